@@ -1,0 +1,16 @@
+#include "platform/scene/PlatformComponents.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha {
+
+void registerPlatformComponents() {
+    Registry& r = registry();
+    r.add<ui::RectTransform>("RectTransform");
+    r.add<ui::Image>("Image");
+    r.add<ui::Text>("Text");
+    r.add<ui::Button>("Button");
+}
+
+}  // namespace mecha
