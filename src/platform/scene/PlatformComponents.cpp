@@ -1,6 +1,9 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/input/VirtualControls.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -14,6 +17,14 @@ void registerPlatformComponents() {
     r.add<ui::Button>("Button");
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
+    r.add<VirtualButton>("VirtualButton");
+    r.add<VirtualJoystick>("VirtualJoystick");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<Camera>("Camera");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<DirectionalLight>("DirectionalLight");
+    r.add<RenderSettings>("RenderSettings");
+    ui::registerSprites();
 }
 
 }  // namespace mecha
