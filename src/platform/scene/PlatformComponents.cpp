@@ -1,5 +1,7 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Registry.h"
@@ -24,7 +26,9 @@ void registerPlatformComponents() {
     r.add<FollowCamera>("FollowCamera");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<RenderSettings>("RenderSettings");
+    r.add<AudioSource>("AudioSource");
     ui::registerSprites();
+    audio::registerSounds();
 }
 
 }  // namespace mecha
