@@ -18,8 +18,11 @@ struct ScriptTest : ::testing::Test {
     void SetUp() override {
         assets.scene("Menu", R"({"objects":[
             {"name":"Title","components":[{"type":"Text","text":"机甲 城市"}]},
-            {"name":"Go","components":[{"type":"Button","onClick":[{"target":"/Loader","call":"Loader.Go"}]}]},
-            {"name":"Dead","components":[{"type":"Button","interactable":false}]},
+            {"name":"UI","components":[{"type":"Canvas"}],"children":[
+              {"name":"Go","components":[{"type":"RectTransform","anchoredPosition":[-200,0]},{"type":"Image"},
+                {"type":"Button","onClick":[{"target":"/Loader","call":"Loader.Go"}]}]},
+              {"name":"Dead","components":[{"type":"RectTransform","anchoredPosition":[200,0]},{"type":"Image"},
+                {"type":"Button","interactable":false}]}]},
             {"name":"Loader","active":false,"components":[{"type":"Loader"}]}]})");
         assets.scene("Next", R"({"objects":[{"name":"Here"}]})");
     }
@@ -47,7 +50,7 @@ TEST_F(ScriptTest, PassingScript) {
 load Menu
 expect-text /Title 机甲 城市
 expect-active /Loader false
-tap /Go
+tap /UI/Go
 frames 1
 expect-scene Next
 set-pref Score 120
@@ -62,10 +65,10 @@ wait 0.5
 }
 
 TEST_F(ScriptTest, FailuresNameTheirLine) {
-    int rc = run("load Menu\n\ntap /Dead\nexpect-scene Elsewhere\nexpect-text /Title nope\nexpect-log no such line\n");
+    int rc = run("load Menu\n\ntap /UI/Dead\nexpect-scene Elsewhere\nexpect-text /Title nope\nexpect-log no such line\n");
     EXPECT_EQ(rc, 1);
     std::string s = out.str();
-    EXPECT_NE(s.find("line 3: expected a tap on /Dead to press a button, found nothing pressable"), std::string::npos) << s;
+    EXPECT_NE(s.find("line 3: expected a tap on /UI/Dead to press a button, found nothing pressable"), std::string::npos) << s;
     EXPECT_NE(s.find("line 4: expected scene Elsewhere, found scene Menu"), std::string::npos) << s;
     EXPECT_NE(s.find("line 5: expected text \"nope\""), std::string::npos) << s;
     EXPECT_EQ(lastLine(), "1 passed, 4 failed");
