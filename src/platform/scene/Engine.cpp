@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/log/Log.h"
@@ -20,7 +21,12 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
-    assert(!g_current && "only one Engine at a time");
+    if (g_current) {
+        // Components reach the engine through Engine::current(): two at once would
+        // send them to the wrong world. A programmer's mistake, so stop loudly.
+        logError("a second Engine was created while one exists");
+        std::abort();
+    }
     g_current = this;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
     seqdetail::g_clock = {};
