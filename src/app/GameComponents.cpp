@@ -1,0 +1,25 @@
+#include "app/GameComponents.h"
+
+#include "platform/scene/PlatformComponents.h"
+#include "platform/scene/Registry.h"
+#include "state/KeepAlive.h"
+#include "state/LoadingScreens.h"
+
+namespace mecha {
+
+void registerAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerPlatformComponents();
+    Registry& r = registry();
+    r.add<Loading_characters>("Loading_characters");
+    r.add<loading_Levels>("loading_Levels");
+    r.add<loading_handler>("loading_handler");
+    r.add<loading_mm>("loading_mm");
+    r.add<loadingScript>("loadingScript");
+    r.add<Dontdestroyonload_sound>("Dontdestroyonload_sound");
+    r.add<DontDestroOnload>("DontDestroOnload");
+}
+
+}  // namespace mecha

@@ -1,0 +1,97 @@
+#pragma once
+// Base class of every component. A component is a plain class with public
+// fields that scene data fills, lifecycle hooks that the frame loop calls (see
+// Engine.h for the order), and public operations that buttons and native
+// callback messages bind to through its type description (Registry.h).
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/ObjectRef.h"
+#include "platform/time/Sequence.h"
+
+namespace mecha {
+
+class SceneObject;
+class Collider;
+class Engine;
+struct SceneData;
+struct Pose;
+struct ComponentType;
+
+// Which per-frame hooks a class actually overrides, so the frame loop only walks
+// components that have something to do.
+enum HookBits : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    ObjectRef objectRef() const;
+    const ComponentType* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle. awake: the first time the object is active in the hierarchy
+    // (at load for active objects). onEnable/onDisable: each time the component
+    // becomes active-and-enabled or stops being so. start: once, before the
+    // first update. onDestroy: when the object is freed, if awake ran.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    // Timed sequences owned by this component's object: they end when the object
+    // is destroyed or deactivated. The sequence runs at once up to its first wait.
+    SequenceId startSequence(Sequence sequence);
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+
+    // Delayed and repeated calls on the game clock; they end with the object.
+    // [delay, rate: game seconds, >= 0]
+    void invoke(std::function<void()> fn, float delay);
+    void invokeRepeating(std::function<void()> fn, float delay, float rate);
+    void cancelInvoke();
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend std::vector<SceneObject*> instantiateData(Engine&, const SceneData&, SceneObject*,
+                                                     const Pose*);
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    uint8_t hooks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+    bool dead_ = false;
+    bool doomed_ = false;          // its object is marked for removal
+    uint32_t sequences_ = 0;       // live sequences, so deactivation skips the scan when 0
+};
+
+template <class T>
+constexpr uint8_t hookMaskOf() {
+    // &T::update names Component::update unless T (or a base between) declares it.
+    uint8_t m = 0;
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    return m;
+}
+
+}  // namespace mecha

@@ -1,0 +1,569 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace mecha {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no Engine exists");
+    return *g_current;
+}
+bool Engine::exists() { return g_current != nullptr; }
+
+Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
+    assert(!g_current && "only one Engine at a time");
+    g_current = this;
+    slots_.emplace_back();  // index 0 stays empty: a zero handle is null
+    seqdetail::g_clock = {};
+    if (std::filesystem::exists(assetDir_ + "/scenes/build.json")) buildList_ = loadBuildList(assetDir_);
+}
+
+Engine::~Engine() {
+    for (auto* o : objects_)
+        if (!o->parent_) markDestroy(o);
+    freeMarked();
+    for (auto& e : sequences_)
+        if (e.handle) e.handle.destroy();
+    sequences_.clear();
+    g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::resolve(ObjectRef ref) const {
+    if (ref.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[ref.index];
+    return s.generation == ref.generation ? s.object.get() : nullptr;
+}
+
+SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new SceneObject());
+    SceneObject* o = slot.object.get();
+    o->engine_ = this;
+    o->self_ = {index, slot.generation};
+    o->name_ = std::move(name);
+    o->parent_ = parent;
+    if (parent) parent->children_.push_back(o);
+    byTag_[o->tag_].push_back(o);
+    objects_.push_back(o);
+    ++liveCount_;
+    return o;
+}
+
+void Engine::bringToLife(const std::vector<SceneObject*>& objects) {
+    // Everything is placed and active first, so that awake() of one object finds
+    // the others of its scene, as a loaded scene would.
+    for (auto* o : objects) {
+        o->live_ = true;
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    }
+    for (auto* o : objects)
+        if (o->activeInHierarchy_ && !o->destroying_) objectActivated(o);
+}
+
+SceneObject* Engine::create(std::string name, SceneObject* parent) {
+    SceneObject* o = createDormant(std::move(name), parent);
+    bringToLife({o});
+    return o;
+}
+
+SceneObject* Engine::instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {
+    assert(t.data && "instantiate of an empty template");
+    Pose pose{position, rotation};
+    auto objects = instantiateData(*this, *t.data, parent, &pose);
+    bringToLife(objects);
+    return objects.empty() ? nullptr : objects.front();
+}
+
+SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
+    assert(t.data && "instantiate of an empty template");
+    auto objects = instantiateData(*this, *t.data, parent, nullptr);
+    bringToLife(objects);
+    return objects.empty() ? nullptr : objects.front();
+}
+
+void Engine::markDestroy(SceneObject* o) {
+    if (o->destroying_) return;
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->doomed_ = true;
+    marked_.push_back(o);
+    for (auto* c : o->children_) markDestroy(c);
+}
+
+void Engine::destroy(SceneObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        ObjectRef ref = object->ref();
+        timers_.push_back({nullptr, ref, time_ + delay, -1, [this, ref] {
+                               if (auto* o = ref.get()) markDestroy(o);
+                           }});
+        return;
+    }
+    markDestroy(object);
+}
+
+void Engine::dontDestroyOnLoad(SceneObject* object) { object->root()->keepAlive_ = true; }
+
+void Engine::freeMarked() {
+    if (marked_.empty()) return;
+    // Hooks first, for everything marked (hooks may mark more), then free.
+    for (size_t i = 0; i < marked_.size(); ++i) {
+        SceneObject* o = marked_[i];
+        for (size_t ci = 0; ci < o->components_.size(); ++ci) {
+            Component* c = o->components_[ci].get();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->onDisable();
+            }
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    std::vector<SceneObject*> dying;
+    dying.swap(marked_);
+    for (auto* o : dying)
+        for (auto& c : o->components_) {
+            c->dead_ = true;
+            if (c->sequences_) stopSequences(c.get());
+            cancelInvokes(c.get());
+        }
+    auto dead = [](Component* c) { return c->dead_; };
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
+                     sequences_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
+                  timers_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](SceneObject* o) { return o->destroying_; }),
+                   objects_.end());
+    for (auto* o : dying) {
+        auto& tagged = byTag_[o->tag_];
+        tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
+        if (o->parent_ && !o->parent_->destroying_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        }
+    }
+    for (auto* o : dying) {
+        Slot& s = slots_[o->self_.index];
+        ++s.generation;
+        if (s.generation == 0) s.generation = 1;
+        s.object.reset();
+        freeSlots_.push_back(o->self_.index);
+        --liveCount_;
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::queueStart(Component* c) {
+    if (!c->started_) pendingStart_.push_back(c);
+}
+
+void Engine::objectActivated(SceneObject* o) {
+    if (!o->live_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+            if (!o->activeInHierarchy_ || o->destroying_) return;  // awake may switch its own object off
+        }
+        if (c->enabled_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+            queueStart(c);
+        }
+    }
+}
+
+void Engine::objectDeactivated(SceneObject* o) {
+    for (auto& cp : o->components_) {
+        Component* c = cp.get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+        // A deactivated object's sequences end, as they do when it is destroyed.
+        if (c->sequences_) stopSequences(c);
+    }
+}
+
+void Engine::componentAttached(Component* c) {
+    if (c->hooks_ & kHookUpdate) updates_.push_back(c);
+    if (c->hooks_ & kHookLateUpdate) lateUpdates_.push_back(c);
+    if (c->hooks_ & kHookFixedUpdate) fixedUpdates_.push_back(c);
+    SceneObject* o = c->object_;
+    if (o->live_ && o->activeInHierarchy_ && !o->destroying_) {
+        c->awoken_ = true;
+        c->awake();
+        if (c->enabled_ && o->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->onEnable();
+            queueStart(c);
+        }
+    }
+}
+
+void Engine::componentEnabledChanged(Component* c) {
+    SceneObject* o = c->object_;
+    if (!o->live_ || !o->activeInHierarchy_ || !c->awoken_) return;
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->onEnable();
+        queueStart(c);
+    } else if (!c->enabled_ && c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+    }
+}
+
+void Engine::tagChanged(SceneObject* o, const std::string& oldTag) {
+    auto& v = byTag_[oldTag];
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    byTag_[o->tag_].push_back(o);
+}
+
+// ---------------------------------------------------------------- lookups
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (auto* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroying_) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    for (auto* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
+    return out;
+}
+
+SceneObject* Engine::findPath(std::string_view path) const {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* o : objects_) {
+        if (o->parent_ || o->destroying_ || o->name_ != first) continue;
+        if (slash == std::string_view::npos) return o;
+        if (SceneObject* found = o->findChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::find(std::string_view nameOrPath) const {
+    if (!nameOrPath.empty() && nameOrPath[0] == '/') {
+        SceneObject* o = findPath(nameOrPath);
+        return o && o->activeInHierarchy_ ? o : nullptr;
+    }
+    for (auto* o : objects_)
+        if (o->name_ == nameOrPath && o->activeInHierarchy_ && !o->destroying_) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> out;
+    for (auto* o : objects_)
+        if (!o->parent_ && !o->destroying_) out.push_back(o);
+    return out;
+}
+
+std::vector<SceneObject*> Engine::liveObjects() const { return objects_; }
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+    loadPending_ = true;
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || size_t(buildIndex) >= buildList_.size()) {
+        logError("no scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    loadScene(buildList_[buildIndex]);
+}
+
+int Engine::sceneBuildIndex() const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), sceneName_);
+    return it == buildList_.end() ? -1 : int(it - buildList_.begin());
+}
+
+bool Engine::instantiateScene(const std::string& name) {
+    std::shared_ptr<const SceneData> data;
+    if (auto it = sceneCache_.find(name); it != sceneCache_.end()) {
+        data = it->second;
+    } else {
+        std::string path = assetDir_ + "/scenes/" + name + ".json";
+        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+            logError("Scene '" + name + "' is not in the build and cannot be loaded");
+            return false;
+        }
+        try {
+            data = compileSceneFile(assetDir_, path);
+        } catch (const LoadError& e) {
+            fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+            return false;
+        }
+        sceneCache_[name] = data;
+    }
+    for (auto* s : subsystems_) s->sceneUnloading();
+    for (auto* o : objects_)
+        if (!o->parent_ && !o->keepAlive_) markDestroy(o);
+    freeMarked();
+    sceneName_ = name;
+    auto objects = instantiateData(*this, *data, nullptr, nullptr);
+    bringToLife(objects);
+    for (auto* s : subsystems_) s->sceneLoaded();
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    loadPending_ = false;
+    return instantiateScene(name);
+}
+
+void Engine::performSceneLoad() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    instantiateScene(pendingScene_);
+}
+
+bool Engine::sendMessage(std::string_view objectName, std::string_view method, std::string_view text) {
+    SceneObject* o = find(objectName);
+    bool ran = false;
+    if (o) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            const ActionDesc* a = c->type_ ? c->type_->action(method) : nullptr;
+            if (!a || a->arg == ArgKind::Int) continue;
+            ActionArg arg{a->arg, 0, std::string(text)};
+            a->call(c, arg);
+            ran = true;
+        }
+    }
+    if (!ran)
+        logLine("message " + std::string(method) + " for object \"" + std::string(objectName) +
+                "\" has no receiver; dropped");
+    return ran;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::addSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+void Engine::removeSubsystem(Subsystem* s) {
+    subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+}
+
+template <class Fn>
+void Engine::runHook(std::vector<Component*>& list, Fn fn) {
+    // Components added during the walk wait for the next one.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        // enabledCalled_ already means awake, enabled and active in the hierarchy;
+        // reading only the component's own flags keeps the walk to one cache line each.
+        if (c->started_ & c->enabledCalled_ & !c->doomed_) fn(c);
+    }
+}
+
+void Engine::runStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // requeued when it is enabled again
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.clear();
+}
+
+void Engine::runPhysics(float gameDt) {
+    accumulator_ += gameDt;
+    while (accumulator_ >= kFixedDeltaTime) {
+        accumulator_ -= kFixedDeltaTime;
+        inFixedStep_ = true;
+        runHook(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->physicsStep(kFixedDeltaTime);
+        inFixedStep_ = false;
+    }
+}
+
+void Engine::frame(float realDt) {
+    if (realDt < 0) realDt = 0;
+    if (realDt > kMaxFrameTime) realDt = kMaxFrameTime;
+    ++frameCount_;
+    unscaledDeltaTime_ = realDt;
+    deltaTime_ = realDt * timeScale_;
+    time_ += deltaTime_;
+    realTime_ += realDt;
+    seqdetail::g_clock = {time_, realTime_, frameCount_};
+
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
+    if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
+    runPhysics(deltaTime_);
+    runStarts();
+    runHook(updates_, [](Component* c) { c->update(); });
+    runSequences();
+    runTimers();
+    runHook(lateUpdates_, [](Component* c) { c->lateUpdate(); });
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->render();
+    endOfFrame();
+}
+
+void Engine::endOfFrame() {
+    freeMarked();
+    performSceneLoad();
+}
+
+// ---------------------------------------------------------------- sequences
+
+namespace seqdetail {
+Clock g_clock;
+std::shared_ptr<const bool> startChild(Sequence child) { return Engine::current().startChildSequence(std::move(child)); }
+}  // namespace seqdetail
+
+void SequencePromise::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        logError(std::string("a timed sequence failed: ") + e.what());
+    } catch (...) {
+        logError("a timed sequence failed");
+    }
+}
+
+void Engine::finish(SeqEntry& e) {
+    *e.done = true;
+    ++finishedSequences_;
+    if (e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+        if (e.owner) --e.owner->sequences_;
+    }
+}
+
+void Engine::resume(SeqEntry& e) {
+    SeqEntry* prev = runningSequence_;
+    runningSequence_ = &e;
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    runningSequence_ = prev;
+    if (e.cancelled || e.handle.promise().finished) finish(e);
+}
+
+SequenceId Engine::startSequence(Component* owner, Sequence s) {
+    Sequence::Handle h = s.release();
+    if (!h) return 0;
+    if (!owner->object_->activeInHierarchy_ || owner->object_->destroying_) {
+        logError("a timed sequence cannot start on inactive object \"" + owner->object_->name_ + "\"");
+        h.destroy();
+        return 0;
+    }
+    SequenceId id = nextSequenceId_++;
+    sequences_.emplace_back(h, owner, id);
+    ++owner->sequences_;
+    resume(sequences_.back());
+    return id;
+}
+
+std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
+    assert(runningSequence_ && "a child sequence is awaited from inside a sequence");
+    Component* owner = runningSequence_->owner;
+    Sequence::Handle h = s.release();
+    if (!h) return std::make_shared<const bool>(true);
+    sequences_.emplace_back(h, owner, nextSequenceId_++);
+    std::shared_ptr<const bool> done = sequences_.back().done;
+    ++owner->sequences_;
+    resume(sequences_.back());
+    return done;
+}
+
+void Engine::cancelSequence(SeqEntry& e) {
+    if (!e.handle) return;
+    if (e.running) {
+        e.cancelled = true;  // ends when it next suspends: a running frame cannot be destroyed
+    } else {
+        finish(e);
+    }
+}
+
+void Engine::stopSequence(Component* owner, SequenceId id) {
+    for (auto& e : sequences_)
+        if (e.owner == owner && e.id == id) cancelSequence(e);
+}
+
+void Engine::stopSequences(Component* owner) {
+    for (auto& e : sequences_)
+        if (e.owner == owner) cancelSequence(e);
+}
+
+void Engine::runSequences() {
+    for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
+        SeqEntry& e = sequences_[i];
+        if (!e.handle) continue;
+        const SequenceWait& w = e.handle.promise().wait;
+        if (w.frame >= frameCount_) continue;  // suspended this frame: next frame at the earliest
+        bool ready = false;
+        switch (w.kind) {
+            case SequenceWait::Frame: ready = true; break;
+            case SequenceWait::GameTime: ready = time_ >= w.until; break;
+            case SequenceWait::RealTime: ready = realTime_ >= w.until; break;
+            case SequenceWait::Condition: ready = w.condition(); break;
+        }
+        if (ready) resume(e);
+    }
+    if (finishedSequences_) {
+        finishedSequences_ = 0;
+        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
+                         sequences_.end());
+    }
+}
+
+void Engine::invoke(Component* owner, std::function<void()> fn, float delay, float rate) {
+    timers_.push_back({owner, owner->objectRef(), time_ + std::max(0.0f, delay), rate, std::move(fn)});
+}
+
+void Engine::cancelInvokes(Component* owner) {
+    for (auto& t : timers_)
+        if (t.owner == owner) t.cancelled = true;
+}
+
+void Engine::runTimers() {
+    for (size_t i = 0, n = timers_.size(); i < n; ++i) {
+        if (timers_[i].cancelled || time_ < timers_[i].at) continue;
+        std::function<void()> fn = timers_[i].fn;  // the call may add timers and move the vector
+        if (timers_[i].rate < 0)
+            timers_[i].cancelled = true;
+        else
+            timers_[i].at += std::max(timers_[i].rate, 1e-4f);
+        fn();
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
+                  timers_.end());
+}
+
+}  // namespace mecha

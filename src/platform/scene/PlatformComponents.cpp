@@ -1,0 +1,19 @@
+#include "platform/scene/PlatformComponents.h"
+
+#include "platform/scene/Registry.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha {
+
+void registerPlatformComponents() {
+    Registry& r = registry();
+    r.add<ui::Canvas>("Canvas");
+    r.add<ui::RectTransform>("RectTransform");
+    r.add<ui::Image>("Image");
+    r.add<ui::Text>("Text");
+    r.add<ui::Button>("Button");
+    r.add<ui::ScrollRect>("ScrollRect");
+    r.add<ui::Mask>("Mask");
+}
+
+}  // namespace mecha

@@ -1,0 +1,285 @@
+#pragma once
+// The registry of component types. Each component describes its fields and its
+// bindable operations once, in a static describe():
+//
+//   static void describe(Fields<LevelManager>& f) {
+//       f.field("TotalNumberOfLevels", &LevelManager::TotalNumberOfLevels)
+//        .field("MadIcons", &LevelManager::MadIcons)
+//        .action("MadClick", &LevelManager::MadClick);
+//   }
+//   ... registry().add<LevelManager>("LevelManager");
+//
+// The scene loader, button bindings and native callback messages all go through
+// this description; nothing else dispatches by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/SceneObject.h"
+
+namespace mecha {
+
+// While instantiating: the objects made so far, and where the file that wrote a
+// field starts in that list (templates placed inside a scene start further on).
+struct Instantiation {
+    const std::vector<SceneObject*>& objects;
+    int base = 0;
+    SceneObject* object(int index) const { return objects[base + index]; }
+};
+
+using Setter = std::function<void(Component*, const Instantiation&)>;
+template <class V> using ValueSetter = std::function<void(V&, const Instantiation&)>;
+
+// What a field's compiler may ask of the loader. fail() throws; the loader turns
+// it into a message naming the file, the object's path and the field.
+class CompileContext {
+public:
+    virtual ~CompileContext() = default;
+    [[noreturn]] virtual void fail(const std::string& message) = 0;
+    // Index of the object at `path`, relative to the writing file's start.
+    virtual int objectIndex(const std::string& path) = 0;
+    // Component types on that object (for typed references and bindings).
+    virtual std::vector<const struct ComponentType*> componentsOf(int index) = 0;
+    virtual Template loadTemplate(const std::string& name) = 0;
+};
+
+// Argument of a bound operation: none, one integer or one text.
+enum class ArgKind { None, Int, Text };
+struct ActionArg {
+    ArgKind kind = ArgKind::None;
+    int i = 0;
+    std::string s;
+};
+
+struct FieldDesc {
+    std::string name;
+    std::function<Setter(const nlohmann::json&, CompileContext&)> compile;
+};
+
+struct ActionDesc {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component*, const ActionArg&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    uint8_t hooks = 0;
+    std::vector<FieldDesc> fields;
+    std::vector<ActionDesc> actions;
+    std::unique_ptr<Component> probe;  // a default instance, for "is this a T" questions
+
+    const FieldDesc* field(std::string_view n) const {
+        for (auto& f : fields) if (f.name == n) return &f;
+        return nullptr;
+    }
+    const ActionDesc* action(std::string_view n) const {
+        for (auto& a : actions) if (a.name == n) return &a;
+        return nullptr;
+    }
+};
+
+// A button binding: an operation of a component on an object, with its argument.
+struct Callback {
+    Ref<Component> target;
+    const ActionDesc* action = nullptr;
+    ActionArg arg;
+    // False when the target is gone.
+    bool invoke() const;
+};
+
+// Named assets of a kind ("sprite", "audio"); the facility that owns the kind
+// says which names exist, so a scene naming a missing one fails to load.
+template <class Kind>
+struct AssetRef {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+};
+namespace assets {
+void registerKind(const std::string& kind, std::function<bool(const std::string&)> exists);
+bool exists(const std::string& kind, const std::string& name, bool& kindKnown);
+}  // namespace assets
+
+// Value compilers, one per field type.
+namespace codec {
+void expect(bool ok, CompileContext& ctx, const char* what);
+int toInt(const nlohmann::json& v, CompileContext& ctx);
+float toFloat(const nlohmann::json& v, CompileContext& ctx);
+bool toBool(const nlohmann::json& v, CompileContext& ctx);
+std::string toString(const nlohmann::json& v, CompileContext& ctx);
+Vec3 toVec3(const nlohmann::json& v, CompileContext& ctx);
+Vec2 toVec2(const nlohmann::json& v, CompileContext& ctx);
+Color toColor(const nlohmann::json& v, CompileContext& ctx);
+// -1 for null (an empty reference).
+int toObjectIndex(const nlohmann::json& v, CompileContext& ctx);
+bool isArray(const nlohmann::json& v);
+size_t arraySize(const nlohmann::json& v);
+const nlohmann::json& at(const nlohmann::json& v, size_t i);
+std::string assetName(const nlohmann::json& v, CompileContext& ctx, const char* kind);
+ValueSetter<Callback> callback(const nlohmann::json& v, CompileContext& ctx);
+int typedObjectIndex(const nlohmann::json& v, CompileContext& ctx, bool (*isA)(const Component*),
+                     const char* typeName);
+}  // namespace codec
+
+template <class V, class = void> struct FieldCodec;
+
+template <class V> ValueSetter<V> plainValue(V value) {
+    return [value](V& f, const Instantiation&) { f = value; };
+}
+
+template <> struct FieldCodec<int> {
+    static ValueSetter<int> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toInt(v, c)); }
+};
+template <> struct FieldCodec<float> {
+    static ValueSetter<float> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toFloat(v, c)); }
+};
+template <> struct FieldCodec<bool> {
+    static ValueSetter<bool> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toBool(v, c)); }
+};
+template <> struct FieldCodec<std::string> {
+    static ValueSetter<std::string> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toString(v, c)); }
+};
+template <> struct FieldCodec<Vec3> {
+    static ValueSetter<Vec3> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec3(v, c)); }
+};
+template <> struct FieldCodec<Vec2> {
+    static ValueSetter<Vec2> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec2(v, c)); }
+};
+template <> struct FieldCodec<Color> {
+    static ValueSetter<Color> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toColor(v, c)); }
+};
+template <> struct FieldCodec<ObjectRef> {
+    static ValueSetter<ObjectRef> compile(const nlohmann::json& v, CompileContext& c) {
+        int idx = codec::toObjectIndex(v, c);
+        return [idx](ObjectRef& f, const Instantiation& in) { f = idx < 0 ? ObjectRef{} : in.object(idx)->ref(); };
+    }
+};
+template <class T> struct FieldCodec<Ref<T>> {
+    static bool isA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    static ValueSetter<Ref<T>> compile(const nlohmann::json& v, CompileContext& c) {
+        int idx = codec::typedObjectIndex(v, c, &isA, typeid(T).name());
+        return [idx](Ref<T>& f, const Instantiation& in) {
+            if (idx < 0) { f = {}; return; }
+            SceneObject* o = in.object(idx);
+            f = Ref<T>(o->ref(), o->get<T>());
+        };
+    }
+};
+template <> struct FieldCodec<Template> {
+    static ValueSetter<Template> compile(const nlohmann::json& v, CompileContext& c) {
+        if (v.is_null()) return plainValue(Template{});
+        return plainValue(c.loadTemplate(codec::toString(v, c)));
+    }
+};
+template <> struct FieldCodec<Callback> {
+    static ValueSetter<Callback> compile(const nlohmann::json& v, CompileContext& c) { return codec::callback(v, c); }
+};
+template <class Kind> struct FieldCodec<AssetRef<Kind>> {
+    static ValueSetter<AssetRef<Kind>> compile(const nlohmann::json& v, CompileContext& c) {
+        return plainValue(AssetRef<Kind>{codec::assetName(v, c, Kind::kind)});
+    }
+};
+template <class E> struct FieldCodec<std::vector<E>> {
+    static ValueSetter<std::vector<E>> compile(const nlohmann::json& v, CompileContext& c) {
+        codec::expect(codec::isArray(v), c, "an array");
+        std::vector<ValueSetter<E>> items;
+        for (size_t i = 0; i < codec::arraySize(v); ++i) items.push_back(FieldCodec<E>::compile(codec::at(v, i), c));
+        return [items](std::vector<E>& f, const Instantiation& in) {
+            f.assign(items.size(), E{});
+            for (size_t i = 0; i < items.size(); ++i) items[i](f[i], in);
+        };
+    }
+};
+
+template <class T>
+class Fields {
+public:
+    explicit Fields(ComponentType& type) : type_(type) {}
+
+    template <class V>
+    Fields& field(std::string name, V T::*member) {
+        type_.fields.push_back({std::move(name), [member](const nlohmann::json& v, CompileContext& c) -> Setter {
+                                    ValueSetter<V> s = FieldCodec<V>::compile(v, c);
+                                    return [member, s](Component* comp, const Instantiation& in) {
+                                        s(static_cast<T*>(comp)->*member, in);
+                                    };
+                                }});
+        return *this;
+    }
+    Fields& action(std::string name, void (T::*fn)()) {
+        type_.actions.push_back({std::move(name), ArgKind::None,
+                                 [fn](Component* c, const ActionArg&) { (static_cast<T*>(c)->*fn)(); }});
+        return *this;
+    }
+    Fields& action(std::string name, void (T::*fn)(int)) {
+        type_.actions.push_back({std::move(name), ArgKind::Int,
+                                 [fn](Component* c, const ActionArg& a) { (static_cast<T*>(c)->*fn)(a.i); }});
+        return *this;
+    }
+    Fields& action(std::string name, void (T::*fn)(const std::string&)) {
+        type_.actions.push_back({std::move(name), ArgKind::Text,
+                                 [fn](Component* c, const ActionArg& a) { (static_cast<T*>(c)->*fn)(a.s); }});
+        return *this;
+    }
+    Fields& action(std::string name, void (T::*fn)(std::string)) {
+        type_.actions.push_back({std::move(name), ArgKind::Text,
+                                 [fn](Component* c, const ActionArg& a) { (static_cast<T*>(c)->*fn)(a.s); }});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+template <class T>
+concept Describable = requires(Fields<T>& f) { T::describe(f); };
+
+class Registry {
+public:
+    template <class T>
+    ComponentType& add(std::string name) {
+        auto type = std::make_unique<ComponentType>();
+        type->name = name;
+        type->create = [] { return std::unique_ptr<Component>(new T()); };
+        type->hooks = hookMaskOf<T>();
+        type->probe = type->create();
+        if constexpr (Describable<T>) {
+            Fields<T> f(*type);
+            T::describe(f);
+        }
+        ComponentType& ref = *type;
+        types_[name] = std::move(type);
+        return ref;
+    }
+    const ComponentType* find(std::string_view name) const {
+        auto it = types_.find(std::string(name));
+        return it == types_.end() ? nullptr : it->second.get();
+    }
+    // The registered type of a live component (nullptr for unregistered ones).
+    const ComponentType* typeOf(const Component* c) const;
+    // Creates a component of a registered type on an object at run time.
+    Component* addTo(SceneObject* object, const ComponentType& type) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+};
+
+Registry& registry();
+
+// Adds a registered component by class at run time, with its type recorded so
+// callbacks and messages can reach it.
+template <class T> T* addComponent(SceneObject* object, std::string_view typeName) {
+    const ComponentType* t = registry().find(typeName);
+    return static_cast<T*>(registry().addTo(object, *t));
+}
+
+}  // namespace mecha

@@ -1,0 +1,137 @@
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+SceneObject* ObjectRef::get() const {
+    if (generation == 0 || !Engine::exists()) return nullptr;
+    return Engine::current().resolve(*this);
+}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (engine_) engine_->tagChanged(this, old);
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Walks the subtree after a change of the active flag; objects whose effective
+// state flips get their components' onEnable/onDisable (and awake, the first time).
+void SceneObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = now;
+    if (now) {
+        engine_->objectActivated(this);
+    } else {
+        engine_->objectDeactivated(this);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+SceneObject* SceneObject::child(std::string_view name) const {
+    for (auto* c : children_)
+        if (c->name_ == name && !c->destroying_) return c;
+    return nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (seg.empty() || seg == ".") continue;
+        at = at->child(seg);
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::path() const {
+    std::string p;
+    for (const SceneObject* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+    return p;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (SceneObject* p = parent; p; p = p->parent_) assert(p != this && "an object cannot be its own ancestor");
+    Vec3 wp = position();
+    Quat wr = rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+    }
+    if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition;
+    return parent_->transformPoint(localPosition);
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+}
+
+void SceneObject::setRotation(Quat world) {
+    localRotation = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    return parent_ ? mecha::scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    Vec3 p = rotation().rotate(mecha::scale(local, lossyScale()));
+    return p + position();
+}
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 d = rotation().conjugate().rotate(world - position());
+    Vec3 s = lossyScale();
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks, const ComponentType* type) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->hooks_ = hooks;
+    raw->type_ = type ? type : registry().typeOf(raw);
+    components_.push_back(std::move(c));
+    if (engine_) engine_->componentAttached(raw);
+    return raw;
+}
+
+}  // namespace mecha

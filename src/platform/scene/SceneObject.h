@@ -1,0 +1,138 @@
+#pragma once
+// A scene object: name, tag, active flag, a place in the hierarchy, a transform
+// and its components. Objects are owned by the runtime (Engine); hold them across
+// frames through ObjectRef, never by raw pointer.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/ObjectRef.h"
+
+namespace mecha {
+
+class Engine;
+struct SceneData;
+struct Pose;
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    ObjectRef ref() const { return self_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    // Marked by destroy(); freed at the end of the frame. Lookups skip it already.
+    bool destroying() const { return destroying_; }
+    bool keepAlive() const { return keepAlive_; }
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    SceneObject* root();
+    const std::vector<SceneObject*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    SceneObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    SceneObject* child(std::string_view name) const;
+    // "Body/Arm/Hand": children by name, one step per segment.
+    SceneObject* findChild(std::string_view path) const;
+    // Path from the scene's top, "/Canvas/Levels/Level3".
+    std::string path() const;
+    // keepWorld: keep the world position and rotation (local ones change).
+    void setParent(SceneObject* parent, bool keepWorld = true);
+
+    // Transform. Local values are relative to the parent.
+    Vec3 localPosition{};
+    Quat localRotation{};
+    Vec3 localScale{1, 1, 1};
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T> T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first.
+    template <class T> T* getInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = get<T>()) return t;
+        for (auto* c : children_)
+            if (T* t = c->getInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T> T* getInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T> Ref<T> refTo() const { return Ref<T>(self_, get<T>()); }
+    // Adds a component of a registered type (or any Component class) at run time;
+    // its awake/onEnable run at once when the object is active.
+    template <class T> T* add() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        attach(std::move(c), hookMaskOf<T>(), nullptr);
+        return raw;
+    }
+    Component* attach(std::unique_ptr<Component> c, uint8_t hooks, const ComponentType* type);
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend std::vector<SceneObject*> instantiateData(Engine&, const SceneData&, SceneObject*,
+                                                     const Pose*);
+    SceneObject() = default;
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* c : children_) c->collectInChildren<T>(out, includeInactive);
+    }
+    void refreshActive(bool parentActive);
+
+    Engine* engine_ = nullptr;
+    ObjectRef self_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // false until the object is placed and activated
+    bool destroying_ = false;
+    bool keepAlive_ = false;
+    bool live_ = false;  // placed in the world: lifecycle hooks run
+};
+
+}  // namespace mecha
