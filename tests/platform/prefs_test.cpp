@@ -430,7 +430,9 @@ struct Child {
 
 TEST_F(PrefsTest, WritesThatReturnedSurviveSigkill) {
     const std::string path = file().string();
-    const unsigned seed = std::random_device{}();
+    // A failure prints its seed; MECHA_PREFS_SEED=<seed> replays the same moments.
+    const char* fixed = std::getenv("MECHA_PREFS_SEED");
+    const unsigned seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     std::vector<int32_t> reported(kSlots, INT32_MIN);
@@ -481,7 +483,9 @@ TEST_F(PrefsTest, WritesThatReturnedSurviveSigkill) {
         // start above it so every key's values keep increasing.
         next = last + 2;
 
-        EXPECT_EQ(quickCheck(file()), "ok");
+        // Killed before it even made the file: then nothing can have been reported.
+        if (fs::exists(file())) EXPECT_EQ(quickCheck(file()), "ok");
+        else EXPECT_EQ(total, 0u);
         logcapture::clear();
         auto store = Prefs::open(path);
         ASSERT_TRUE(store->persistent());
