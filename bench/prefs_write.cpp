@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -23,8 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKey = "settings/volume";
 constexpr int kWarmup = 50;
-constexpr int kIterations = 100;
-constexpr int kRepetitions = 15;
+constexpr int kIterations = 50;
+constexpr int kRepetitions = 31;
 
 // A fresh folder per run so no run reads another's WAL.
 struct TempDir {
@@ -92,6 +94,9 @@ void rawSqliteWrite(benchmark::State& state) {
 // Keeps the console output and collects each repetition's time per write, in µs.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // A reporter passed in ignores --benchmark_color; colour codes in a file or a
+    // pipe would also land in front of the figure lines that scripts read.
+    Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     std::map<std::string, std::vector<double>> us;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)

@@ -328,18 +328,60 @@ TEST_F(PrefsTest, SecondDamagedFileKeepsTheFirstCopy) {
     EXPECT_EQ(copies, 2u);
 }
 
+// Nothing here is damaged, so nothing may be moved: the store just can't be saved.
 TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
-    writeAll(dir_ / "not-a-dir", "x");
-    const std::string path = (dir_ / "not-a-dir" / "prefs.sqlite").string();
+    writeAll(dir_ / "plain-file", "x");
+    fs::create_directories(dir_ / "a-dir");
+    const std::string paths[] = {
+        (dir_ / "plain-file" / "prefs.sqlite").string(),  // parent is not a folder
+        (dir_ / "a-dir").string(),                         // the path is a folder
+        "",                                                // SQLite would make a hidden temp file
+    };
     logcapture::setEcho(false);
-    auto store = Prefs::open(path);
-    EXPECT_FALSE(store->persistent());
-    store->setInt("k", 9);
-    EXPECT_EQ(store->getInt("k"), 9);
-    const auto errors = errorLines();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
-    EXPECT_EQ(readAll(dir_ / "not-a-dir"), "x");
+    for (const std::string& path : paths) {
+        SCOPED_TRACE("path '" + path + "'");
+        logcapture::clear();
+        auto store = Prefs::open(path);
+        EXPECT_FALSE(store->persistent());
+        store->setInt("k", 9);
+        EXPECT_EQ(store->getInt("k"), 9);
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path.empty() ? "''" : path), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(readAll(dir_ / "plain-file"), "x");
+    EXPECT_TRUE(fs::is_directory(dir_ / "a-dir"));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
+// Another connection holds the write lock (as a full disk would, writes fail):
+// the game keeps its values for the session, the log gets one line for the whole
+// stretch, and a key whose write failed is written again even with the same value.
+TEST_F(PrefsTest, FailedWritesAreLoggedOnceAndRetried) {
+    auto store = Prefs::open(file().string());
+    store->setInt("a", 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    logcapture::clear();
+    logcapture::setEcho(false);
+
+    store->setInt("a", 1);
+    store->setString("b", "lost");
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_EQ(store->getString("b", ""), "lost");
+    EXPECT_EQ(errorLines().size(), 1u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->setInt("a", 1);
+    EXPECT_TRUE(logcapture::contains("work again"));
+    store = Prefs::open(file().string());
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_FALSE(store->hasKey("b"));
+    EXPECT_EQ(errorLines().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +430,9 @@ struct Child {
 
 TEST_F(PrefsTest, WritesThatReturnedSurviveSigkill) {
     const std::string path = file().string();
-    const unsigned seed = std::random_device{}();
+    // A failure prints its seed; MECHA_PREFS_SEED=<seed> replays the same moments.
+    const char* fixed = std::getenv("MECHA_PREFS_SEED");
+    const unsigned seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     std::vector<int32_t> reported(kSlots, INT32_MIN);
@@ -439,7 +483,9 @@ TEST_F(PrefsTest, WritesThatReturnedSurviveSigkill) {
         // start above it so every key's values keep increasing.
         next = last + 2;
 
-        EXPECT_EQ(quickCheck(file()), "ok");
+        // Killed before it even made the file: then nothing can have been reported.
+        if (fs::exists(file())) EXPECT_EQ(quickCheck(file()), "ok");
+        else EXPECT_EQ(total, 0u);
         logcapture::clear();
         auto store = Prefs::open(path);
         ASSERT_TRUE(store->persistent());

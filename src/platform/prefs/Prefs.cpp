@@ -83,9 +83,10 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
         return meansDamaged(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
-    // A second copy of the game holding a write lock: wait a little rather than
-    // give up on the file (and never take a lock for damage).
-    sqlite3_busy_timeout(db_, 2000);
+    // A second copy of the game holding the write lock: its writes take well under
+    // a millisecond, so waiting a little rides them out, and waiting long would
+    // freeze the frame. A lock is never taken for damage.
+    sqlite3_busy_timeout(db_, 500);
     // Closing the last connection checkpoints the WAL into the main file and
     // deletes it. For a file we may yet move aside that would rewrite the damaged
     // bytes and throw away the -wal, so only a file that passed gets that back.
@@ -188,6 +189,12 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
 }
 
 void Prefs::openOrRecover() {
+    // SQLite reads "" as "a private temporary file" and ":memory:" as memory:
+    // either would look saved and silently not be.
+    if (path_.empty() || path_ == ":memory:" || path_.starts_with("file:")) {
+        logError("prefs: '" + path_ + "' is not a file path; preferences will not be saved this session");
+        return;
+    }
     std::string why;
     OpenResult r = tryOpen(why);
     if (r == OpenResult::Ok) return;
