@@ -1,5 +1,7 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Widgets.h"
 
@@ -14,6 +16,10 @@ void registerPlatformComponents() {
     r.add<ui::Button>("Button");
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
+    r.add<BoxCollider>("BoxCollider");
+    r.add<SphereCollider>("SphereCollider");
+    r.add<CapsuleCollider>("CapsuleCollider");
+    r.add<Rigidbody>("Rigidbody");
 }
 
 }  // namespace mecha
