@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,6 +118,8 @@ void scene_load_5000_objects(benchmark::State& state) {
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so figure lines in a log start clean.
+    Collect() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs) g_ns[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);

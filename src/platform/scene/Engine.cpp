@@ -109,7 +109,10 @@ SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
 void Engine::markDestroy(SceneObject* o) {
     if (o->destroying_) return;
     o->destroying_ = true;
-    for (auto& c : o->components_) c->doomed_ = true;
+    for (auto& c : o->components_) {
+        c->doomed_ = true;
+        c->refreshRuns();
+    }
     marked_.push_back(o);
     for (auto* c : o->children_) markDestroy(c);
 }
@@ -137,6 +140,7 @@ void Engine::freeMarked() {
             Component* c = o->components_[ci].get();
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                c->refreshRuns();
                 c->onDisable();
             }
             if (c->awoken_) c->onDestroy();
@@ -194,6 +198,7 @@ void Engine::objectActivated(SceneObject* o) {
         }
         if (c->enabled_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            c->refreshRuns();
             c->onEnable();
             queueStart(c);
         }
@@ -205,6 +210,7 @@ void Engine::objectDeactivated(SceneObject* o) {
         Component* c = cp.get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            c->refreshRuns();
             c->onDisable();
         }
         // A deactivated object's sequences end, as they do when it is destroyed.
@@ -222,6 +228,7 @@ void Engine::componentAttached(Component* c) {
         c->awake();
         if (c->enabled_ && o->activeInHierarchy_) {
             c->enabledCalled_ = true;
+            c->refreshRuns();
             c->onEnable();
             queueStart(c);
         }
@@ -233,10 +240,12 @@ void Engine::componentEnabledChanged(Component* c) {
     if (!o->live_ || !o->activeInHierarchy_ || !c->awoken_) return;
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        c->refreshRuns();
         c->onEnable();
         queueStart(c);
     } else if (!c->enabled_ && c->enabledCalled_) {
         c->enabledCalled_ = false;
+        c->refreshRuns();
         c->onDisable();
     }
 }
@@ -390,9 +399,9 @@ void Engine::runHook(std::vector<Component*>& list, Fn fn) {
     // Components added during the walk wait for the next one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        // enabledCalled_ already means awake, enabled and active in the hierarchy;
-        // reading only the component's own flags keeps the walk to one cache line each.
-        if (c->started_ & c->enabledCalled_ & !c->doomed_) fn(c);
+        // runs_ sums up started, enabled, active in the hierarchy and not doomed, so
+        // the walk reads one byte of each component and nothing of its object.
+        if (c->runs_) fn(c);
     }
 }
 
@@ -401,6 +410,7 @@ void Engine::runStarts() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // requeued when it is enabled again
         c->started_ = true;
+        c->refreshRuns();
         c->start();
     }
     pendingStart_.clear();
