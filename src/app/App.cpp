@@ -8,6 +8,7 @@
 #include "app/Harness.h"
 #include "app/ScriptRunner.h"
 #include "platform/log/Log.h"
+#include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Engine.h"
 
@@ -78,6 +79,7 @@ int runApp(const AppOptions& o) {
     if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
 
     Engine engine(assetDir);
+    attachNativeHost(engine);
     std::string first = o.scene;
     if (first.empty()) {
         if (engine.buildList().empty()) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
@@ -18,7 +19,11 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
+    auto host = std::make_unique<RecordingHost>();
+    host_ = host.get();
+    setNativeHost(std::move(host));
     engine_ = std::make_unique<Engine>(std::move(assetDir));
+    attachNativeHost(*engine_);
 }
 
 Harness::~Harness() = default;

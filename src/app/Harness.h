@@ -9,6 +9,8 @@
 
 namespace mecha {
 
+class RecordingHost;
+
 std::string defaultAssetDir();
 
 class Harness {
@@ -36,8 +38,12 @@ public:
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
 
+    // The native host of a harness run records every call.
+    RecordingHost& native() { return *host_; }
+
 private:
     std::unique_ptr<Engine> engine_;
+    RecordingHost* host_ = nullptr;
 };
 
 }  // namespace mecha

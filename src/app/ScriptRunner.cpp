@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 
 namespace mecha {
@@ -203,6 +204,32 @@ void ScriptRunner::addBuiltins() {
         else got = "\"" + prefs().getString(a[0], "") + "\"";
         std::string shown = parseInt(want, v) ? want : "\"" + want + "\"";
         r.expect(got == shown, a[0] + " = " + shown, got);
+    });
+    // Native calls are consumed as they are matched, so two taps expect two calls.
+    addCommand("expect-native-call", 1, 4, false, [](ScriptRunner& r, Args a) {
+        auto& calls = r.harness().native().calls;
+        std::vector<std::string> want(a.begin() + 1, a.end());
+        std::string shown = a[0];
+        for (auto& w : want) shown += " " + w;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].method == a[0] && (want.empty() || calls[i].args == want)) {
+                calls.erase(calls.begin() + i);
+                r.expect(true, "", "");
+                return;
+            }
+        }
+        std::string seen;
+        for (size_t i = 0; i < calls.size(); ++i) seen += (seen.empty() ? "" : ", ") + calls[i].method;
+        r.expect(false, "native call " + shown, seen.empty() ? "no native calls" : "native calls " + seen);
+    });
+    addCommand("expect-no-native-call", 1, 1, false, [](ScriptRunner& r, Args a) {
+        int n = 0;
+        for (auto& c : r.harness().native().calls) n += c.method == a[0];
+        r.expect(n == 0, "no native call " + a[0], std::to_string(n) + " of them");
+    });
+    addCommand("native-callback", 2, 3, true, [](ScriptRunner& r, Args a) {
+        nativeHost().post({a[0], a[1], a.size() > 2 ? a[2] : ""});
+        r.harness().frames(1);
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
         r.expect(logcapture::contains(a[0]), "a log line containing \"" + a[0] + "\"", "none");

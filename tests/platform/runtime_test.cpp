@@ -161,6 +161,7 @@ TEST_F(RuntimeTest, SceneLoadReplacesAllButKeptAliveObjects) {
                                       {"name":"Keep","tag":"Music"}]})");
     assets.scene("Two", R"({"objects":[{"name":"B"}]})");
     assets.write("scenes/build.json", R"({"scenes":["Two","One"]})");
+    h.reset();  // a new run, to read the new build list
     h = std::make_unique<Harness>(assets.dir());
     ASSERT_TRUE(h->load("One"));
     e().dontDestroyOnLoad(e().findPath("/Keep"));

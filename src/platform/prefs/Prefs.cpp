@@ -83,32 +83,22 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
         return meansDamaged(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
-    // A second copy of the game holding a write lock: wait a little rather than
-    // give up on the file (and never take a lock for damage).
-    sqlite3_busy_timeout(db_, 2000);
+    // A second copy of the game holding the write lock: its writes take well under
+    // a millisecond, so waiting a little rides them out, and waiting long would
+    // freeze the frame. A lock is never taken for damage.
+    sqlite3_busy_timeout(db_, 500);
+    // Closing the last connection checkpoints the WAL into the main file and
+    // deletes it. For a file we may yet move aside that would rewrite the damaged
+    // bytes and throw away the -wal, so only a file that passed gets that back.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // The first statement that reads the header, so garbage shows up here as NOTADB.
+    // Nothing below writes to the file until it has passed quick_check and shown
+    // our table layout: a file we end up moving aside keeps its bytes exactly.
+
+    // quick_check is the first statement that reads the header, so garbage shows
+    // up here as NOTADB. It reads every page (cheap at our size) and reports damage
+    // as rows of text; a clean file gives the single row "ok".
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        // Some file systems can't hold the shared-memory index WAL needs; the
-        // rollback journal with synchronous=FULL is just as durable, only slower.
-        if (!mode || std::strcmp(mode, "wal") != 0)
-            logLine("prefs: " + path_ + " stays in journal mode " + (mode ? mode : "?") + ", not WAL");
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK) return fail(rc, "journal_mode=WAL");
-
-    // FULL, not NORMAL: in WAL mode NORMAL skips the fsync at commit, and power
-    // loss could roll back writes that already returned to the game.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "synchronous=FULL");
-
-    // quick_check reads every page (cheap at our size) and reports damage as rows
-    // of text; a clean file gives the single row "ok".
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
     std::string problems;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -128,23 +118,22 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
         return OpenResult::Damaged;
     }
 
-    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table");
-
-    // From here a plain SQLITE_ERROR means a table named prefs with columns we
-    // don't know: a file that isn't ours, which we can't use and must not lose.
-    auto failLayout = [&](int code, std::string_view what) {
-        const OpenResult r = fail(code, what);
-        return (code & 0xff) == SQLITE_ERROR ? OpenResult::Damaged : r;
-    };
-    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return failLayout(rc, "prepare write");
-    rc = sqlite3_prepare_v3(db_, kClear, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
-    if (rc != SQLITE_OK) return failLayout(rc, "prepare delete");
-
     rc = sqlite3_prepare_v2(db_, kLoad, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return failLayout(rc, "prepare load");
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (rc != SQLITE_OK) {
+        // No table yet is a new file. A table (or view...) named prefs that we
+        // can't read as ours is someone else's file: unusable, and not ours to lose.
+        const std::string err = sqlite3_errmsg(db_);
+        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (rc == SQLITE_ROW) {
+            why = "not our table layout: " + err;
+            return OpenResult::Damaged;
+        }
+        if (rc != SQLITE_DONE) return fail(rc, "read schema");
+    }
+    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
         switch (sqlite3_column_type(st, 1)) {
@@ -165,12 +154,47 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
             break;
         }
     }
+    if (st) {
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return fail(rc, "load");
+    }
+
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        // Some file systems can't hold the shared-memory index WAL needs; the
+        // rollback journal with synchronous=FULL is just as durable, only slower.
+        if (!mode || std::strcmp(mode, "wal") != 0)
+            logLine("prefs: " + path_ + " stays in journal mode " + (mode ? mode : "?") + ", not WAL");
+        rc = SQLITE_OK;
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fail(rc, "load");
+    if (rc != SQLITE_OK) return fail(rc, "journal_mode=WAL");
+
+    // FULL, not NORMAL: in WAL mode NORMAL skips the fsync at commit, and power
+    // loss could roll back writes that already returned to the game.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "synchronous=FULL");
+
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "create table");
+    // Kept for the life of the store: every write is one bind/step/reset.
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare write");
+    rc = sqlite3_prepare_v3(db_, kClear, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare delete");
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
 
 void Prefs::openOrRecover() {
+    // SQLite reads "" as "a private temporary file" and ":memory:" as memory:
+    // either would look saved and silently not be.
+    if (path_.empty() || path_ == ":memory:" || path_.starts_with("file:")) {
+        logError("prefs: '" + path_ + "' is not a file path; preferences will not be saved this session");
+        return;
+    }
     std::string why;
     OpenResult r = tryOpen(why);
     if (r == OpenResult::Ok) return;

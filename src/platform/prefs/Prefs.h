@@ -7,9 +7,9 @@
 //   SQLite's own mutexes; nothing here locks.
 // - Durability: setInt/setString/deleteAll commit before they return, with
 //   journal_mode=WAL and synchronous=FULL. A write that returned survives the
-//   process being killed and the machine losing power. Each write costs an
-//   fsync, so don't write every frame: a write of the value a key already holds
-//   is skipped.
+//   process being killed, and the machine losing power as far as the disk keeps
+//   its fsync promises. Each write costs an fsync, so don't write every frame:
+//   a write of the value a key already holds is skipped.
 // - Types: a key holds either an int or a text. Writing one kind replaces the
 //   other. Reading a key as the other kind returns the default, exactly as if
 //   the key were absent: "42" stored as text is not the int 42, and we never
@@ -17,11 +17,12 @@
 //   byte, NUL included.
 // - Reads never touch the disk: the whole map is loaded at open and every write
 //   goes through to SQLite and to that cache.
-// - Never fatal. A damaged file is moved aside to "<path>.corrupt-<unix seconds>"
-//   (with its -wal and -shm) and the store starts empty; a file that can't be
-//   opened at all gives an in-memory store. Both log one error line. A write that
-//   fails later (disk full, I/O error) is logged and the value stays visible for
-//   the rest of the session.
+// - Never fatal. A damaged file (garbage, truncated, failing quick_check, or a
+//   SQLite file whose prefs table isn't ours) is moved aside, untouched, to
+//   "<path>.corrupt-<unix seconds>" (with its -wal and -shm) and the store starts
+//   empty; a file that can't be opened at all gives an in-memory store. Both log
+//   one error line. A write that fails later (disk full, I/O error) is logged and
+//   the value stays visible for the rest of the session.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -4,6 +4,8 @@
 #include "platform/audio/Synth.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
@@ -29,6 +31,10 @@ void registerPlatformComponents() {
     r.add<AudioSource>("AudioSource");
     ui::registerSprites();
     audio::registerSounds();
+    r.add<BoxCollider>("BoxCollider");
+    r.add<SphereCollider>("SphereCollider");
+    r.add<CapsuleCollider>("CapsuleCollider");
+    r.add<Rigidbody>("Rigidbody");
 }
 
 }  // namespace mecha

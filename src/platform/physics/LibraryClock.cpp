@@ -1,0 +1,10 @@
+#include "platform/physics/LibraryClock.h"
+
+namespace mecha::libclock {
+
+Totals& totals() {
+    static Totals t;
+    return t;
+}
+
+}  // namespace mecha::libclock

@@ -1,0 +1,99 @@
+#pragma once
+// The physics world: a Bullet dynamics world stepped once per engine physics
+// step (0.02 s of game time), then trigger overlaps are reported (Collider.h).
+//
+// Ownership: whoever creates the engine creates one PhysicsWorld for it and
+// keeps it for the engine's life (the gameplay systems bundle does this). It
+// registers itself as a subsystem. Colliders and bodies made before it are
+// picked up when it is created; if it is destroyed first they go inert.
+// Exactly one at a time (like the engine). Main thread only.
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btDefaultCollisionConfiguration;
+class btSequentialImpulseConstraintSolver;
+
+namespace mecha {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;  // metres from the ray's origin
+};
+
+class PhysicsWorld final : public Subsystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the running engine, or nullptr.
+    static PhysicsWorld* current();
+
+    void physicsStep(float dt) override;
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);  // m/s², default (0, -9.81, 0)
+
+    // Closest hit along the ray within maxDistance metres. Triggers are skipped
+    // unless hitTriggers; colliders of `ignore` and its children are skipped.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
+                 const SceneObject* ignore = nullptr, bool hitTriggers = false) const;
+    // Solid colliders and triggers whose shapes touch the sphere.
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius) const;
+
+    // Static level geometry: enabled solid colliders that belong to no rigid body.
+    std::vector<Collider*> staticColliders() const;
+    size_t bodyCount() const { return bodies_.size(); }
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // Registration, called by the components.
+    void add(Collider& c);
+    void remove(Collider& c, bool reportExit = true);
+    // Re-registers c after its fields changed, keeping its overlaps.
+    void refresh(Collider& c);
+    void add(Rigidbody& b);
+    void remove(Rigidbody& b);
+    // Ends every overlap that involves c, reporting exit to both sides.
+    void endOverlaps(Collider* c);
+    // Collision filter groups: who may touch whom.
+    enum Group : int { kStatic = 1, kKinematic = 2, kDynamic = 4, kTrigger = 8 };
+    static int maskOf(int group);
+
+private:
+    struct Pair {
+        Collider* a;  // the trigger, or the lower address
+        Collider* b;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const = default;
+    };
+    enum class Event { Enter, Stay, Exit };
+    static Pair ordered(Collider* x, Collider* y);
+    void collectOverlaps(std::vector<Pair>& out) const;
+    void dispatch(Event e, Collider* self, Collider* other);
+
+    Engine* engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Collider*> colliders_;  // with an object of their own
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Pair> pairs_;  // overlapping now, sorted
+    std::vector<Pair> scratch_;
+};
+
+}  // namespace mecha

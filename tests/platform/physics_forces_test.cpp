@@ -1,0 +1,84 @@
+// Rigid bodies: the force modes, gravity and kinematic switches, and the
+// transform sync in both directions.
+#include "PhysicsFixture.h"
+
+namespace mecha::test {
+namespace {
+
+class Bodies : public PhysicsFixture {
+protected:
+    Rigidbody* ball(Vec3 pos, float mass) {
+        SceneObject* o = engine->create("Ball");
+        o->localPosition = pos;
+        o->add<SphereCollider>();
+        auto* rb = o->add<Rigidbody>();
+        rb->mass = mass;
+        return rb;
+    }
+};
+
+TEST_F(Bodies, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // m/s after one step of 0.02 s, 10 units pushed on 2 kg
+    } cases[] = {
+        {ForceMode::Force, 10.0f / 2 * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Rigidbody* rb = ball({x += 10, 50, 0}, 2);
+        rb->useGravity = false;
+        steps(1);
+        rb->addForce({10, 0, 0}, c.mode);
+        steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+        steps(3);  // continuous forces last one step: no further change
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f);
+    }
+}
+
+TEST_F(Bodies, DynamicBodyDrivesItsObjectAndGravitySwitches) {
+    Rigidbody* rb = ball({0, 50, 0}, 1);
+    steps(10);
+    float vy = rb->velocity().y;
+    EXPECT_NEAR(vy, -9.81f * 0.2f, 0.01f);
+    EXPECT_LT(rb->object().position().y, 50 - 0.5f * 9.81f * 0.2f * 0.2f + 0.05f);
+    rb->useGravity = false;  // a plain field write, picked up at the next step
+    steps(10);
+    EXPECT_NEAR(rb->velocity().y, vy, 1e-4f);
+    // Moving a dynamic body's object is a teleport that keeps the velocity.
+    rb->object().localPosition = {5, 100, 0};
+    steps(1);
+    EXPECT_NEAR(rb->object().position().x, 5, 1e-4f);
+    EXPECT_NEAR(rb->object().position().y, 100 + vy * 0.02f, 1e-3f);
+}
+
+TEST_F(Bodies, KinematicBodyFollowsItsObjectIgnoresForcesAndPushesDynamicOnes) {
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Rigidbody* pusher = ball({-3, 0.5f, 0}, 1);
+    pusher->setKinematic(true);
+    Rigidbody* target = ball({0, 0.5f, 0}, 1);
+    steps(5);
+    pusher->addForce({100, 0, 0}, ForceMode::VelocityChange);
+    steps(1);
+    EXPECT_EQ(pusher->velocity().x, 0);
+    EXPECT_NEAR(pusher->object().position().x, -3, 1e-5f);
+    for (int i = 0; i < 50; ++i) {
+        pusher->object().localPosition.x += 0.1f;
+        steps(1);
+    }
+    EXPECT_NEAR(pusher->object().position().x, 2, 1e-4f);
+    EXPECT_GT(target->object().position().x, 2.5f);
+    // Back to dynamic: it falls onto the ground and rests there.
+    pusher->setKinematic(false);
+    pusher->object().localPosition = {-10, 3, 0};
+    steps(100);
+    EXPECT_NEAR(pusher->object().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace mecha::test
