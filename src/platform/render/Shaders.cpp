@@ -111,9 +111,9 @@ void main() {
         base *= 0.82 + 0.3 * hash(floor(vWorld.xz * 1.3));
     } else if (pattern == 4) {
         // Armour plates: thin dark seams on a grid in the object's own units.
-        vec3 g = abs(fract(vLocal * 2.0 + 0.5) - 0.5);
+        vec3 g = abs(fract(vLocal * 1.25 + 0.5) - 0.5);
         float seam = min(min(abs(vLocalN.x) > 0.5 ? 1.0 : g.x, abs(vLocalN.y) > 0.5 ? 1.0 : g.y), abs(vLocalN.z) > 0.5 ? 1.0 : g.z);
-        if (seam < 0.03) base *= 0.55;
+        if (seam < 0.025) base *= 0.6;
     }
 
     float ndl = max(dot(n, uToLight), 0.0);

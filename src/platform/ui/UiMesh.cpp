@@ -131,7 +131,7 @@ private:
         ++out_.elements;
         switch (img.fill()) {
             case Image::Fill::None:
-                if (img.type == "sliced" && s && (s->borderL > 0 || s->borderT > 0)) sliced(rect.toScreen, lo, hi, *s, uvLo, uvHi, color);
+                if (img.imageType == "sliced" && s && (s->borderL > 0 || s->borderT > 0)) sliced(rect.toScreen, lo, hi, *s, uvLo, uvHi, color);
                 else quad(rect.toScreen, lo, hi, uvLo, uvHi, color);
                 break;
             case Image::Fill::Horizontal: {
