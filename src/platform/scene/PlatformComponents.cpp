@@ -1,5 +1,6 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
@@ -17,6 +18,7 @@ void registerPlatformComponents() {
     r.add<SphereCollider>("SphereCollider");
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<Rigidbody>("Rigidbody");
+    r.add<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace mecha

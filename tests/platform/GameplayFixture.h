@@ -1,30 +1,33 @@
 #pragma once
-// A headless engine with a physics world, driven at a fixed 60 Hz frame.
+// A headless engine with the gameplay systems (navigation, physics), driven
+// one physics step (0.02 s) per frame unless a test says otherwise.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/GameComponents.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/character/GameplaySystems.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha::test {
 
-class PhysicsFixture : public ::testing::Test {
+class GameplayFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     void SetUp() override {
         registerAllComponents();
         engine = std::make_unique<Engine>(MECHA_ASSET_DIR);
-        physics = std::make_unique<PhysicsWorld>(*engine);
+        systems = std::make_unique<GameplaySystems>(*engine);
+        physics = &systems->physics;
+        nav = &systems->navigation;
     }
     void TearDown() override {
-        physics.reset();
+        systems.reset();
         engine.reset();
     }
-    // Runs frames until `steps` more physics steps have happened.
+    // n frames of exactly one physics step each.
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedDeltaTime);
     }
@@ -38,7 +41,9 @@ protected:
         return o;
     }
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<GameplaySystems> systems;
+    PhysicsWorld* physics = nullptr;
+    NavWorld* nav = nullptr;
 };
 
 }  // namespace mecha::test
