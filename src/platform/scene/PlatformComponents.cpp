@@ -1,5 +1,6 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +20,7 @@ void registerPlatformComponents() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<Rigidbody>("Rigidbody");
     r.add<NavMeshAgent>("NavMeshAgent");
+    r.add<Animator>("Animator");
 }
 
 }  // namespace mecha
