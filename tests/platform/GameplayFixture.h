@@ -7,7 +7,11 @@
 
 #include "app/GameComponents.h"
 #include "platform/physics/Collider.h"
+#include "platform/character/Controls.h"
+#include "platform/character/EnemyAI.h"
 #include "platform/character/GameplaySystems.h"
+#include "platform/character/HeroController.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 
@@ -41,6 +45,37 @@ protected:
         return o;
     }
     std::unique_ptr<Engine> engine;
+    // The hero as the level's template builds it, driven by `pad`.
+    HeroController* hero(Vec3 at) {
+        SceneObject* o = engine->create("Hero");
+        o->setTag("Player");
+        o->localPosition = at;
+        auto* rb = o->add<Rigidbody>();
+        rb->mass = 80;
+        rb->friction = 0;
+        auto* cap = o->add<CapsuleCollider>();
+        cap->radius = 0.4f;
+        cap->height = 1.8f;
+        cap->center = {0, 0.9f, 0};
+        cap->refreshShape();
+        auto* h = o->add<HeroController>();
+        h->input = &pad;
+        return h;
+    }
+    template <class AI = EnemyAI> AI* enemy(Vec3 at) {
+        SceneObject* o = engine->create("Enemy");
+        o->setTag("Enemy");
+        o->localPosition = at;
+        o->add<NavMeshAgent>();
+        o->add<Rigidbody>()->setKinematic(true);
+        auto* cap = o->add<CapsuleCollider>();
+        cap->center = {0, 1, 0};
+        cap->refreshShape();
+        return o->add<AI>();
+    }
+    SceneObject* ground(float size = 60) { return box("Ground", {0, -0.5f, 0}, {size, 1, size}); }
+
+    ScriptedControls pad;
     std::unique_ptr<GameplaySystems> systems;
     PhysicsWorld* physics = nullptr;
     NavWorld* nav = nullptr;

@@ -1,6 +1,11 @@
 #include "platform/scene/PlatformComponents.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/character/CarController.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/HeroController.h"
+#include "platform/character/Minimap.h"
+#include "platform/character/ThirdPersonCamera.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,6 +26,11 @@ void registerPlatformComponents() {
     r.add<Rigidbody>("Rigidbody");
     r.add<NavMeshAgent>("NavMeshAgent");
     r.add<Animator>("Animator");
+    r.add<HeroController>("HeroController");
+    r.add<EnemyAI>("EnemyAI");
+    r.add<CarController>("CarController");
+    r.add<Minimap>("Minimap");
+    r.add<ThirdPersonCamera>("ThirdPersonCamera");
 }
 
 }  // namespace mecha
