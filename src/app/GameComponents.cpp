@@ -2,6 +2,7 @@
 
 #include "platform/scene/PlatformComponents.h"
 #include "platform/scene/Registry.h"
+#include "publisher/ADSS.h"
 #include "state/KeepAlive.h"
 #include "state/LoadingScreens.h"
 
@@ -20,6 +21,10 @@ void registerAllComponents() {
     r.add<loadingScript>("loadingScript");
     r.add<Dontdestroyonload_sound>("Dontdestroyonload_sound");
     r.add<DontDestroOnload>("DontDestroOnload");
+    r.add<ADSS>("ADSS");
+    r.add<ShowAD>("ShowAD");
+    r.add<JL2SpeedUp>("JL2SpeedUp");
+    r.add<DemoScript>("DemoScript");
 }
 
 }  // namespace mecha

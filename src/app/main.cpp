@@ -1,1 +1,16 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = mecha::parseOptions(args, error);
+    if (!options) {
+        std::cerr << "mecha: " << error << "\n"
+                  << "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--seconds S]\n"
+                  << "             [--script FILE] [--screenshot FILE --frames N] [--publisher-sim]\n";
+        return 2;
+    }
+    return mecha::runApp(*options);
+}

@@ -80,6 +80,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool dead_ = false;
+    bool doomed_ = false;          // its object is marked for removal
+    bool runs_ = false;            // the per-frame hooks run: started, enabledCalled_, not doomed
+    void refreshRuns() { runs_ = started_ && enabledCalled_ && !doomed_; }
     uint32_t sequences_ = 0;       // live sequences, so deactivation skips the scan when 0
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/log/Log.h"
@@ -20,9 +21,15 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
-    assert(!g_current && "only one Engine at a time");
+    if (g_current) {
+        // Components reach the engine through Engine::current(): two at once would
+        // send them to the wrong world. A programmer's mistake, so stop loudly.
+        logError("a second Engine was created while one exists");
+        std::abort();
+    }
     g_current = this;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
+    seqdetail::g_clock = {};
     if (std::filesystem::exists(assetDir_ + "/scenes/build.json")) buildList_ = loadBuildList(assetDir_);
 }
 
@@ -31,7 +38,7 @@ Engine::~Engine() {
         if (!o->parent_) markDestroy(o);
     freeMarked();
     for (auto& e : sequences_)
-        if (e->handle) e->handle.destroy();
+        if (e.handle) e.handle.destroy();
     sequences_.clear();
     g_current = nullptr;
 }
@@ -102,6 +109,10 @@ SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
 void Engine::markDestroy(SceneObject* o) {
     if (o->destroying_) return;
     o->destroying_ = true;
+    for (auto& c : o->components_) {
+        c->doomed_ = true;
+        c->refreshRuns();
+    }
     marked_.push_back(o);
     for (auto* c : o->children_) markDestroy(c);
 }
@@ -129,6 +140,7 @@ void Engine::freeMarked() {
             Component* c = o->components_[ci].get();
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
+                c->refreshRuns();
                 c->onDisable();
             }
             if (c->awoken_) c->onDestroy();
@@ -145,7 +157,7 @@ void Engine::freeMarked() {
     auto dead = [](Component* c) { return c->dead_; };
     for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e->handle; }),
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
                      sequences_.end());
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
                   timers_.end());
@@ -186,6 +198,7 @@ void Engine::objectActivated(SceneObject* o) {
         }
         if (c->enabled_ && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            c->refreshRuns();
             c->onEnable();
             queueStart(c);
         }
@@ -197,6 +210,7 @@ void Engine::objectDeactivated(SceneObject* o) {
         Component* c = cp.get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            c->refreshRuns();
             c->onDisable();
         }
         // A deactivated object's sequences end, as they do when it is destroyed.
@@ -214,6 +228,7 @@ void Engine::componentAttached(Component* c) {
         c->awake();
         if (c->enabled_ && o->activeInHierarchy_) {
             c->enabledCalled_ = true;
+            c->refreshRuns();
             c->onEnable();
             queueStart(c);
         }
@@ -225,10 +240,12 @@ void Engine::componentEnabledChanged(Component* c) {
     if (!o->live_ || !o->activeInHierarchy_ || !c->awoken_) return;
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        c->refreshRuns();
         c->onEnable();
         queueStart(c);
     } else if (!c->enabled_ && c->enabledCalled_) {
         c->enabledCalled_ = false;
+        c->refreshRuns();
         c->onDisable();
     }
 }
@@ -382,8 +399,9 @@ void Engine::runHook(std::vector<Component*>& list, Fn fn) {
     // Components added during the walk wait for the next one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        SceneObject* o = c->object_;
-        if (c->started_ && c->enabled_ && o->activeInHierarchy_ && !o->destroying_) fn(c);
+        // runs_ sums up started, enabled, active in the hierarchy and not doomed, so
+        // the walk reads one byte of each component and nothing of its object.
+        if (c->runs_) fn(c);
     }
 }
 
@@ -392,6 +410,7 @@ void Engine::runStarts() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // requeued when it is enabled again
         c->started_ = true;
+        c->refreshRuns();
         c->start();
     }
     pendingStart_.clear();
@@ -416,6 +435,7 @@ void Engine::frame(float realDt) {
     deltaTime_ = realDt * timeScale_;
     time_ += deltaTime_;
     realTime_ += realDt;
+    seqdetail::g_clock = {time_, realTime_, frameCount_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
     if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
@@ -437,9 +457,7 @@ void Engine::endOfFrame() {
 // ---------------------------------------------------------------- sequences
 
 namespace seqdetail {
-double gameTime() { return Engine::current().time(); }
-double realTime() { return Engine::current().realTime(); }
-uint64_t frameCount() { return Engine::current().frameCount(); }
+Clock g_clock;
 std::shared_ptr<const bool> startChild(Sequence child) { return Engine::current().startChildSequence(std::move(child)); }
 }  // namespace seqdetail
 
@@ -455,6 +473,7 @@ void SequencePromise::unhandled_exception() {
 
 void Engine::finish(SeqEntry& e) {
     *e.done = true;
+    ++finishedSequences_;
     if (e.handle) {
         e.handle.destroy();
         e.handle = {};
@@ -481,10 +500,9 @@ SequenceId Engine::startSequence(Component* owner, Sequence s) {
         return 0;
     }
     SequenceId id = nextSequenceId_++;
-    sequences_.push_back(std::make_unique<SeqEntry>(h, owner, id));
+    sequences_.emplace_back(h, owner, id);
     ++owner->sequences_;
-    SeqEntry* e = sequences_.back().get();
-    resume(*e);
+    resume(sequences_.back());
     return id;
 }
 
@@ -492,15 +510,11 @@ std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
     assert(runningSequence_ && "a child sequence is awaited from inside a sequence");
     Component* owner = runningSequence_->owner;
     Sequence::Handle h = s.release();
-    auto e = std::make_unique<SeqEntry>(h, owner, nextSequenceId_++);
-    std::shared_ptr<const bool> done = e->done;
-    if (!h) {
-        *e->done = true;
-        return done;
-    }
+    if (!h) return std::make_shared<const bool>(true);
+    sequences_.emplace_back(h, owner, nextSequenceId_++);
+    std::shared_ptr<const bool> done = sequences_.back().done;
     ++owner->sequences_;
-    sequences_.push_back(std::move(e));
-    resume(*sequences_.back());
+    resume(sequences_.back());
     return done;
 }
 
@@ -515,17 +529,17 @@ void Engine::cancelSequence(SeqEntry& e) {
 
 void Engine::stopSequence(Component* owner, SequenceId id) {
     for (auto& e : sequences_)
-        if (e->owner == owner && e->id == id) cancelSequence(*e);
+        if (e.owner == owner && e.id == id) cancelSequence(e);
 }
 
 void Engine::stopSequences(Component* owner) {
     for (auto& e : sequences_)
-        if (e->owner == owner) cancelSequence(*e);
+        if (e.owner == owner) cancelSequence(e);
 }
 
 void Engine::runSequences() {
     for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
-        SeqEntry& e = *sequences_[i];
+        SeqEntry& e = sequences_[i];
         if (!e.handle) continue;
         const SequenceWait& w = e.handle.promise().wait;
         if (w.frame >= frameCount_) continue;  // suspended this frame: next frame at the earliest
@@ -538,8 +552,11 @@ void Engine::runSequences() {
         }
         if (ready) resume(e);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e->handle; }),
-                     sequences_.end());
+    if (finishedSequences_) {
+        finishedSequences_ = 0;
+        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
+                         sequences_.end());
+    }
 }
 
 void Engine::invoke(Component* owner, std::function<void()> fn, float delay, float rate) {

@@ -15,6 +15,7 @@
 //   7. end:       free what destroy() marked, then perform a requested scene load
 // Changes made while the world is walked are deferred to step 7 where it matters
 // (destroy, scene loads); objects created mid-frame start in the next step 3.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,11 +195,12 @@ private:
 
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;
     std::vector<Subsystem*> subsystems_;
-    std::vector<std::unique_ptr<SeqEntry>> sequences_;
+    std::deque<SeqEntry> sequences_;  // a deque: entries stay put while a resumed sequence starts others
     std::vector<Timer> timers_;
     std::vector<SceneObject*> marked_;
     SequenceId nextSequenceId_ = 1;
     SeqEntry* runningSequence_ = nullptr;
+    size_t finishedSequences_ = 0;
     std::vector<SceneObject*> objects_;  // live objects in creation order
     std::unordered_map<std::string, std::shared_ptr<const SceneData>> sceneCache_;
 

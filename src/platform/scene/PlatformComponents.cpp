@@ -16,10 +16,13 @@ namespace mecha {
 
 void registerPlatformComponents() {
     Registry& r = registry();
+    r.add<ui::Canvas>("Canvas");
     r.add<ui::RectTransform>("RectTransform");
     r.add<ui::Image>("Image");
     r.add<ui::Text>("Text");
     r.add<ui::Button>("Button");
+    r.add<ui::ScrollRect>("ScrollRect");
+    r.add<ui::Mask>("Mask");
     r.add<BoxCollider>("BoxCollider");
     r.add<SphereCollider>("SphereCollider");
     r.add<CapsuleCollider>("CapsuleCollider");

@@ -67,19 +67,30 @@ struct SequencePromise {
 };
 
 namespace seqdetail {
-// Implemented by the scheduler: clock readings and the current frame number.
-double gameTime();
-double realTime();
-uint64_t frameCount();
+// The scheduler's clock readings and frame number, kept where an awaitable can
+// read them without a call.
+struct Clock {
+    double game = 0, real = 0;
+    uint64_t frame = 0;
+};
+extern Clock g_clock;
+inline double gameTime() { return g_clock.game; }
+inline double realTime() { return g_clock.real; }
+inline uint64_t frameCount() { return g_clock.frame; }
 // Starts a child sequence under the owner of the sequence that is running now;
 // returns a flag that reads true once the child has finished (or was stopped).
 std::shared_ptr<const bool> startChild(Sequence child);
 
-inline void suspendOn(std::coroutine_handle<SequencePromise> h, SequenceWait::Kind kind, double until,
-                      std::function<bool()> cond = {}) {
+inline void suspendOn(std::coroutine_handle<SequencePromise> h, SequenceWait::Kind kind, double until) {
     auto& w = h.promise().wait;
     w.kind = kind;
     w.until = until;
+    if (w.condition) w.condition = nullptr;
+    w.frame = frameCount();
+}
+inline void suspendOn(std::coroutine_handle<SequencePromise> h, std::function<bool()> cond) {
+    auto& w = h.promise().wait;
+    w.kind = SequenceWait::Condition;
     w.condition = std::move(cond);
     w.frame = frameCount();
 }
@@ -113,7 +124,7 @@ struct until {
     explicit until(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<SequencePromise> h) {
-        seqdetail::suspendOn(h, SequenceWait::Condition, 0, std::move(predicate));
+        seqdetail::suspendOn(h, std::move(predicate));
     }
     void await_resume() const noexcept {}
 };
@@ -140,7 +151,7 @@ public:
     bool await_ready() const noexcept { return state_->done; }
     void await_suspend(std::coroutine_handle<SequencePromise> h) const {
         auto s = state_;
-        seqdetail::suspendOn(h, SequenceWait::Condition, 0, [s] { return s->done; });
+        seqdetail::suspendOn(h, [s] { return s->done; });
     }
     T await_resume() const { return state_->value; }
 
@@ -158,7 +169,7 @@ struct Sequence::ChildAwaiter {
     }
     void await_suspend(std::coroutine_handle<SequencePromise> h) {
         auto d = done;
-        seqdetail::suspendOn(h, SequenceWait::Condition, 0, [d] { return *d; });
+        seqdetail::suspendOn(h, [d] { return *d; });
     }
     void await_resume() const noexcept {}
 };

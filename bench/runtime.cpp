@@ -1,0 +1,154 @@
+// The scene runtime's own costs, each against a baseline measured in the same
+// run: per-frame hooks against a plain virtual loop, resuming sequences against
+// std::function calls, a lookup by tag, and loading a large scene file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <unistd.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/GameComponents.h"
+#include "app/Harness.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/TempAssets.h"
+
+using namespace mecha;
+
+namespace {
+
+constexpr int kCount = 10000;
+std::map<std::string, double> g_ns;  // benchmark name -> ns per iteration
+
+class Spinner final : public Component {
+public:
+    float angle = 0;
+    void update() override { angle += 0.5f; }
+    static void describe(Fields<Spinner>& f) { f.field("angle", &Spinner::angle); }
+};
+
+
+void update_hooks_runtime(benchmark::State& state) {
+    test::TempAssets assets;
+    Harness h(assets.dir());
+    for (int i = 0; i < kCount; ++i) h.engine().create("S" + std::to_string(i))->add<Spinner>();
+    h.frames(1);
+    // A frame costs the clock and empty phases too; the hooks dominate at 10,000.
+    for (auto _ : state) h.engine().frame(1.0f / 60);
+}
+
+// The baseline: the same components, one virtual call each, nothing else.
+void update_hooks_virtual_loop(benchmark::State& state) {
+    test::TempAssets assets;
+    Harness h(assets.dir());
+    std::vector<Component*> raw;
+    for (int i = 0; i < kCount; ++i) raw.push_back(h.engine().create("S" + std::to_string(i))->add<Spinner>());
+    for (auto _ : state) {
+        for (Component* c : raw) c->update();
+        benchmark::ClobberMemory();
+    }
+}
+
+class Waiter final : public Component {};
+
+void sequence_resume_runtime(benchmark::State& state) {
+    test::TempAssets assets;
+    Harness h(assets.dir());
+    int resumed = 0;
+    std::vector<Waiter*> owners;
+    for (int i = 0; i < 100; ++i) owners.push_back(h.engine().create("W")->add<Waiter>());
+    for (int i = 0; i < kCount; ++i)
+        owners[i % 100]->startSequence([](int& n) -> Sequence {
+            for (;;) {
+                co_await nextFrame();
+                ++n;
+            }
+        }(resumed));
+    for (auto _ : state) h.engine().frame(1.0f / 60);
+    benchmark::DoNotOptimize(resumed);
+}
+
+void sequence_resume_function_calls(benchmark::State& state) {
+    int n = 0;
+    std::vector<std::function<void()>> fns(kCount, [&n] { ++n; });
+    for (auto _ : state) {
+        for (auto& f : fns) f();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(n);
+}
+
+void find_by_tag_10000(benchmark::State& state) {
+    test::TempAssets assets;
+    Harness h(assets.dir());
+    for (int i = 0; i < kCount; ++i) h.engine().create("O")->setTag(i % 10 == 0 ? "Enemy" : "Prop");
+    h.engine().create("Hero")->setTag("Player");
+    for (auto _ : state) benchmark::DoNotOptimize(h.engine().findWithTag("Player"));
+}
+
+void scene_load_5000_objects(benchmark::State& state) {
+    test::TempAssets assets;
+    std::ostringstream s;
+    s << R"({"objects":[)";
+    for (int i = 0; i < 5000; ++i) {
+        if (i) s << ",";
+        s << R"({"name":"Block)" << i << R"(","tag":"Building","position":[)" << i % 70 << ",0," << i / 70
+          << R"(],"components":[{"type":"Spinner","angle":)" << i << R"(},{"type":"Text","text":"#)" << i
+          << R"("}],"children":[]})";
+    }
+    s << "]}";
+    assets.scene("Big", s.str());
+    Harness h(assets.dir());
+    for (auto _ : state) {
+        // Each iteration compiles the file from text, as the first visit of a run does.
+        auto data = compileSceneFile(assets.dir(), assets.dir() + "/scenes/Big.json");
+        auto objects = instantiateData(h.engine(), *data, nullptr, nullptr);
+        h.engine().bringToLife(objects);
+        state.PauseTiming();
+        for (auto* o : objects) h.engine().destroy(o);
+        h.frames(1);
+        state.ResumeTiming();
+    }
+}
+
+class Collect : public benchmark::ConsoleReporter {
+public:
+    // Colour only on a terminal, so figure lines in a log start clean.
+    Collect() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs) g_ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(update_hooks_runtime);
+BENCHMARK(update_hooks_virtual_loop);
+BENCHMARK(sequence_resume_runtime);
+BENCHMARK(sequence_resume_function_calls);
+BENCHMARK(find_by_tag_10000);
+BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    registerAllComponents();
+    registry().add<Spinner>("Spinner");
+    logcapture::setEcho(false);
+    benchmark::Initialize(&argc, argv);
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ns = [](const char* n) { return g_ns.count(n) ? g_ns[n] : 0.0; };
+    std::printf("figure: update_hooks_vs_virtual_loop = %.2f ratio (goal <= 1.5)\n",
+                ns("update_hooks_runtime") / ns("update_hooks_virtual_loop"));
+    std::printf("figure: sequence_resume_vs_function_call = %.2f ratio (goal <= 2)\n",
+                ns("sequence_resume_runtime") / ns("sequence_resume_function_calls"));
+    std::printf("figure: find_by_tag_10000 = %.1f ns\n", ns("find_by_tag_10000"));
+    std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50)\n",
+                ns("scene_load_5000_objects/iterations:5"));
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/GameComponents.h"
+#include "app/Harness.h"
+#include "app/ScriptRunner.h"
+#include "platform/log/Log.h"
+#include "platform/native/NativeHost.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Engine.h"
+
+namespace mecha {
+
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--publisher-sim") o.publisherSim = true;
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
+        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--seconds" || a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            try {
+                size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used != v.size() || d < 0) throw std::invalid_argument(v);
+                if (a == "--seconds") o.seconds = d;
+                else o.frames = int(d);
+            } catch (...) {
+                error = a + " needs a non-negative number, found \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!o.script.empty() && !o.headless) o.headless = true;  // scenario runs never open a window
+    return o;
+}
+
+namespace {
+
+int runScript(const AppOptions& o, const std::string& assetDir) {
+    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    ScriptRunner runner(h, std::cout);
+    // A script starts from the first scene of the build list unless it loads another.
+    const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
+    if (!first.empty() && !h.load(first)) {
+        std::cerr << h.engine().fatalError() << "\n";
+        return 1;
+    }
+    return runner.runFile(o.script);
+}
+
+}  // namespace
+
+int runApp(const AppOptions& o) {
+    registerAllComponents();
+    const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
+    if (!o.script.empty()) return runScript(o, assetDir);
+    if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
+
+    Engine engine(assetDir);
+    attachNativeHost(engine);
+    std::string first = o.scene;
+    if (first.empty()) {
+        if (engine.buildList().empty()) {
+            std::cerr << assetDir << "/scenes/build.json: the build list is empty\n";
+            return 1;
+        }
+        first = engine.buildList()[0];
+    }
+    if (!engine.loadSceneNow(first)) {
+        std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
+        return 1;
+    }
+
+    using clock = std::chrono::steady_clock;
+    const float frameTime = 1.0f / 60.0f;
+    const long long maxFrames = o.seconds ? (long long)(*o.seconds / frameTime + 0.5) : -1;
+    auto last = clock::now();
+    for (long long n = 0; !engine.quitRequested() && (maxFrames < 0 || n < maxFrames); ++n) {
+        if (maxFrames >= 0) {
+            // A timed headless run goes as fast as it can with the fixed frame time.
+            engine.frame(frameTime);
+            continue;
+        }
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.frame(dt);
+        std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    }
+    if (!engine.fatalError().empty()) {
+        std::cerr << engine.fatalError() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mecha

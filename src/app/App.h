@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mecha {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;        // empty: the first scene of the build list
+    std::string prefsPath;    // empty: the user's data directory
+    std::string assetDir;     // empty: the built-in asset folder
+    std::string script;       // --script FILE (headless scenario run)
+    std::optional<double> seconds;  // stop after this much real time of frames
+    std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
+    int frames = 0;
+    bool publisherSim = false;
+};
+
+// Parses the command line; on a bad one, returns nullopt and fills error.
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Runs the game; returns the process exit status.
+int runApp(const AppOptions& options);
+
+}  // namespace mecha

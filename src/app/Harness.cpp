@@ -1,0 +1,60 @@
+#include "app/Harness.h"
+
+#include <cstdlib>
+
+#include "app/GameComponents.h"
+#include "platform/native/NativeHost.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha {
+
+std::string defaultAssetDir() {
+    if (const char* dir = std::getenv("MECHA_ASSETS"); dir && *dir) return dir;
+    return MECHA_ASSET_DIR;
+}
+
+Harness::Harness(std::string assetDir, bool keepPrefs) {
+    registerAllComponents();
+    processstate::resetAll();
+    if (!keepPrefs) setPrefs(Prefs::inMemory());
+    auto host = std::make_unique<RecordingHost>();
+    host_ = host.get();
+    setNativeHost(std::move(host));
+    engine_ = std::make_unique<Engine>(std::move(assetDir));
+    attachNativeHost(*engine_);
+}
+
+Harness::~Harness() = default;
+
+bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->frame(kFrameTime);
+}
+
+void Harness::seconds(double s) {
+    double end = engine_->time() + s;
+    do {
+        engine_->frame(kFrameTime);
+    } while (engine_->time() < end - 1e-9 && !engine_->quitRequested());
+}
+
+void Harness::realSeconds(double s) {
+    int n = int(s / kFrameTime + 0.5);
+    frames(n < 1 ? 1 : n);
+}
+
+SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
+
+bool Harness::tap(const std::string& path) { return ui::tap(find(path)); }
+
+std::string Harness::text(const std::string& path) const {
+    SceneObject* o = find(path);
+    if (!o) return {};
+    auto* t = o->get<ui::Text>();
+    return t ? t->text : std::string{};
+}
+
+}  // namespace mecha

@@ -1,0 +1,62 @@
+#pragma once
+// QA scenario scripts on the test harness: one command a line, '#' starts a
+// comment. Commands are listed in docs/scenario-scripts.md. Every failed
+// expectation prints its line number, what was expected and what was found; the
+// last line printed is "N passed, N failed".
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Harness.h"
+
+namespace mecha {
+
+class ScriptRunner {
+public:
+    // args: the words after the command; with restIsText the last one is the
+    // rest of the line (quotes around it are removed).
+    using Command = std::function<void(ScriptRunner&, const std::vector<std::string>& args)>;
+
+    ScriptRunner(Harness& harness, std::ostream& out);
+
+    // minArgs..maxArgs words; restIsText makes the last one take the rest of the line.
+    void addCommand(const std::string& name, int minArgs, int maxArgs, bool restIsText, Command fn);
+
+    // Exit status: 0 when every expectation passed, 1 when one failed, 2 for a
+    // malformed script (nothing runs then).
+    int runText(const std::string& text);
+    int runFile(const std::string& path);
+
+    // For commands: record an expectation.
+    void expect(bool ok, const std::string& expected, const std::string& found);
+    Harness& harness() { return harness_; }
+    int passed() const { return passed_; }
+    int failed() const { return failed_; }
+
+    // How `key NAME` presses a key for one frame; set by the input facility.
+    static void setKeyHandler(std::function<bool(const std::string&)> handler);
+
+private:
+    struct Spec {
+        int minArgs, maxArgs;
+        bool restIsText;
+        Command fn;
+    };
+    struct Line {
+        int number;
+        std::string command;
+        std::vector<std::string> args;
+    };
+    bool parse(const std::string& text, std::vector<Line>& lines);
+    void addBuiltins();
+
+    Harness& harness_;
+    std::ostream& out_;
+    std::map<std::string, Spec> commands_;
+    int line_ = 0;
+    int passed_ = 0, failed_ = 0;
+};
+
+}  // namespace mecha

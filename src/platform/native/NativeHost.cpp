@@ -1,0 +1,30 @@
+#include "platform/native/NativeHost.h"
+
+namespace mecha {
+namespace {
+std::unique_ptr<NativeHost>& current() {
+    static std::unique_ptr<NativeHost> host = std::make_unique<DesktopHost>();
+    return host;
+}
+}  // namespace
+
+void NativeHost::deliver() {
+    // Messages posted while delivering wait for the next frame.
+    std::deque<CallbackMessage> now;
+    now.swap(inbox_);
+    for (auto& m : now) Engine::current().sendMessage(m.object, m.method, m.text);
+}
+
+NativeHost& nativeHost() { return *current(); }
+
+void setNativeHost(std::unique_ptr<NativeHost> host) {
+    if (Engine::exists()) Engine::current().removeSubsystem(current().get());
+    current() = std::move(host);
+}
+
+void attachNativeHost(Engine& engine) {
+    engine.removeSubsystem(current().get());  // once, however often it is attached
+    engine.addSubsystem(current().get());
+}
+
+}  // namespace mecha

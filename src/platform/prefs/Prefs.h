@@ -1,0 +1,105 @@
+#pragma once
+// Persistent preferences: a flat map from text keys to 32-bit ints or texts,
+// kept in one SQLite file (settings, unlocked levels, last-played slot...).
+//
+// Contract
+// - Main thread only. The store keeps one SQLite connection opened without
+//   SQLite's own mutexes; nothing here locks.
+// - Durability: setInt/setString/deleteAll commit before they return, with
+//   journal_mode=WAL and synchronous=FULL. A write that returned survives the
+//   process being killed, and the machine losing power as far as the disk keeps
+//   its fsync promises. Each write costs an fsync, so don't write every frame:
+//   a write of the value a key already holds is skipped.
+// - Types: a key holds either an int or a text. Writing one kind replaces the
+//   other. Reading a key as the other kind returns the default, exactly as if
+//   the key were absent: "42" stored as text is not the int 42, and we never
+//   guess at conversions. Texts are bytes (UTF-8 by convention) and may hold any
+//   byte, NUL included.
+// - Reads never touch the disk: the whole map is loaded at open and every write
+//   goes through to SQLite and to that cache.
+// - Never fatal. A damaged file (garbage, truncated, failing quick_check, or a
+//   SQLite file whose prefs table isn't ours) is moved aside, untouched, to
+//   "<path>.corrupt-<unix seconds>" (with its -wal and -shm) and the store starts
+//   empty; a file that can't be opened at all gives an in-memory store. Both log
+//   one error line. A write that fails later (disk full, I/O error) is logged and
+//   the value stays visible for the rest of the session.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mecha {
+
+class Prefs {
+public:
+    // The store backed by the file at `path`, created if missing. Always returns
+    // a working store; see the contract above for what happens on failure.
+    static std::unique_ptr<Prefs> open(const std::string& path);
+    // A store that lives only as long as the object (tests, fallback).
+    static std::unique_ptr<Prefs> inMemory();
+
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int getInt(std::string_view key, int def = 0) const;
+    void setInt(std::string_view key, int value);
+    std::string getString(std::string_view key, std::string_view def = {}) const;
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteAll();
+
+    // False for inMemory() and for a file store that fell back to memory.
+    bool persistent() const { return db_ != nullptr; }
+    // The file path given to open(); empty for inMemory().
+    const std::string& path() const { return path_; }
+
+private:
+    using Value = std::variant<int, std::string>;
+    // Lets the maps be searched with a string_view without building a string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    using KeyMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+    enum class OpenResult { Ok, Damaged, Failed };
+
+    explicit Prefs(std::string path);
+    OpenResult tryOpen(std::string& why);
+    void openOrRecover();
+    void closeDb();
+    // Binds `key` and the value (bindValue binds parameter 2), commits, and keeps
+    // the bookkeeping of keys whose last write did not reach the disk.
+    template <class BindValue>
+    void commit(std::string_view key, BindValue bindValue);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
+    KeyMap cache_;
+    // Keys whose value in cache_ is not on disk because its write failed; a write
+    // of the same value must not be skipped for them.
+    KeySet unsaved_;
+    bool failing_ = false;  // the last write failed (log once per failing stretch)
+};
+
+// The process-wide store the game reads and writes. The app installs a file
+// store at start; tests install inMemory(). Used before anything is installed,
+// it installs an in-memory store itself and logs an error, so play goes on.
+Prefs& prefs();
+void setPrefs(std::unique_ptr<Prefs> store);
+
+// $XDG_DATA_HOME/mecha-city/prefs.sqlite, or $HOME/.local/share/mecha-city/
+// prefs.sqlite when XDG_DATA_HOME is unset or not absolute. Creates the folder.
+std::string defaultPrefsPath();
+
+}  // namespace mecha

@@ -1,0 +1,75 @@
+#include "platform/ui/Atlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mecha::ui {
+
+Atlas::Atlas() : pixels_(kWidth, 512) {
+    AtlasRect w;
+    allocate(2, 2, w);
+    uint8_t white[16];
+    std::memset(white, 255, sizeof white);
+    write(w, white, 8);
+}
+
+bool Atlas::grow() {
+    int h = pixels_.height;
+    if (h >= kMaxSize) return false;
+    Bitmap taller(pixels_.width, h * 2);
+    std::memcpy(taller.rgba.data(), pixels_.rgba.data(), pixels_.rgba.size());
+    pixels_ = std::move(taller);
+    ++sizeVersion_;
+    markDirty(0, pixels_.height);
+    return true;
+}
+
+bool Atlas::allocate(int w, int h, AtlasRect& out) {
+    const int gw = w + 1, gh = h + 1;
+    if (w <= 0 || h <= 0 || gw > pixels_.width || gh > kMaxSize) return false;
+    if (shelfX_ + gw > pixels_.width) {  // next shelf
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    while (shelfY_ + gh > pixels_.height)
+        if (!grow()) return false;
+    out = {shelfX_, shelfY_, w, h};
+    shelfX_ += gw;
+    shelfH_ = std::max(shelfH_, gh);
+    return true;
+}
+
+void Atlas::write(const AtlasRect& r, const uint8_t* rgba, int strideBytes) {
+    for (int y = 0; y < r.h; ++y) std::memcpy(pixels_.at(r.x, r.y + y), rgba + size_t(y) * strideBytes, size_t(r.w) * 4);
+    markDirty(r.y, r.y + r.h);
+}
+
+void Atlas::writeCoverage(const AtlasRect& r, const uint8_t* alpha, int strideBytes) {
+    for (int y = 0; y < r.h; ++y) {
+        uint8_t* dst = pixels_.at(r.x, r.y + y);
+        const uint8_t* src = alpha + size_t(y) * strideBytes;
+        for (int x = 0; x < r.w; ++x) {
+            dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
+            dst[x * 4 + 3] = src[x];
+        }
+    }
+    markDirty(r.y, r.y + r.h);
+}
+
+void Atlas::markDirty(int y0, int y1) {
+    if (dirtyY1_ <= dirtyY0_) {
+        dirtyY0_ = y0;
+        dirtyY1_ = y1;
+    } else {
+        dirtyY0_ = std::min(dirtyY0_, y0);
+        dirtyY1_ = std::max(dirtyY1_, y1);
+    }
+}
+
+Atlas& atlas() {
+    static Atlas a;
+    return a;
+}
+
+}  // namespace mecha::ui

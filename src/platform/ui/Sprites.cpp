@@ -1,0 +1,198 @@
+#include "platform/ui/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Registry.h"
+
+namespace mecha::ui {
+namespace {
+
+std::map<std::string, Sprite, std::less<>>& table() {
+    static std::map<std::string, Sprite, std::less<>> t;
+    return t;
+}
+std::map<std::string, bool, std::less<>>& failed() {
+    static std::map<std::string, bool, std::less<>> f;
+    return f;
+}
+
+// Signed distance (pixels, negative inside) to alpha with a one-pixel soft edge.
+using Sdf = std::function<float(float x, float y)>;  // x, y in [-1, 1], y up
+
+Bitmap drawSdf(int size, const Sdf& sdf, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) {
+    Bitmap bm(size, size);
+    const float px = 2.0f / float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
+            float d = sdf(fx, fy) / px;
+            float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+            uint8_t* p = bm.at(x, y);
+            p[0] = r; p[1] = g; p[2] = b;
+            p[3] = uint8_t(a * 255 + 0.5f);
+        }
+    return bm;
+}
+
+float circle(float x, float y, float r) { return std::sqrt(x * x + y * y) - r; }
+float box(float x, float y, float hx, float hy) {
+    float dx = std::fabs(x) - hx, dy = std::fabs(y) - hy;
+    float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(dx, dy), 0.0f);
+}
+float roundBox(float x, float y, float h, float r) { return box(x, y, h - r, h - r) - r; }
+float segment(float x, float y, float ax, float ay, float bx, float by, float r) {
+    float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    float qx = px - dx * t, qy = py - dy * t;
+    return std::sqrt(qx * qx + qy * qy) - r;
+}
+// Signed distance to a closed polygon (vertices in order).
+float polygon(float x, float y, const float* vx, const float* vy, int n) {
+    float best = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        best = std::min(best, segment(x, y, vx[j], vy[j], vx[i], vy[i], 0));
+        if (((vy[i] > y) != (vy[j] > y)) && (x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i])) inside = !inside;
+    }
+    return inside ? -best : best;
+}
+float star(float x, float y, float r, float inner) {
+    float vx[10], vy[10];
+    for (int i = 0; i < 10; ++i) {
+        float a = 3.14159265f / 2 + float(i) * 3.14159265f / 5;
+        float rr = i % 2 ? r * inner : r;
+        vx[i] = std::cos(a) * rr;
+        vy[i] = std::sin(a) * rr;
+    }
+    return polygon(x, y, vx, vy, 10);
+}
+
+void drawBuiltIns() {
+    auto add = [](const char* name, const Bitmap& b, float border = 0) { addSprite(name, b, border); };
+    // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
+    add("panel", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.6f); }), 24);
+    add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
+    add("pill", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }), 31);
+    add("circle", drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }));
+    add("ring", drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }));
+    add("glow", [] {
+        Bitmap b(128, 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                float fx = (x + 0.5f) / 64 - 1, fy = (y + 0.5f) / 64 - 1;
+                float a = std::clamp(1 - std::sqrt(fx * fx + fy * fy), 0.0f, 1.0f);
+                uint8_t* p = b.at(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(a * a * 255);
+            }
+        return b;
+    }());
+    add("star", drawSdf(128, [](float x, float y) { return star(x, y + 0.06f, 0.98f, 0.45f); }));
+    add("heart", drawSdf(128, [](float x, float y) {
+        y = y * 1.15f + 0.1f;
+        float ax = std::fabs(x);
+        // Two circles over a downward point.
+        float lobes = circle(ax - 0.42f, y - 0.3f, 0.45f);
+        float point = segment(ax, y, 0.7f, 0.15f, 0, -0.85f, 0) * (y < 0.15f && ax < 0.7f - (0.15f - y) * 0.8f ? -1 : 1);
+        return std::min(lobes, point);
+    }));
+    add("arrow_right", drawSdf(128, [](float x, float y) {
+        return std::min(segment(x, y, -0.3f, 0.6f, 0.35f, 0, 0.14f), segment(x, y, -0.3f, -0.6f, 0.35f, 0, 0.14f));
+    }));
+    add("arrow_left", drawSdf(128, [](float x, float y) {
+        return std::min(segment(-x, y, -0.3f, 0.6f, 0.35f, 0, 0.14f), segment(-x, y, -0.3f, -0.6f, 0.35f, 0, 0.14f));
+    }));
+    add("pause", drawSdf(128, [](float x, float y) { return std::min(box(x - 0.32f, y, 0.16f, 0.7f), box(x + 0.32f, y, 0.16f, 0.7f)); }));
+    add("play", drawSdf(128, [](float x, float y) {
+        const float vx[3] = {-0.45f, 0.75f, -0.45f}, vy[3] = {0.75f, 0, -0.75f};
+        return polygon(x, y, vx, vy, 3);
+    }));
+    add("lock", drawSdf(128, [](float x, float y) {
+        float body = roundBox(x, y + 0.3f, 0.62f, 0.12f);
+        float shackle = y > -0.05f ? std::fabs(circle(x, y - 0.2f, 0.38f)) - 0.11f : 1e3f;
+        return std::min(body, std::max(shackle, -(y + 0.0f)));
+    }));
+    add("gear", drawSdf(128, [](float x, float y) {
+        float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
+        float teeth = 0.72f + 0.16f * std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
+        return std::max(r - teeth, 0.28f - r);
+    }));
+    add("lightning", drawSdf(128, [](float x, float y) {
+        return std::min(segment(x, y, 0.25f, 0.85f, -0.25f, 0.0f, 0.1f),
+                        std::min(segment(x, y, -0.25f, 0.0f, 0.25f, 0.0f, 0.1f), segment(x, y, 0.25f, 0.0f, -0.25f, -0.85f, 0.1f)));
+    }));
+    // The coin keeps its own colours: gold face, darker rim, a bright glint.
+    add("coin", [] {
+        Bitmap b = drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); });
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                float fx = (x + 0.5f) / 64 - 1, fy = 1 - (y + 0.5f) / 64;
+                float r = std::sqrt(fx * fx + fy * fy);
+                float shade = r > 0.78f ? 0.72f : (r > 0.68f ? 1.0f : 0.9f + 0.1f * fy);
+                if (circle(fx + 0.3f, fy - 0.35f, 0.14f) < 0) shade = 1.25f;
+                uint8_t* p = b.at(x, y);
+                p[0] = uint8_t(std::min(255.0f, 250 * shade));
+                p[1] = uint8_t(std::min(255.0f, 190 * shade));
+                p[2] = uint8_t(std::min(255.0f, 40 * shade));
+            }
+        return b;
+    }());
+}
+
+bool loadFromFile(const std::string& name) {
+    if (failed().count(name) || !Engine::exists()) return false;
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+        std::string path = engine().assetDir() + "/sprites/" + name + ext;
+        if (!std::filesystem::exists(path)) continue;
+        Bitmap b;
+        std::string error;
+        if (loadImageFile(path, b, error) && addSprite(name, b)) return true;
+        logError("sprite " + name + ": " + (error.empty() ? "the interface atlas is full" : error));
+        failed()[name] = true;
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool addSprite(const std::string& name, const Bitmap& picture, float border) {
+    Sprite s;
+    if (!atlas().allocate(picture.width, picture.height, s.rect)) return false;
+    atlas().write(s.rect, picture.rgba.data(), picture.width * 4);
+    s.borderL = s.borderB = s.borderR = s.borderT = border;
+    table()[name] = s;
+    return true;
+}
+
+const Sprite* findSprite(const std::string& name) {
+    auto& t = table();
+    if (auto it = t.find(name); it != t.end()) return &it->second;
+    if (loadFromFile(name)) return &t.find(name)->second;
+    return nullptr;
+}
+
+bool spriteExists(const std::string& name) {
+    if (table().count(name)) return true;
+    if (!Engine::exists()) return false;
+    for (const char* ext : {".png", ".jpg", ".jpeg"})
+        if (std::filesystem::exists(engine().assetDir() + "/sprites/" + name + ext)) return true;
+    return false;
+}
+
+void registerSprites() {
+    static bool done = false;
+    assets::registerKind("sprite", spriteExists);
+    if (done) return;
+    done = true;
+    drawBuiltIns();
+}
+
+}  // namespace mecha::ui

@@ -1,0 +1,29 @@
+#pragma once
+// Named sprites in the interface atlas: the ones drawn in code at start
+// (rounded panels, circles, icons; white so an Image's colour tints them) and
+// pictures under assets/sprites/NAME.png or .jpg, decoded on first use.
+// Scenes name them as assets of kind "sprite". Main thread only.
+#include <string>
+
+#include "platform/render/Bitmap.h"
+#include "platform/ui/Atlas.h"
+
+namespace mecha::ui {
+
+struct Sprite {
+    AtlasRect rect;
+    // Nine-slice border in pixels: left, bottom, right, top. Sliced images keep
+    // these edges at their pixel size (times the canvas scale) and stretch the middle.
+    float borderL = 0, borderB = 0, borderR = 0, borderT = 0;
+};
+
+// Registers the "sprite" asset kind and draws the built-in sprites. Called by
+// registerPlatformComponents(); safe to call again.
+void registerSprites();
+// Adds (or replaces) a sprite from a picture. False when the atlas is full.
+bool addSprite(const std::string& name, const Bitmap& picture, float border = 0);
+// nullptr when there is no such sprite (or its file cannot be decoded, logged once).
+const Sprite* findSprite(const std::string& name);
+bool spriteExists(const std::string& name);
+
+}  // namespace mecha::ui

@@ -1,0 +1,37 @@
+#pragma once
+// Turns the interface (every active canvas, in drawing order) into one vertex
+// list over the interface atlas, split only where a mask's clip rectangle
+// changes. Pure CPU work: the renderer uploads and draws the result, and
+// benchmarks run it headless. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/Math.h"
+
+namespace mecha::ui {
+
+struct UiVertex {
+    float x, y;    // screen pixels, y up
+    float u, v;    // atlas pixels (the shader divides by the atlas size, which may grow mid-build)
+    uint32_t rgba; // 8 bits each, r in the lowest byte
+};
+
+struct UiDrawCmd {
+    uint32_t firstIndex = 0, indexCount = 0;
+    bool clip = false;
+    int x = 0, y = 0, w = 0, h = 0;  // clip rectangle, screen pixels, y up
+};
+
+struct UiFrame {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCmd> commands;
+    int elements = 0;  // graphics drawn
+    void clear() { vertices.clear(); indices.clear(); commands.clear(); elements = 0; }
+};
+
+void buildUi(UiFrame& out, Vec2 screen);
+
+uint32_t packColor(Color c);
+
+}  // namespace mecha::ui

@@ -1,0 +1,154 @@
+// The scene loader is strict: every mistake names the file, the object's path
+// and the field.
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/TempAssets.h"
+
+using namespace mecha;
+
+namespace {
+
+class Panel final : public Component {
+public:
+    int count = 0;
+    float speed = 0;
+    bool on = false;
+    std::string title;
+    Vec3 offset;
+    std::vector<ObjectRef> items;
+    Ref<Panel> other;
+    Template spawn;
+    Callback onTap;
+    std::string received;
+    int picked = 0;
+    void Pick(int n) { picked = n; }
+    void Receive(const std::string& s) { received = s; }
+    void Ping() { received = "ping"; }
+    static void describe(Fields<Panel>& f) {
+        f.field("count", &Panel::count)
+            .field("speed", &Panel::speed)
+            .field("on", &Panel::on)
+            .field("title", &Panel::title)
+            .field("offset", &Panel::offset)
+            .field("items", &Panel::items)
+            .field("other", &Panel::other)
+            .field("spawn", &Panel::spawn)
+            .field("onTap", &Panel::onTap)
+            .action("Pick", &Panel::Pick)
+            .action("Receive", &Panel::Receive)
+            .action("Ping", &Panel::Ping);
+    }
+};
+
+struct LoaderTest : ::testing::Test {
+    test::TempAssets assets;
+    void SetUp() override {
+        registry().add<Panel>("Panel");
+        assets.prefab("Bit", R"({"name":"Bit","components":[{"type":"Panel","count":1}]})");
+    }
+    std::string compileError(const std::string& json) {
+        try {
+            compileSceneText(assets.dir(), "bad.json", json, false);
+        } catch (const LoadError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(LoaderTest, FillsEveryKindOfField) {
+    assets.scene("S", R"({"objects":[
+      {"name":"A","components":[{"type":"Panel","count":-7,"speed":2.5,"on":true,"title":"机甲已启动",
+        "offset":[1,2,3],"items":["/B","/B/C",null],"other":"/B","spawn":"Bit",
+        "onTap":{"target":"/B","call":"Panel.Pick","arg":4}}]},
+      {"name":"B","components":[{"type":"Panel"}],"children":[{"name":"C"}]}]})");
+    Harness h(assets.dir());
+    ASSERT_TRUE(h.load("S")) << h.engine().fatalError();
+    auto* a = h.find("/A")->get<Panel>();
+    auto* b = h.find("/B")->get<Panel>();
+    EXPECT_EQ(a->count, -7);
+    EXPECT_FLOAT_EQ(a->speed, 2.5f);
+    EXPECT_TRUE(a->on);
+    EXPECT_EQ(a->title, "机甲已启动");
+    EXPECT_EQ(a->offset, (Vec3{1, 2, 3}));
+    ASSERT_EQ(a->items.size(), 3u);
+    EXPECT_EQ(a->items[1].get(), h.find("/B/C"));
+    EXPECT_FALSE(a->items[2]);
+    EXPECT_EQ(a->other.get(), b);
+    ASSERT_TRUE(a->spawn);
+    EXPECT_TRUE(a->onTap.invoke());
+    EXPECT_EQ(b->picked, 4);
+}
+
+TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
+    struct Case { const char* json; std::vector<std::string> mentions; };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", {"bad.json", "'/A'", "Nope", "unknown component type"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","cuont":1}]}]})", {"'/A'", "'cuont'", "unknown field"}},
+        {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Panel","count":"3"}]}]}]})",
+         {"'/A/B'", "'count'", "an integer"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","count":3000000000}]}]})", {"'count'", "32-bit"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","items":["/Missing"]}]}]})", {"'items'", "/Missing"}},
+        {R"({"objects":[{"name":"A"},{"name":"B","components":[{"type":"Panel","other":"/A"}]}]})", {"'other'", "no component"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","onTap":{"target":"/A","call":"Panel.Fly"}}]}]})",
+         {"'onTap'", "Fly"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","onTap":{"target":"/A","call":"Panel.Pick"}}]}]})",
+         {"'onTap'", "integer"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","spawn":"NoSuchTemplate"}]}]})", {"'spawn'", "NoSuchTemplate"}},
+        {R"({"objects":[{"name":"A","colour":"red"}]})", {"'/A'", "colour"}},
+        {R"({"objects":[{"template":"Bit","name":"X","set":{"":{"Panel":{"count":"x"}}}}]})", {"'/X'", "'count'"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","offset":[1,2]}]}]})", {"'offset'", "[x, y, z]"}},
+        {R"({"objects":[{"name":"A",]})", {"bad.json", "not valid JSON"}},
+    };
+    for (const Case& c : cases) {
+        std::string err = compileError(c.json);
+        ASSERT_FALSE(err.empty()) << c.json;
+        for (const auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err << "\n  should mention " << m;
+    }
+}
+
+TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
+    assets.scene("Broken", R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})");
+    assets.write("scenes/build.json", R"({"scenes":["Broken"]})");
+    std::string cmd = std::string(MECHA_BINARY) + " --headless --seconds 0.1 --prefs " + assets.dir() +
+                      "/p.sqlite --assets " + assets.dir() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(out.find("Broken.json: object '/A', component 'NoSuchType'"), std::string::npos) << out;
+}
+
+TEST_F(LoaderTest, CallbackMessagesReachOnlyBindableOperations) {
+    assets.scene("S", R"({"objects":[{"name":"Bridge","components":[{"type":"Panel"}]}]})");
+    Harness h(assets.dir());
+    ASSERT_TRUE(h.load("S"));
+    auto* p = h.find("/Bridge")->get<Panel>();
+    EXPECT_TRUE(h.engine().sendMessage("Bridge", "Receive", "reward"));
+    EXPECT_EQ(p->received, "reward");
+    EXPECT_TRUE(h.engine().sendMessage("Bridge", "Ping", "ignored text"));
+    EXPECT_EQ(p->received, "ping");
+    logcapture::clear();
+    EXPECT_FALSE(h.engine().sendMessage("Bridge", "start", ""));
+    EXPECT_FALSE(h.engine().sendMessage("Bridge", "Pick", "3")) << "integer operations take no text";
+    EXPECT_FALSE(h.engine().sendMessage("Nobody", "Ping", ""));
+    EXPECT_TRUE(logcapture::contains("dropped"));
+}
+
+TEST(BuildList, EverySceneLoads) {
+    Harness h;
+    ASSERT_FALSE(h.engine().buildList().empty());
+    for (const auto& name : h.engine().buildList()) {
+        EXPECT_TRUE(h.load(name)) << name << ": " << h.engine().fatalError();
+        h.frames(2);
+    }
+}
+
+}  // namespace

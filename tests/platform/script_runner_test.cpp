@@ -1,0 +1,85 @@
+// The QA scenario runner: results, failures by line, malformed scripts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Registry.h"
+#include "support/TempAssets.h"
+
+using namespace mecha;
+
+namespace {
+
+struct ScriptTest : ::testing::Test {
+    test::TempAssets assets;
+    std::ostringstream out;
+    void SetUp() override {
+        assets.scene("Menu", R"({"objects":[
+            {"name":"Title","components":[{"type":"Text","text":"机甲 城市"}]},
+            {"name":"UI","components":[{"type":"Canvas"}],"children":[
+              {"name":"Go","components":[{"type":"RectTransform","anchoredPosition":[-200,0]},{"type":"Image"},
+                {"type":"Button","onClick":[{"target":"/Loader","call":"Loader.Go"}]}]},
+              {"name":"Dead","components":[{"type":"RectTransform","anchoredPosition":[200,0]},{"type":"Image"},
+                {"type":"Button","interactable":false}]}]},
+            {"name":"Loader","active":false,"components":[{"type":"Loader"}]}]})");
+        assets.scene("Next", R"({"objects":[{"name":"Here"}]})");
+    }
+    struct Loader final : Component {
+        void Go() { engine().loadScene("Next"); }
+        static void describe(Fields<Loader>& f) { f.action("Go", &Loader::Go); }
+    };
+    int run(const std::string& script) {
+        registry().add<Loader>("Loader");
+        Harness h(assets.dir());
+        ScriptRunner r(h, out);
+        return r.runText(script);
+    }
+    std::string lastLine() {
+        std::string s = out.str(), line;
+        std::istringstream in(s);
+        std::string l;
+        while (std::getline(in, l)) line = l;
+        return line;
+    }
+};
+
+TEST_F(ScriptTest, PassingScript) {
+    int rc = run(R"(# menu flow
+load Menu
+expect-text /Title 机甲 城市
+expect-active /Loader false
+tap /UI/Go
+frames 1
+expect-scene Next
+set-pref Score 120
+expect-pref Score 120
+set-pref Name 小明
+expect-pref Name 小明
+expect-pref Missing
+wait 0.5
+)");
+    EXPECT_EQ(rc, 0) << out.str();
+    EXPECT_EQ(lastLine(), "8 passed, 0 failed");
+}
+
+TEST_F(ScriptTest, FailuresNameTheirLine) {
+    int rc = run("load Menu\n\ntap /UI/Dead\nexpect-scene Elsewhere\nexpect-text /Title nope\nexpect-log no such line\n");
+    EXPECT_EQ(rc, 1);
+    std::string s = out.str();
+    EXPECT_NE(s.find("line 3: expected a tap on /UI/Dead to press a button, found nothing pressable"), std::string::npos) << s;
+    EXPECT_NE(s.find("line 4: expected scene Elsewhere, found scene Menu"), std::string::npos) << s;
+    EXPECT_NE(s.find("line 5: expected text \"nope\""), std::string::npos) << s;
+    EXPECT_EQ(lastLine(), "1 passed, 4 failed");
+}
+
+TEST_F(ScriptTest, MalformedLinesAreErrorsBeforeAnythingRuns) {
+    for (const char* script : {"load Menu\nfly away\n", "frames many\n", "expect-active /Go maybe\n", "load\n"}) {
+        out.str("");
+        EXPECT_EQ(run(script), 2) << script;
+        EXPECT_NE(out.str().find("line "), std::string::npos) << out.str();
+    }
+}
+
+}  // namespace

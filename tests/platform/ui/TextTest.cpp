@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
+
+namespace mecha::ui {
+namespace {
+
+TEST(Text, ChineseLaysOutWithAnAdvancePerGlyphAndGrowsTheAtlasOnDemand) {
+    Font& font = Font::shared();
+    size_t before = font.cachedGlyphs();
+    TextBlock b = layoutText(font, "机甲已启动", 32, 0, 400, 100, HAlign::Left, VAlign::Upper);
+    ASSERT_EQ(b.glyphs.size(), 5u);
+    for (size_t i = 0; i < b.glyphs.size(); ++i) {
+        EXPECT_GT(b.glyphs[i].glyph->advance, 10) << "glyph " << i;
+        EXPECT_GT(b.glyphs[i].glyph->rect.w, 0) << "glyph " << i << " has no pixels";
+        if (i) {
+            EXPECT_GT(b.glyphs[i].x, b.glyphs[i - 1].x);
+        }
+    }
+    EXPECT_EQ(font.cachedGlyphs(), before + 5);  // only what was asked for
+    layoutText(font, "机甲已启动", 32, 0, 400, 100, HAlign::Left, VAlign::Upper);
+    EXPECT_EQ(font.cachedGlyphs(), before + 5);
+}
+
+TEST(Text, WrapsChineseAnywhereAndLatinAtSpacesAndAligns) {
+    Font& font = Font::shared();
+    struct Case {
+        const char* text;
+        float width;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"机甲已启动机甲已启动", 32 * 4.5f, 3},  // 4 + 4 + 2
+        {"robot car plane", 32 * 4.0f, 3},
+        {"one\ntwo", 0, 2},
+        {"机甲 mecha", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextBlock b = layoutText(font, c.text, 32, c.width, 500, 300, HAlign::Right, VAlign::Middle);
+        EXPECT_EQ(b.lineWidths.size(), c.lines);
+        for (float w : b.lineWidths) {
+            if (c.width > 0) EXPECT_LE(w, c.width);
+        }
+        // Right-aligned: every line ends at the box's right edge.
+        float lineEnd = 0;
+        for (const auto& g : b.glyphs) lineEnd = std::max(lineEnd, g.x + g.glyph->advance);
+        EXPECT_NEAR(lineEnd, 500, 0.5);
+    }
+}
+
+TEST(Text, Utf8DecodingReplacesBrokenBytes) {
+    EXPECT_EQ(decodeUtf8("a机"), (std::vector<uint32_t>{'a', 0x673A}));
+    EXPECT_EQ(decodeUtf8("\xE6\x9C"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+}
+
+}  // namespace
+}  // namespace mecha::ui

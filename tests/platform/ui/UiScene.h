@@ -1,0 +1,31 @@
+#pragma once
+// A headless engine holding one interface scene written inline as JSON.
+#include <memory>
+#include <string>
+
+#include "app/GameComponents.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Layout.h"
+
+namespace mecha::testing {
+
+class UiScene {
+public:
+    explicit UiScene(const std::string& objectsJson, int width = 1280, int height = 720) {
+        registerAllComponents();
+        ui::setScreenSize(width, height);
+        engine_ = std::make_unique<Engine>("/nonexistent");
+        auto data = compileSceneText("/nonexistent", "inline.json", "{\"objects\": " + objectsJson + "}", false);
+        engine_->bringToLife(instantiateData(*engine_, *data, nullptr, nullptr));
+    }
+    ~UiScene() { ui::setScreenSize(1280, 720); }
+    Engine& engine() { return *engine_; }
+    SceneObject* find(const std::string& path) { return engine_->findPath(path); }
+    void frame() { engine_->frame(1.0f / 60); }
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace mecha::testing
