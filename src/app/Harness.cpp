@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/ProcessState.h"
@@ -19,6 +20,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
+    setLinkOpener([this](const std::string& url) { links_.push_back(url); });
     auto host = std::make_unique<RecordingHost>();
     host_ = host.get();
     setNativeHost(std::move(host));

@@ -4,6 +4,7 @@
 // object path through the interface toolkit's own tap path, read a label.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Engine.h"
 
@@ -40,10 +41,13 @@ public:
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
+    // Addresses opened during the run (recorded, never opened).
+    const std::vector<std::string>& openedLinks() const { return links_; }
 
 private:
     std::unique_ptr<Engine> engine_;
     RecordingHost* host_ = nullptr;
+    std::vector<std::string> links_;
 };
 
 }  // namespace mecha

@@ -58,7 +58,7 @@ private:
         for (SceneObject* k : o.children()) {
             if (!k->activeInHierarchy() || k->destroying()) continue;
             auto* rt = k->get<RectTransform>();
-            walk(*k, rt ? childRect(rect, *rt, {k->localScale.x, k->localScale.y}) : rect, clip);
+            walk(*k, rt ? childRect(rect, *k, *rt) : rect, clip);
             setClip(clip);
         }
     }
