@@ -1,11 +1,11 @@
 // Rigid bodies: the force modes, gravity and kinematic switches, and the
 // transform sync in both directions.
-#include "PhysicsFixture.h"
+#include "GameplayFixture.h"
 
 namespace mecha::test {
 namespace {
 
-class Bodies : public PhysicsFixture {
+class Bodies : public GameplayFixture {
 protected:
     Rigidbody* ball(Vec3 pos, float mass) {
         SceneObject* o = engine->create("Ball");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsFixture.h"
+#include "GameplayFixture.h"
 
 namespace mecha::test {
 namespace {
@@ -18,10 +18,10 @@ struct Recorder : Component {
     void onTriggerExit(Collider& o) override { note("exit", o); }
 };
 
-class Triggers : public PhysicsFixture {
+class Triggers : public GameplayFixture {
 protected:
     void SetUp() override {
-        PhysicsFixture::SetUp();
+        GameplayFixture::SetUp();
         zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
         zone->add<Recorder>()->log = &log;
         mover = engine->create("Mover");

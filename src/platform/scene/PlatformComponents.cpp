@@ -4,6 +4,13 @@
 #include "platform/audio/Synth.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/anim/Animator.h"
+#include "platform/character/CarController.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/HeroController.h"
+#include "platform/character/Minimap.h"
+#include "platform/character/ThirdPersonCamera.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
@@ -35,6 +42,13 @@ void registerPlatformComponents() {
     r.add<SphereCollider>("SphereCollider");
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<Rigidbody>("Rigidbody");
+    r.add<NavMeshAgent>("NavMeshAgent");
+    r.add<Animator>("Animator");
+    r.add<HeroController>("HeroController");
+    r.add<EnemyAI>("EnemyAI");
+    r.add<CarController>("CarController");
+    r.add<Minimap>("Minimap");
+    r.add<ThirdPersonCamera>("ThirdPersonCamera");
 }
 
 }  // namespace mecha

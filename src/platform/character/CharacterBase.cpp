@@ -1,0 +1,54 @@
+#include "platform/character/CharacterBase.h"
+
+#include <algorithm>
+
+namespace mecha {
+namespace {
+std::vector<CharacterBase*>& characters() {
+    static std::vector<CharacterBase*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<CharacterBase*>& CharacterBase::all() { return characters(); }
+
+void CharacterBase::onEnable() { characters().push_back(this); }
+
+void CharacterBase::onDisable() {
+    auto& r = characters();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void CharacterBase::takeDamage(float amount, SceneObject*) {
+    if (dead_ || amount <= 0) return;
+    health = std::max(0.0f, health - amount);
+    sinceDamage_ = 0;
+}
+
+void CharacterBase::heal(float amount) {
+    if (dead_ || amount <= 0) return;
+    health = std::min(maxHealth, health + amount);
+}
+
+void CharacterBase::revive(float atHealth) {
+    dead_ = false;
+    health = atHealth > 0 ? std::min(atHealth, maxHealth) : maxHealth;
+    sinceDamage_ = 1e9f;
+}
+
+void CharacterBase::step(float dt) {
+    sinceDamage_ += dt;
+    if (!dead_ && recoveryRate > 0 && sinceDamage_ >= recoveryDelay && health < maxHealth)
+        health = std::min(maxHealth, health + recoveryRate * dt);
+}
+
+void CharacterBase::healthCheck() {
+    if (!dead_ && health <= 0) die();
+}
+
+void CharacterBase::die() {
+    dead_ = true;
+    onDeath.emit(object());
+}
+
+}  // namespace mecha

@@ -1,0 +1,131 @@
+#include "platform/character/EnemyAI.h"
+
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace mecha {
+
+Event<EnemyAI&>& EnemyAI::killed() {
+    static Event<EnemyAI&> e;
+    return e;
+}
+
+void EnemyAI::awake() {
+    agent_ = object().get<NavMeshAgent>();
+    animator_ = object().get<Animator>();
+}
+
+void EnemyAI::fixedUpdate() {
+    CharacterBase::fixedUpdate();  // the health check: may die now
+    if (!dead()) think(Engine::kFixedDeltaTime);
+}
+
+void EnemyAI::play(const char* state, float fade) {
+    if (animator_ && animator_->hasState(state)) animator_->play(state, fade);
+}
+
+bool EnemyAI::senses(const SceneObject& o) const {
+    Vec3 eye = object().position() + Vec3{0, 1.5f, 0};
+    Vec3 to = o.position() + Vec3{0, 1.0f, 0} - eye;
+    float d = to.length();
+    if (d > sightRange) return false;
+    Vec3 flat{to.x, 0, to.z};
+    Vec3 fwd = object().forward();
+    fwd.y = 0;
+    if (flat.length() > 0.5f && dot(flat.normalized(), fwd.normalized()) < std::cos(fieldOfView * 0.5f * kDegToRad))
+        return false;
+    if (!needsLineOfSight) return true;
+    PhysicsWorld* w = PhysicsWorld::current();
+    RaycastHit hit;
+    if (!w || !w->raycast(eye, to, d, &hit, &object())) return true;
+    // Something is in the way unless it is the target itself.
+    for (const SceneObject* p = &hit.collider->object(); p; p = p->parent())
+        if (p == &o) return true;
+    return false;
+}
+
+void EnemyAI::think(float dt) {
+    if (!agent_) return;
+    sinceStrike_ += dt;
+    SceneObject* t = target_.get();
+    if (!t) {
+        t = engine().findWithTag(targetTag);
+        if (t && senses(*t)) {
+            target_ = t->ref();
+            mode_ = Mode::Chase;
+        } else {
+            t = nullptr;
+        }
+    }
+    if (t) {
+        auto* life = t->get<CharacterBase>();
+        if (life && life->dead()) {
+            if (mode_ != Mode::Cheer) {
+                mode_ = Mode::Cheer;
+                agent_->stop();
+                play("Cheer");
+            }
+            if (animator_) animator_->setBool("Moving", false);
+            return;
+        }
+        Vec3 to = t->position() - object().position();
+        to.y = 0;
+        float d = to.length();
+        if (d > loseRange || !t->activeInHierarchy()) {
+            target_ = {};
+            mode_ = Mode::Patrol;
+            chasing_ = {1e9f, 0, 0};
+            agent_->resume();
+        } else if (d <= attackRange) {
+            mode_ = Mode::Attack;
+            agent_->stop();
+            if (d > 1e-3f) object().setRotation(Quat::lookRotation(to));
+            if (sinceStrike_ >= attackCooldown) {
+                sinceStrike_ = 0;
+                play("Attack", 0.05f);
+                if (life) life->takeDamage(attackDamage, &object());
+            }
+        } else if (mode_ != Mode::Attack || d > attackRange * 1.2f) {
+            mode_ = Mode::Chase;
+            agent_->speed = chaseSpeed;
+            agent_->resume();
+            // Re-plan only when the target has moved on: plans are the costly part.
+            if (distance(t->position(), chasing_) > 0.75f) {
+                chasing_ = t->position();
+                agent_->setDestination(chasing_);
+            }
+        }
+    }
+    if (mode_ == Mode::Patrol && !patrolPoints.empty()) {
+        agent_->speed = patrolSpeed;
+        agent_->resume();
+        if (!agent_->hasDestination()) {
+            agent_->setDestination(patrolPoints[nextPoint_ % patrolPoints.size()]);
+        } else if (agent_->arrived()) {
+            waited_ += dt;
+            if (waited_ >= patrolWait) {
+                waited_ = 0;
+                nextPoint_ = (nextPoint_ + 1) % patrolPoints.size();
+                agent_->setDestination(patrolPoints[nextPoint_]);
+            }
+        }
+    }
+    if (animator_) animator_->setBool("Moving", agent_->velocity().length() > 0.2f);
+}
+
+void EnemyAI::die() {
+    CharacterBase::die();
+    mode_ = Mode::Dead;
+    if (agent_) agent_->stop();
+    for (Collider* c : object().getAll<Collider>()) c->setEnabled(false);
+    play("Die");
+    if (corpseTime > 0) engine().destroy(&object(), corpseTime);
+    onKilled.emit(*this);
+    killed().emit(*this);
+}
+
+}  // namespace mecha

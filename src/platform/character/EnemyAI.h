@@ -1,0 +1,89 @@
+#pragma once
+// A patrolling enemy. Needs a NavMeshAgent on its object; a kinematic
+// Rigidbody with a collider lets triggers and raycasts see it, an Animator
+// shows it ("Attack", "Die", "Cheer" are played by name when they exist; the
+// boolean Moving is set each step).
+//
+// On every physics step: the health check (dying once when health is gone),
+// then the senses and the move. It senses the object tagged `targetTag` within
+// sightRange metres and fieldOfView degrees (and in line of sight when asked),
+// then chases it on the navmesh until it is farther than loseRange; within
+// attackRange it halts, turns to it and strikes every attackCooldown seconds.
+// Without a target it walks its patrol points in turn. When the target is dead
+// it stops and cheers. Dead enemies halt, switch their colliders off and are
+// destroyed after corpseTime seconds (0: kept).
+//
+// Game code counts kills through onKilled (this enemy) or killed() (any), or
+// extends healthCheck() in a subclass.
+#include <string>
+#include <vector>
+
+#include "platform/character/CharacterBase.h"
+
+namespace mecha {
+
+class Animator;
+class NavMeshAgent;
+
+class EnemyAI : public CharacterBase {
+public:
+    std::string targetTag = "Player";
+    float sightRange = 15;       // metres
+    float fieldOfView = 120;     // degrees, the whole cone in front
+    bool needsLineOfSight = true;
+    float loseRange = 25;        // metres: farther than this and the chase ends
+    float attackRange = 1.8f;    // metres
+    float attackDamage = 10;
+    float attackCooldown = 1.5f; // seconds
+    float chaseSpeed = 4.5f;     // m/s
+    float patrolSpeed = 2;       // m/s
+    float patrolWait = 1;        // seconds at each point
+    std::vector<Vec3> patrolPoints;  // world positions
+    float corpseTime = 5;        // seconds
+
+    enum class Mode { Patrol, Chase, Attack, Cheer, Dead };
+
+    void awake() override;
+    void fixedUpdate() override;
+
+    Mode mode() const { return mode_; }
+    SceneObject* target() const { return target_.get(); }
+    // Whether `o` is within range, field of view and sight now.
+    bool senses(const SceneObject& o) const;
+
+    Event<EnemyAI&> onKilled;
+    static Event<EnemyAI&>& killed();
+
+    static void describe(Fields<EnemyAI>& f) {
+        describeCommon(f);
+        f.field("targetTag", &EnemyAI::targetTag)
+            .field("sightRange", &EnemyAI::sightRange)
+            .field("fieldOfView", &EnemyAI::fieldOfView)
+            .field("needsLineOfSight", &EnemyAI::needsLineOfSight)
+            .field("loseRange", &EnemyAI::loseRange)
+            .field("attackRange", &EnemyAI::attackRange)
+            .field("attackDamage", &EnemyAI::attackDamage)
+            .field("attackCooldown", &EnemyAI::attackCooldown)
+            .field("chaseSpeed", &EnemyAI::chaseSpeed)
+            .field("patrolSpeed", &EnemyAI::patrolSpeed)
+            .field("patrolWait", &EnemyAI::patrolWait)
+            .field("patrolPoints", &EnemyAI::patrolPoints)
+            .field("corpseTime", &EnemyAI::corpseTime);
+    }
+
+protected:
+    void die() override;
+    // Senses and moves, once per physics step while alive.
+    virtual void think(float dt);
+    void play(const char* state, float fade = 0.1f);
+
+    NavMeshAgent* agent_ = nullptr;
+    Animator* animator_ = nullptr;
+    ObjectRef target_;
+    Mode mode_ = Mode::Patrol;
+    size_t nextPoint_ = 0;
+    float waited_ = 0, sinceStrike_ = 1e9f;
+    Vec3 chasing_{1e9f, 0, 0};  // where the last destination was set
+};
+
+}  // namespace mecha

@@ -1,0 +1,211 @@
+#include "platform/character/HeroController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace mecha {
+
+Event<SceneObject&>& HeroController::heroDied() {
+    static Event<SceneObject&> e;
+    return e;
+}
+
+void HeroController::awake() {
+    body_ = object().get<Rigidbody>();
+    capsule_ = object().get<CapsuleCollider>();
+    animator_ = object().get<Animator>();
+    if (body_) body_->freezeRotation = true;
+    if (capsule_) {
+        standHeight_ = capsule_->height;
+        standCenterY_ = capsule_->center.y;
+    }
+}
+
+Vec3 HeroController::velocity() const { return body_ ? body_->velocity() : Vec3{}; }
+
+void HeroController::step(float dt) {
+    CharacterBase::step(dt);
+    sinceAttack_ += dt;
+    if (dead()) {
+        wish_ = {};
+        return;
+    }
+    const ControlSource& in = input ? *input : controls();
+    presses_.read(in);
+
+    // Stick to world direction through the camera's heading.
+    Vec2 m = in.move();
+    Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+    if (SceneObject* cam = camera.get()) {
+        Vec3 f = cam->forward();
+        f.y = 0;
+        if (f.length() > 1e-3f) {
+            fwd = f.normalized();
+            right = cross(Vec3{0, 1, 0}, fwd);
+        }
+    }
+    wish_ = right * m.x + fwd * m.y;
+    if (wish_.length() > 1) wish_ = wish_.normalized();
+
+    if (presses_.pressed(Control::Jump)) jump();
+    if (presses_.pressed(Control::Attack)) attack();
+    if (presses_.pressed(Control::Special)) specialMove = !specialMove;
+    setCrouch(presses_.held(Control::Crouch) && !flying_);
+    vertical_ = (presses_.held(Control::Jump) ? 1.0f : 0.0f) - (presses_.held(Control::Crouch) ? 1.0f : 0.0f);
+
+    // Sprint: drains while it lasts; once empty, no sprint until the button is
+    // let go; points come back after a pause.
+    bool wants = presses_.held(Control::Sprint) && wish_.length() > 0.1f;
+    if (!presses_.held(Control::Sprint)) exhausted_ = false;
+    sprinting_ = wants && !exhausted_ && !crouching_ && !flying_ && stamina > 0;
+    if (sprinting_) {
+        stamina = std::max(0.0f, stamina - staminaDrain * dt);
+        sinceSprint_ = 0;
+        if (stamina <= 0) exhausted_ = true;
+    } else {
+        sinceSprint_ += dt;
+        if (sinceSprint_ >= staminaRecoveryDelay) stamina = std::min(maxStamina, stamina + staminaRecovery * dt);
+    }
+
+    if (animator_) {
+        animator_->setBool("Grounded", grounded_);
+        animator_->setBool("Moving", wish_.length() > 0.1f);
+        animator_->setBool("Sprinting", sprinting_);
+        animator_->setBool("Crouching", crouching_);
+        animator_->setBool("IsFlying", flying_);
+        animator_->setBool("Special", specialMove);
+    }
+}
+
+void HeroController::fixedUpdate() {
+    CharacterBase::fixedUpdate();  // the health check
+    if (!body_) return;
+    checkGround();
+    sinceJump_ += Engine::kFixedDeltaTime;
+    // A press just before touching down still counts: the request waits a moment.
+    if (jumpQueued_) {
+        jumpWait_ += Engine::kFixedDeltaTime;
+        if (!dead() && tryJump()) {
+            jumpQueued_ = false;
+            sinceJump_ = 0;
+            onJumped.emit();
+        } else if (jumpWait_ > kJumpBuffer || dead()) {
+            jumpQueued_ = false;
+        }
+    }
+    moveStep(Engine::kFixedDeltaTime);
+}
+
+void HeroController::checkGround() {
+    PhysicsWorld* w = PhysicsWorld::current();
+    bool was = grounded_;
+    float vy = body_->velocity().y;
+    const float lift = 0.1f;  // start the ray inside the capsule's foot
+    RaycastHit hit;
+    bool near = w && w->raycast(object().position() + Vec3{0, lift, 0}, {0, -1, 0}, lift + groundCheckDistance, &hit,
+                                &object());
+    // Right after take-off the feet are still near the ground.
+    grounded_ = near && !flying_ && (sinceJump_ > kJumpBuffer || vy <= 0);
+    if (!grounded_) fallSpeed_ = std::max(fallSpeed_, -vy);
+    if (grounded_ && !was) {
+        onLanded.emit(fallSpeed_);
+        fallSpeed_ = 0;
+    }
+}
+
+bool HeroController::tryJump() {
+    if (!grounded_ || crouching_ || flying_) return false;
+    Vec3 v = body_->velocity();
+    body_->addForce({0, jumpSpeed - v.y, 0}, ForceMode::VelocityChange);
+    grounded_ = false;
+    return true;
+}
+
+void HeroController::moveStep(float) {
+    Vec3 v = body_->velocity();
+    float speed = dead() ? 0 : flying_ ? flySpeed : crouching_ ? crouchSpeed : sprinting_ ? sprintSpeed : walkSpeed;
+    Vec3 want = wish_ * speed;
+    if (flying_) {
+        body_->setVelocity({want.x, vertical_ * flySpeed, want.z});
+    } else if (grounded_ || dead()) {
+        body_->setVelocity({want.x, v.y, want.z});
+    } else {
+        Vec3 h{v.x, 0, v.z};
+        h = lerp(h, want, airControl);
+        body_->setVelocity({h.x, v.y, h.z});
+    }
+    if (wish_.length() > 0.1f && !dead()) {
+        Quat now = object().rotation();
+        Quat target = Quat::lookRotation({wish_.x, 0, wish_.z});
+        float d = std::abs(now.x * target.x + now.y * target.y + now.z * target.z + now.w * target.w);
+        float angle = 2 * std::acos(std::min(1.0f, d));
+        float stepAngle = turnSpeed * kDegToRad * Engine::kFixedDeltaTime;
+        object().setRotation(angle <= stepAngle ? target : Quat::slerp(now, target, stepAngle / angle).normalized());
+    }
+}
+
+void HeroController::attack() {
+    if (dead() || sinceAttack_ < attackCooldown) return;
+    sinceAttack_ = 0;
+    if (animator_ && animator_->hasState("Attack")) animator_->play("Attack", 0.05f);
+    Vec3 at = object().position();
+    Vec3 fwd = object().forward();
+    fwd.y = 0;
+    fwd = fwd.normalized();
+    float cosHalf = std::cos(attackAngle * 0.5f * kDegToRad);
+    auto targets = CharacterBase::all();  // damage may change the list
+    for (CharacterBase* c : targets) {
+        auto* enemy = dynamic_cast<EnemyAI*>(c);
+        if (!enemy || enemy->dead()) continue;
+        Vec3 to = enemy->object().position() - at;
+        to.y = 0;
+        float d = to.length();
+        if (d > attackRange) continue;
+        if (d > 1e-3f && dot(to / d, fwd) < cosHalf) continue;
+        enemy->takeDamage(attackDamage, &object());
+    }
+    onAttack.emit();
+}
+
+void HeroController::setCrouch(bool on) {
+    if (on == crouching_ || !capsule_) return;
+    if (!on) {
+        // Stand up only where there is room for the full height.
+        PhysicsWorld* w = PhysicsWorld::current();
+        if (w && w->raycast(object().position() + Vec3{0, crouchHeight, 0}, {0, 1, 0}, standHeight_ - crouchHeight, nullptr,
+                            &object()))
+            return;
+    }
+    crouching_ = on;
+    capsule_->height = on ? crouchHeight : standHeight_;
+    capsule_->center.y = on ? standCenterY_ * crouchHeight / standHeight_ : standCenterY_;
+    capsule_->refreshShape();
+}
+
+void HeroController::setFlying(bool on) {
+    if (on == flying_) return;
+    flying_ = on;
+    if (body_) body_->setUseGravity(!on);
+    if (on) {
+        grounded_ = false;
+        setCrouch(false);
+    }
+    if (animator_) animator_->setBool("IsFlying", on);
+}
+
+void HeroController::die() {
+    CharacterBase::die();
+    wish_ = {};
+    sprinting_ = false;
+    if (flying_) setFlying(false);
+    if (animator_ && animator_->hasState("Die")) animator_->play("Die", 0.1f);
+    heroDied().emit(object());
+}
+
+}  // namespace mecha

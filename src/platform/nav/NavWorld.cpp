@@ -1,0 +1,223 @@
+#include "platform/nav/NavWorld.h"
+
+#include <DetourAlloc.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LibraryClock.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace mecha {
+namespace {
+NavWorld* g_nav = nullptr;
+
+std::unordered_map<uint64_t, NavMeshData>& buildCache() {
+    static std::unordered_map<uint64_t, NavMeshData> cache;
+    return cache;
+}
+}  // namespace
+
+NavWorld* NavWorld::current() { return g_nav; }
+void NavWorld::clearCache() { buildCache().clear(); }
+
+NavWorld::NavWorld(Engine& engine, NavBuildSettings settings) : engine_(&engine), settings_(settings) {
+    g_nav = this;
+    engine.addSubsystem(this);
+    for (auto* o : engine.liveObjects())
+        if (o->activeInHierarchy())
+            for (auto* a : o->getAll<NavMeshAgent>())
+                if (a->isActiveAndEnabled() && !a->world_) add(*a);
+}
+
+NavWorld::~NavWorld() {
+    clear();
+    for (auto* a : agents_) a->world_ = nullptr;
+    agents_.clear();
+    if (Engine::exists() && &Engine::current() == engine_) engine_->removeSubsystem(this);
+    if (g_nav == this) g_nav = nullptr;
+}
+
+NavGeometry NavWorld::gatherStaticGeometry() {
+    NavGeometry g;
+    PhysicsWorld* physics = PhysicsWorld::current();
+    if (!physics) return g;
+    for (Collider* c : physics->staticColliders()) {
+        SceneObject& o = c->object();
+        Vec3 s = o.lossyScale();
+        Vec3 half;
+        if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+            half = mecha::scale(b->size, s) * 0.5f;
+        } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
+            float r = sp->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            half = {r, r, r};
+        } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+            float r = cap->radius * std::max(std::abs(s.x), std::abs(s.z));
+            half = {r, std::max(r, cap->height * std::abs(s.y) * 0.5f), r};
+        } else {
+            continue;
+        }
+        Vec3 centre = mecha::scale(c->center, s);
+        Quat r = o.rotation();
+        Vec3 p = o.position();
+        float corners[8][3];
+        for (int i = 0; i < 8; ++i) {
+            Vec3 local = centre + Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+            Vec3 w = p + r.rotate(local);
+            corners[i][0] = w.x;
+            corners[i][1] = w.y;
+            corners[i][2] = w.z;
+        }
+        g.addBox(corners);
+    }
+    return g;
+}
+
+bool NavWorld::buildFromScene() { return build(gatherStaticGeometry()); }
+
+bool NavWorld::build(const NavGeometry& geometry) {
+    clear();
+    auto start = std::chrono::steady_clock::now();
+    uint64_t key = geometry.hash(settings_);
+    auto& cache = buildCache();
+    auto it = cache.find(key);
+    lastReused_ = it != cache.end();
+    if (!lastReused_) {
+        NavMeshData data;
+        {
+            libclock::Scope timed(libclock::totals().detour);
+            data = buildNavMeshData(geometry, settings_);
+        }
+        if (!data.error.empty()) {
+            logError("navmesh: not built (" + data.error + ")");
+            return false;
+        }
+        it = cache.emplace(key, std::move(data)).first;
+    }
+    const NavMeshData& data = it->second;
+    auto* copy = static_cast<unsigned char*>(dtAlloc(int(data.bytes.size()), DT_ALLOC_PERM));
+    std::memcpy(copy, data.bytes.data(), data.bytes.size());
+    mesh_ = dtAllocNavMesh();
+    if (dtStatusFailed(mesh_->init(copy, int(data.bytes.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        logError("navmesh: Detour refused the data");
+        clear();
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    query_->init(mesh_, 2048);
+    crowd_ = dtAllocCrowd();
+    crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_);
+    // Avoidance type 0: cheap, for crowds in open streets; 1: finer, for few agents.
+    dtObstacleAvoidanceParams low{};
+    low.velBias = 0.5f;
+    low.weightDesVel = 2.0f;
+    low.weightCurVel = 0.75f;
+    low.weightSide = 0.75f;
+    low.weightToi = 2.5f;
+    low.horizTime = 2.5f;
+    low.gridSize = 33;
+    low.adaptiveDivs = 5;
+    low.adaptiveRings = 2;
+    low.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &low);
+    dtObstacleAvoidanceParams fine = low;
+    fine.adaptiveDivs = 7;
+    fine.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(1, &fine);
+    polygons_ = data.polygons;
+    lastBuildMs_ = lastReused_ ? 0 : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char line[160];
+    if (lastReused_)
+        std::snprintf(line, sizeof line, "navmesh: reused the build of this level (%d polygons)", polygons_);
+    else
+        std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons, %zu triangles in)", lastBuildMs_,
+                      polygons_, geometry.tris.size() / 3);
+    logLine(line);
+    for (auto* a : agents_) a->join(*this);
+    return true;
+}
+
+void NavWorld::clear() {
+    for (auto* a : agents_) a->leave();
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+    polygons_ = 0;
+}
+
+void NavWorld::physicsStep(float dt) {
+    if (!crowd_) return;
+    for (auto* a : agents_) a->beforeStep();
+    {
+        libclock::Scope timed(libclock::totals().detour);
+        crowd_->update(dt, nullptr);
+    }
+    for (auto* a : agents_) a->afterStep(dt);
+}
+
+void NavWorld::add(NavMeshAgent& a) {
+    if (a.world_ == this) return;
+    agents_.push_back(&a);
+    a.world_ = this;
+    if (crowd_) a.join(*this);
+}
+
+void NavWorld::remove(NavMeshAgent& a) {
+    if (a.world_ != this) return;
+    a.leave();
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
+    a.world_ = nullptr;
+}
+
+bool NavWorld::nearestPoint(Vec3 p, Vec3* out, float range) const {
+    if (!query_) return false;
+    libclock::Scope timed(libclock::totals().detour);
+    const float ext[3] = {range, 2.0f, range};
+    dtPolyRef ref = 0;
+    float pt[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, ext, crowd_->getFilter(0), &ref, pt)) || !ref) return false;
+    if (out) *out = {pt[0], pt[1], pt[2]};
+    return true;
+}
+
+bool NavWorld::findPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const {
+    if (!query_) return false;
+    libclock::Scope timed(libclock::totals().detour);
+    const float ext[3] = {2.0f, 2.0f, 2.0f};
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    dtPolyRef a = 0, b = 0;
+    float pa[3], pb[3];
+    query_->findNearestPoly(&from.x, ext, filter, &a, pa);
+    query_->findNearestPoly(&to.x, ext, filter, &b, pb);
+    if (!a || !b) return false;
+    constexpr int kMax = 256;
+    dtPolyRef polys[kMax];
+    int n = 0;
+    query_->findPath(a, b, pa, pb, filter, polys, &n, kMax);
+    if (n == 0 || polys[n - 1] != b) return false;
+    if (corners) {
+        float straight[kMax * 3];
+        unsigned char flags[kMax];
+        dtPolyRef refs[kMax];
+        int ns = 0;
+        query_->findStraightPath(pa, pb, polys, n, straight, flags, refs, &ns, kMax);
+        corners->clear();
+        for (int i = 0; i < ns; ++i) corners->push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    }
+    return true;
+}
+
+}  // namespace mecha

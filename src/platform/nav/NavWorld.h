@@ -1,0 +1,85 @@
+#pragma once
+// Navigation: the navmesh of the loaded level and the crowd of agents that walk
+// it (Recast builds, Detour plans and steers).
+//
+// The mesh is built when a scene has loaded, from the static solid colliders the
+// physics world holds (boxes as they are; spheres and capsules by their bounding
+// boxes). A build takes tens of milliseconds for a city block, so finished
+// builds are kept for the rest of the run by their geometry: reloading a level
+// reuses its mesh. Each build or reuse is logged with its time.
+//
+// The crowd steps on every physics step (0.02 s of game time), before the
+// physics world when both are created in that order (GameplaySystems does), so
+// kinematic bodies on agents follow them in the same step.
+//
+// Ownership: like PhysicsWorld, one per engine, made after it by whoever owns
+// the engine. Main thread only.
+#include <memory>
+#include <vector>
+
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/scene/Engine.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace mecha {
+
+class NavMeshAgent;
+
+class NavWorld final : public Subsystem {
+public:
+    static constexpr int kMaxAgents = 128;
+    static constexpr float kMaxAgentRadius = 2.0f;  // metres
+
+    explicit NavWorld(Engine& engine, NavBuildSettings settings = {});
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    static NavWorld* current();
+
+    void sceneLoaded() override { buildFromScene(); }
+    void sceneUnloading() override { clear(); }
+    void physicsStep(float dt) override;
+
+    // Builds from the static colliders now (tests and tools that build a level
+    // in code call this). False, with a logged reason, when nothing walkable.
+    bool buildFromScene();
+    bool build(const NavGeometry& geometry);
+    void clear();
+    bool hasMesh() const { return mesh_ != nullptr; }
+    double lastBuildMs() const { return lastBuildMs_; }  // real milliseconds, 0 when reused
+    bool lastBuildReused() const { return lastReused_; }
+    int polygonCount() const { return polygons_; }
+    // Forget cached builds (the benchmark measures cold builds).
+    static void clearCache();
+
+    // Nearest point on the mesh within `range` metres (horizontally, 2 m
+    // vertically); false when there is none.
+    bool nearestPoint(Vec3 p, Vec3* out, float range = 2.0f) const;
+    // Straight-line corners of the path from `from` to `to` (both snapped to
+    // the mesh); false when no path reaches.
+    bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const;
+
+    dtCrowd* crowd() { return crowd_; }
+    void add(NavMeshAgent& a);
+    void remove(NavMeshAgent& a);
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+
+    static NavGeometry gatherStaticGeometry();
+
+private:
+    Engine* engine_;
+    NavBuildSettings settings_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<NavMeshAgent*> agents_;
+    double lastBuildMs_ = 0;
+    bool lastReused_ = false;
+    int polygons_ = 0;
+};
+
+}  // namespace mecha

@@ -1,0 +1,84 @@
+#pragma once
+// A headless engine with the gameplay systems (navigation, physics), driven
+// one physics step (0.02 s) per frame unless a test says otherwise.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/GameComponents.h"
+#include "platform/physics/Collider.h"
+#include "platform/character/Controls.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/GameplaySystems.h"
+#include "platform/character/HeroController.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+
+namespace mecha::test {
+
+class GameplayFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    void SetUp() override {
+        registerAllComponents();
+        engine = std::make_unique<Engine>(MECHA_ASSET_DIR);
+        systems = std::make_unique<GameplaySystems>(*engine);
+        physics = &systems->physics;
+        nav = &systems->navigation;
+    }
+    void TearDown() override {
+        systems.reset();
+        engine.reset();
+    }
+    // n frames of exactly one physics step each.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(Engine::kFixedDeltaTime);
+    }
+    SceneObject* box(const char* name, Vec3 pos, Vec3 size, bool trigger = false) {
+        SceneObject* o = engine->create(name);
+        o->localPosition = pos;
+        auto* c = o->add<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        c->refreshShape();
+        return o;
+    }
+    std::unique_ptr<Engine> engine;
+    // The hero as the level's template builds it, driven by `pad`.
+    HeroController* hero(Vec3 at) {
+        SceneObject* o = engine->create("Hero");
+        o->setTag("Player");
+        o->localPosition = at;
+        auto* rb = o->add<Rigidbody>();
+        rb->mass = 80;
+        rb->friction = 0;
+        auto* cap = o->add<CapsuleCollider>();
+        cap->radius = 0.4f;
+        cap->height = 1.8f;
+        cap->center = {0, 0.9f, 0};
+        cap->refreshShape();
+        auto* h = o->add<HeroController>();
+        h->input = &pad;
+        return h;
+    }
+    template <class AI = EnemyAI> AI* enemy(Vec3 at) {
+        SceneObject* o = engine->create("Enemy");
+        o->setTag("Enemy");
+        o->localPosition = at;
+        o->add<NavMeshAgent>();
+        o->add<Rigidbody>()->setKinematic(true);
+        auto* cap = o->add<CapsuleCollider>();
+        cap->center = {0, 1, 0};
+        cap->refreshShape();
+        return o->add<AI>();
+    }
+    SceneObject* ground(float size = 60) { return box("Ground", {0, -0.5f, 0}, {size, 1, size}); }
+
+    ScriptedControls pad;
+    std::unique_ptr<GameplaySystems> systems;
+    PhysicsWorld* physics = nullptr;
+    NavWorld* nav = nullptr;
+};
+
+}  // namespace mecha::test
