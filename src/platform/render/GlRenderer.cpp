@@ -256,6 +256,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
 
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
         glUseProgram(mesh_.id);
         setMat(mesh_.loc("uViewProj"), scene.viewProj);
         setMat(mesh_.loc("uLightViewProj"), scene.lightViewProj);
@@ -273,6 +274,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glUniform1i(mesh_.loc("uShadow"), 0);
         drawShapes(scene.view_, viewOffset_, mesh_, true);
         glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
     }
 
     if (!ui.commands.empty()) {

@@ -67,6 +67,18 @@ struct Mat4 {
         r.m[12] = -dot(s, eye); r.m[13] = -dot(u, eye); r.m[14] = dot(f, eye);
         return r;
     }
+    // The view matrix of an eye with these world axes: right to screen +x, up to
+    // screen +y, forward into the screen. The scene's axes are x right, y up, z
+    // forward (the game's data is written so), which is a mirror of GL's
+    // right-handed view space; meshes therefore show their front faces clockwise.
+    static Mat4 view(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
+        Mat4 r;
+        r.m[0] = right.x; r.m[4] = right.y; r.m[8] = right.z;
+        r.m[1] = up.x; r.m[5] = up.y; r.m[9] = up.z;
+        r.m[2] = -forward.x; r.m[6] = -forward.y; r.m[10] = -forward.z;
+        r.m[12] = -dot(right, eye); r.m[13] = -dot(up, eye); r.m[14] = dot(forward, eye);
+        return r;
+    }
     Mat4 inverse() const;
 };
 

@@ -64,7 +64,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     SceneObject& co = cam->object();
     f.cameraPos = co.position();
     Vec3 fwd = co.forward();
-    f.view = Mat4::lookAt(f.cameraPos, f.cameraPos + fwd, co.up());
+    f.view = Mat4::view(f.cameraPos, co.right(), co.up(), fwd);
     f.proj = Mat4::perspective(cam->fieldOfView * kDegToRad, aspect, cam->nearClip, cam->farClip);
     f.viewProj = f.proj * f.view;
 

@@ -121,10 +121,10 @@ void main() {
     vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     vec3 V = normalize(uCameraPos - vWorld);
     vec3 H = normalize(V + uToLight);
-    float spec = pow(max(dot(n, H), 0.0), mix(8.0, 90.0, shine)) * shine * ndl * sh;
+    float specular = pow(max(dot(n, H), 0.0), mix(8.0, 90.0, shine)) * shine * ndl * sh;
     // A little rim light keeps silhouettes readable against the sky.
     float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.15;
-    vec3 col = base * (hemi + uLightColor * ndl * sh) + uLightColor * spec + hemi * rim;
+    vec3 col = base * (hemi + uLightColor * ndl * sh) + uLightColor * specular + hemi * rim;
     col = mix(col, base, vParams.y) + base * glow;
     float d = length(vWorld - uCameraPos);
     float fog = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z;
