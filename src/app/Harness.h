@@ -11,6 +11,7 @@
 namespace mecha {
 
 class RecordingHost;
+class Presentation;
 
 std::string defaultAssetDir();
 
@@ -46,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Presentation> presentation_;
     RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;
 };
