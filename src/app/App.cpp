@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
+#include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
@@ -80,6 +81,8 @@ int runApp(const AppOptions& o) {
     if (!o.script.empty()) return runScript(o, assetDir);
     if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
 
+    // The publisher's library exists only on the device; desktop play may stand one in.
+    if (o.publisherSim) setNativeHost(std::make_unique<SimulatedPublisher>());
     Engine engine(assetDir);
     attachNativeHost(engine);
     std::string first = o.scene;
