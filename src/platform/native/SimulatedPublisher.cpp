@@ -216,14 +216,14 @@ void SimulatedPublisher::call(std::string_view method, std::string_view receiver
                               std::string_view value) {
     auto it = answers_.find(method);
     if (it == answers_.end()) {
-        log(std::string(method) + " has no answer here (value \"" + std::string(value) + "\")");
+        log(std::string(method) + " has no answer here (value \"" + oneLine(value) + "\")");
         return;
     }
     post({std::string(receiver), std::string(callback), it->second});
 }
 
 void SimulatedPublisher::share(std::string_view subject, std::string_view text) {
-    log("share (not sent): " + std::string(subject) + " | " + std::string(text));
+    log("share (not sent): " + oneLine(subject) + " | " + oneLine(text));
 }
 
 void SimulatedPublisher::keepScreenOn() { log("keep the screen on"); }
