@@ -61,11 +61,15 @@ SceneObject* filling(SceneObject* parent, const char* name, float inset = 0) {
 ui::Image* paint(SceneObject* o, Color color, const char* sprite = nullptr, bool blocks = false) {
     auto* img = o->add<ui::Image>();
     img->color = color;
-    if (sprite) {
-        img->sprite.name = sprite;
-        img->imageType = "sliced";
-    }
+    if (sprite) img->sprite.name = sprite;
     img->raycastTarget = blocks;
+    return img;
+}
+
+// Rounded panels and pills stretch by their nine-slice border, keeping the corners round.
+ui::Image* rounded(SceneObject* o, Color color, const char* sprite, bool blocks = false) {
+    ui::Image* img = paint(o, color, sprite, blocks);
+    img->imageType = "sliced";
     return img;
 }
 
@@ -88,13 +92,13 @@ void buildVideo(PublisherOverlay& ov, SceneObject* root) {
 
     paint(element(v, "Header", {0, 1}, {1, 1}, {0, 0}, {0, 88}, {0.5f, 1}), kStrip);
     SceneObject* badge = element(v, "Badge", {0, 1}, {0, 1}, {36, -44}, {76, 38}, {0, 0.5f});
-    paint(badge, kAmber, "pill");
+    rounded(badge, kAmber, "pill");
     label(filling(badge, "Label"), "广告", 22, kInk);
     label(element(v, "Title", {0, 1}, {0, 1}, {128, -44}, {620, 44}, {0, 0.5f}), "激励视频广告 · Rewarded video", 30,
           kWhite, "middleLeft");
 
     SceneObject* count = element(v, "Countdown", {1, 1}, {1, 1}, {-108, -44}, {300, 48}, {1, 0.5f});
-    paint(count, kGhost, "pill");
+    rounded(count, kGhost, "pill");
     ov.countdown = label(filling(count, "Label"), "", 24, kWhite)->object().refTo<ui::Text>();
 
     SceneObject* close = element(v, "Close", {1, 1}, {1, 1}, {-36, -44}, {52, 52}, {1, 0.5f});
@@ -109,18 +113,17 @@ void buildVideo(PublisherOverlay& ov, SceneObject* root) {
 
     // The "video": a 16:9 screen with a play mark and a progress bar.
     SceneObject* screen = element(v, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {960, 540});
-    paint(screen, kScreen, "panel");
-    paint(element(screen, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {640, 640}), {0.35f, 0.55f, 1, 0.3f}, "glow")
-        ->imageType = "simple";
+    rounded(screen, kScreen, "panel");
+    paint(element(screen, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {640, 640}), {0.35f, 0.55f, 1, 0.3f}, "glow");
     SceneObject* play = element(screen, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {150, 150});
-    paint(play, kGhost, "circle")->imageType = "simple";
-    paint(element(play, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {8, 0}, {70, 70}), kWhite, "play")->imageType = "simple";
+    paint(play, kGhost, "circle");
+    paint(element(play, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {8, 0}, {70, 70}), kWhite, "play");
     label(element(screen, "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 52}), "广告播放中 · Advert playing", 38,
           kWhite);
     label(element(screen, "Hint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -108}, {900, 34}),
           "看完广告即可获得奖励 · Watch to the end to earn the reward", 22, kMuted);
     SceneObject* track = element(screen, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 40}, {860, 10});
-    paint(track, kGhost, "pill");
+    rounded(track, kGhost, "pill");
     ui::Image* fill = paint(filling(track, "Fill"), kAmber);
     fill->imageType = "filled";
     fill->fillMethod = "horizontal";
@@ -137,10 +140,10 @@ void buildToast(PublisherOverlay& ov, SceneObject* root) {
     // A toast never takes presses: the game goes on under it. A thin amber rim
     // keeps it readable over dark and bright screens alike.
     SceneObject* t = element(root, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -32}, {464, 68}, {0.5f, 1});
-    paint(filling(t, "Rim"), {1.0f, 0.74f, 0.2f, 0.55f}, "pill");
-    paint(filling(t, "Body", 2), {0.07f, 0.08f, 0.13f, 0.96f}, "pill");
+    rounded(filling(t, "Rim"), {1.0f, 0.74f, 0.2f, 0.55f}, "pill");
+    rounded(filling(t, "Body", 2), {0.07f, 0.08f, 0.13f, 0.96f}, "pill");
     SceneObject* badge = element(t, "Badge", {0, 0.5f}, {0, 0.5f}, {16, 0}, {72, 36}, {0, 0.5f});
-    paint(badge, kAmber, "pill");
+    rounded(badge, kAmber, "pill");
     label(filling(badge, "Label"), "广告", 20, kInk);
     ov.toastLabel =
         label(element(t, "Label", {0, 0}, {1, 1}, {48, 0}, {-120, 0}), "", 22, kWhite)->object().refTo<ui::Text>();
