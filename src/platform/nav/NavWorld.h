@@ -3,8 +3,8 @@
 // it (Recast builds, Detour plans and steers).
 //
 // The mesh is built when a scene has loaded, from the static solid colliders the
-// physics world holds (boxes as they are; spheres and capsules by their bounding
-// boxes). A build takes tens of milliseconds for a city block, so finished
+// physics world holds: solid boxes as they are, spheres and capsules by their
+// bounding boxes. A build takes tens of milliseconds for a city block, so finished
 // builds are kept for the rest of the run by their geometry: reloading a level
 // reuses its mesh. Each build or reuse is logged with its time.
 //
