@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -88,6 +90,15 @@ int runApp(const AppOptions& o) {
         }
         first = engine.buildList()[0];
     }
+    PresentationOptions po;
+    po.headless = o.headless;
+    po.vsync = o.screenshot.empty();
+    std::string presentError;
+    auto presentation = Presentation::create(engine, po, presentError);
+    if (!presentation) {
+        std::cerr << presentError << "\n";
+        return 1;
+    }
     if (!engine.loadSceneNow(first)) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
         return 1;
@@ -95,19 +106,33 @@ int runApp(const AppOptions& o) {
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;
-    const long long maxFrames = o.seconds ? (long long)(*o.seconds / frameTime + 0.5) : -1;
+    // --screenshot: that many frames at the fixed frame time, then the picture.
+    const bool shooting = !o.screenshot.empty();
+    const long long maxFrames = shooting ? std::max(o.frames, 1) : o.seconds ? (long long)(*o.seconds / frameTime + 0.5) : -1;
     auto last = clock::now();
-    for (long long n = 0; !engine.quitRequested() && (maxFrames < 0 || n < maxFrames); ++n) {
+    for (long long n = 0; !presentation->pollQuit() && (maxFrames < 0 || n < maxFrames); ++n) {
         if (maxFrames >= 0) {
-            // A timed headless run goes as fast as it can with the fixed frame time.
+            // Timed runs and screenshots go as fast as they can with the fixed frame time.
             engine.frame(frameTime);
+            if (shooting && n + 1 == maxFrames) {
+                std::string error;
+                if (!presentation->screenshot(o.screenshot, error)) {
+                    std::cerr << "screenshot: " << error << "\n";
+                    return 1;
+                }
+                std::cout << "screenshot: " << o.screenshot << " (" << presentation->width() << "x"
+                          << presentation->height() << ", " << presentation->stats().drawCalls << " draw calls)\n";
+            }
+            presentation->present();
             continue;
         }
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.frame(dt);
-        std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        presentation->present();
+        // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
+        if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     if (!engine.fatalError().empty()) {
         std::cerr << engine.fatalError() << "\n";

@@ -2,7 +2,12 @@
 
 #include "platform/scene/PlatformComponents.h"
 #include "platform/scene/Registry.h"
+#include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "shop/inapppurchase.h"
+#include "state/LoadingBar.h"
+#include "state/levelselect/LevelManager.h"
+#include "state/menu/Handling.h"
 #include "state/KeepAlive.h"
 #include "state/LoadingScreens.h"
 
@@ -21,6 +26,12 @@ void registerAllComponents() {
     r.add<loadingScript>("loadingScript");
     r.add<Dontdestroyonload_sound>("Dontdestroyonload_sound");
     r.add<DontDestroOnload>("DontDestroOnload");
+    r.add<LoadingBar>("LoadingBar");
+    r.add<Handling>("Handling");
+    r.add<LevelManager>("LevelManager");
+    r.add<LevelManagerFunctions>("LevelManagerFunctions");
+    r.add<inapppurchase>("inapppurchase");
+    r.add<LevelController>("LevelController");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");

@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
+#include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
@@ -19,14 +21,24 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
+    setLinkOpener([this](const std::string& url) { links_.push_back(url); });
     auto host = std::make_unique<RecordingHost>();
     host_ = host.get();
     setNativeHost(std::move(host));
     engine_ = std::make_unique<Engine>(std::move(assetDir));
     attachNativeHost(*engine_);
+    // Headless presentation: no window or GL, but input is delivered each frame,
+    // the interface is laid out at 1280x720 and the silent mixer advances.
+    PresentationOptions options;
+    options.headless = true;
+    std::string error;
+    presentation_ = Presentation::create(*engine_, options, error);
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() {
+    presentation_.reset();
+    engine_.reset();
+}
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
 

@@ -4,12 +4,14 @@
 // object path through the interface toolkit's own tap path, read a label.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Engine.h"
 
 namespace mecha {
 
 class RecordingHost;
+class Presentation;
 
 std::string defaultAssetDir();
 
@@ -40,10 +42,14 @@ public:
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
+    // Addresses opened during the run (recorded, never opened).
+    const std::vector<std::string>& openedLinks() const { return links_; }
 
 private:
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Presentation> presentation_;
     RecordingHost* host_ = nullptr;
+    std::vector<std::string> links_;
 };
 
 }  // namespace mecha

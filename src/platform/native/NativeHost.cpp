@@ -1,5 +1,7 @@
 #include "platform/native/NativeHost.h"
 
+#include "platform/log/Log.h"
+
 namespace mecha {
 namespace {
 std::unique_ptr<NativeHost>& current() {
@@ -13,6 +15,10 @@ void NativeHost::deliver() {
     std::deque<CallbackMessage> now;
     now.swap(inbox_);
     for (auto& m : now) Engine::current().sendMessage(m.object, m.method, m.text);
+}
+
+void DesktopHost::share(std::string_view subject, std::string_view text) {
+    logLine("share (not sent on this machine): " + std::string(subject) + " | " + std::string(text));
 }
 
 NativeHost& nativeHost() { return *current(); }

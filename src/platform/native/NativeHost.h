@@ -34,6 +34,9 @@ public:
     // call drops it.
     virtual void call(std::string_view method) = 0;
     virtual void call(std::string_view method, std::string_view a, std::string_view b, std::string_view c) = 0;
+    // The Android share intent (subject and text), and keeping the screen awake.
+    virtual void share(std::string_view subject, std::string_view text) = 0;
+    virtual void keepScreenOn() {}
 
     // Queues a callback message; it is delivered at the start of the next frame.
     void post(CallbackMessage m) { inbox_.push_back(std::move(m)); }
@@ -48,6 +51,8 @@ class DesktopHost final : public NativeHost {
 public:
     void call(std::string_view) override {}
     void call(std::string_view, std::string_view, std::string_view, std::string_view) override {}
+    // There is no share sheet here: the text is logged, not sent anywhere.
+    void share(std::string_view subject, std::string_view text) override;
 };
 
 // Records every call, for tests and scenario scripts.
@@ -56,6 +61,9 @@ public:
     void call(std::string_view method) override { calls.push_back({std::string(method), {}}); }
     void call(std::string_view method, std::string_view a, std::string_view b, std::string_view c) override {
         calls.push_back({std::string(method), {std::string(a), std::string(b), std::string(c)}});
+    }
+    void share(std::string_view subject, std::string_view text) override {
+        calls.push_back({"share", {std::string(subject), std::string(text), ""}});
     }
     std::vector<NativeCall> calls;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Small vector and quaternion types for the scene runtime. Right-handed, y up,
+// Small vector and quaternion types for the scene runtime. Left-handed, y up,
 // forward is +z (as the game's data is written), rotations are unit quaternions.
 #include <cmath>
 

@@ -1,5 +1,9 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/input/VirtualControls.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/anim/Animator.h"
 #include "platform/character/CarController.h"
 #include "platform/character/EnemyAI.h"
@@ -10,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -23,6 +28,16 @@ void registerPlatformComponents() {
     r.add<ui::Button>("Button");
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
+    r.add<VirtualButton>("VirtualButton");
+    r.add<VirtualJoystick>("VirtualJoystick");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<Camera>("Camera");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<DirectionalLight>("DirectionalLight");
+    r.add<RenderSettings>("RenderSettings");
+    r.add<AudioSource>("AudioSource");
+    ui::registerSprites();
+    audio::registerSounds();
     r.add<BoxCollider>("BoxCollider");
     r.add<SphereCollider>("SphereCollider");
     r.add<CapsuleCollider>("CapsuleCollider");

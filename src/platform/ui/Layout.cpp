@@ -66,15 +66,21 @@ ElementRect canvasRect(const Canvas& canvas, Vec2 screen) {
     return {Affine2::scale({s, s}), {0, 0}, {screen.x / s, screen.y / s}};
 }
 
-ElementRect childRect(const ElementRect& parent, const RectTransform& rt, Vec2 localScale) {
+ElementRect childRect(const ElementRect& parent, const SceneObject& object, const RectTransform& rt) {
+    // An animation controller moves interface elements through the object's own
+    // transform (position in canvas units, rotation about z, scale), on top of the
+    // rectangle's layout; position and rotation stay zero unless something animates them.
+    Vec2 localScale{object.localScale.x, object.localScale.y};
+    Vec2 offset{object.localPosition.x, object.localPosition.y};
+    float spin = object.localRotation == Quat{} ? 0.0f : object.localRotation.eulerDegrees().z;
     Vec2 psize = parent.size();
     Vec2 aMin{parent.min.x + rt.anchorMin.x * psize.x, parent.min.y + rt.anchorMin.y * psize.y};
     Vec2 aMax{parent.min.x + rt.anchorMax.x * psize.x, parent.min.y + rt.anchorMax.y * psize.y};
     Vec2 size = (aMax - aMin) + rt.sizeDelta;
     Vec2 ref{aMin.x + (aMax.x - aMin.x) * rt.pivot.x, aMin.y + (aMax.y - aMin.y) * rt.pivot.y};
-    Vec2 pivotPos = ref + rt.anchoredPosition;
+    Vec2 pivotPos = ref + rt.anchoredPosition + offset;
     ElementRect r;
-    r.toScreen = parent.toScreen * Affine2::translate(pivotPos) * Affine2::rotate(rt.rotation) *
+    r.toScreen = parent.toScreen * Affine2::translate(pivotPos) * Affine2::rotate(rt.rotation + spin) *
                  Affine2::scale(localScale);
     r.min = {-rt.pivot.x * size.x, -rt.pivot.y * size.y};
     r.max = {(1 - rt.pivot.x) * size.x, (1 - rt.pivot.y) * size.y};
@@ -96,7 +102,7 @@ bool computeRect(const SceneObject& object, ElementRect& out) {
     ElementRect parent;
     if (!computeRect(*object.parent(), parent)) return false;
     auto* rt = object.get<RectTransform>();
-    out = rt ? childRect(parent, *rt, {object.localScale.x, object.localScale.y}) : parent;
+    out = rt ? childRect(parent, object, *rt) : parent;
     return true;
 }
 

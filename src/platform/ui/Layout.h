@@ -45,8 +45,8 @@ struct ElementRect {
 float canvasScale(const Canvas& canvas, Vec2 screen);
 // The rectangle of a canvas: the whole screen, in canvas units.
 ElementRect canvasRect(const Canvas& canvas, Vec2 screen);
-// A child's rectangle inside its parent's. localScale: the object's own scale.
-ElementRect childRect(const ElementRect& parent, const RectTransform& rt, Vec2 localScale);
+// A child's rectangle inside its parent's; the object's own transform adds scale, an offset and a spin.
+ElementRect childRect(const ElementRect& parent, const SceneObject& object, const RectTransform& rt);
 // The rectangle of any object under a canvas: an object without a
 // RectTransform takes its parent's. False when no canvas is above it.
 bool computeRect(const SceneObject& object, ElementRect& out);

@@ -39,7 +39,7 @@ SceneObject* hitIn(SceneObject* o, const ElementRect& rect, Vec2 p) {
         SceneObject* k = *it;
         if (!k->activeInHierarchy() || k->destroying()) continue;
         auto* rt = k->get<RectTransform>();
-        ElementRect kr = rt ? childRect(rect, *rt, {k->localScale.x, k->localScale.y}) : rect;
+        ElementRect kr = rt ? childRect(rect, *k, *rt) : rect;
         if (k->get<Mask>() && !kr.contains(p)) continue;
         if (SceneObject* h = hitIn(k, kr, p)) return h;
     }

@@ -58,7 +58,7 @@ private:
         for (SceneObject* k : o.children()) {
             if (!k->activeInHierarchy() || k->destroying()) continue;
             auto* rt = k->get<RectTransform>();
-            walk(*k, rt ? childRect(rect, *rt, {k->localScale.x, k->localScale.y}) : rect, clip);
+            walk(*k, rt ? childRect(rect, *k, *rt) : rect, clip);
             setClip(clip);
         }
     }
@@ -131,7 +131,7 @@ private:
         ++out_.elements;
         switch (img.fill()) {
             case Image::Fill::None:
-                if (img.type == "sliced" && s && (s->borderL > 0 || s->borderT > 0)) sliced(rect.toScreen, lo, hi, *s, uvLo, uvHi, color);
+                if (img.imageType == "sliced" && s && (s->borderL > 0 || s->borderT > 0)) sliced(rect.toScreen, lo, hi, *s, uvLo, uvHi, color);
                 else quad(rect.toScreen, lo, hi, uvLo, uvHi, color);
                 break;
             case Image::Fill::Horizontal: {

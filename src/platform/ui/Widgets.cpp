@@ -8,7 +8,7 @@
 namespace mecha::ui {
 
 Image::Fill Image::fill() const {
-    if (type != "filled") return Fill::None;
+    if (imageType != "filled") return Fill::None;
     if (fillMethod == "vertical") return Fill::Vertical;
     if (fillMethod == "radial") return Fill::Radial;
     return Fill::Horizontal;

@@ -62,7 +62,8 @@ class Image final : public Graphic {
 public:
     enum class Fill { None, Horizontal, Vertical, Radial };
     SpriteRef sprite;          // empty: a solid rectangle
-    std::string type = "simple";  // simple | sliced (nine-slice by the sprite's border) | filled
+    // simple | sliced (nine-slice by the sprite's border) | filled. Not "type": scene files use that key for the component.
+    std::string imageType = "simple";
     std::string fillMethod = "horizontal";  // horizontal | vertical | radial (used when type is filled)
     float fillAmount = 1;      // [0, 1]
     bool fillClockwise = true;  // radial: from the top, clockwise
@@ -74,7 +75,7 @@ public:
         f.field<Color>("color", &Image::color)
             .field<bool>("raycastTarget", &Image::raycastTarget)
             .field("sprite", &Image::sprite)
-            .field("type", &Image::type)
+            .field("imageType", &Image::imageType)
             .field("fillMethod", &Image::fillMethod)
             .field("fillAmount", &Image::fillAmount)
             .field("fillClockwise", &Image::fillClockwise)

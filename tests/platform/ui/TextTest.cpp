@@ -41,7 +41,9 @@ TEST(Text, WrapsChineseAnywhereAndLatinAtSpacesAndAligns) {
         TextBlock b = layoutText(font, c.text, 32, c.width, 500, 300, HAlign::Right, VAlign::Middle);
         EXPECT_EQ(b.lineWidths.size(), c.lines);
         for (float w : b.lineWidths) {
-            if (c.width > 0) EXPECT_LE(w, c.width);
+            if (c.width > 0) {
+                EXPECT_LE(w, c.width);
+            }
         }
         // Right-aligned: every line ends at the box's right edge.
         float lineEnd = 0;

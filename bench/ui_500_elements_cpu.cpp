@@ -1,0 +1,52 @@
+// CPU time per frame to lay out and tessellate an interface of 500 elements
+// (images of every kind and labels in Chinese and Latin) into the batched
+// interface mesh, headless.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "BenchScenes.h"
+#include "app/GameComponents.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UiMesh.h"
+
+using namespace mecha;
+
+namespace {
+double g_ms = 0;
+int g_calls = 0, g_elements = 0;
+
+void ui_500_elements_cpu(benchmark::State& state) {
+    Engine e("/nonexistent");
+    bench::buildInterface(e, 500);
+    ui::UiFrame f;
+    ui::buildUi(f, {1280, 720});  // the first frame rasterises the glyphs
+    for (auto _ : state) {
+        ui::buildUi(f, {1280, 720});
+        benchmark::DoNotOptimize(f.vertices.data());
+    }
+    g_calls = int(f.commands.size());
+    g_elements = f.elements;
+}
+BENCHMARK(ui_500_elements_cpu)->Unit(benchmark::kMillisecond);
+
+class Collect : public benchmark::ConsoleReporter {
+public:
+    Collect() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs) g_ms = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAllComponents();
+    logcapture::setEcho(false);
+    benchmark::Initialize(&argc, argv);
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame, %d elements)\n", g_ms, g_elements);
+    std::printf("figure: ui_500_elements_draw_calls = %d calls\n", g_calls);
+    return 0;
+}

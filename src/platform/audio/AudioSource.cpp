@@ -1,0 +1,39 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
+#include "platform/log/Log.h"
+
+namespace mecha {
+
+void AudioSource::play() {
+    stop();
+    const audio::Clip* c = audio::findClip(clip.name);
+    if (!c) {
+        if (clip) logError(object().path() + ": no sound named \"" + clip.name + "\"");
+        return;
+    }
+    voice_ = audio::Mixer::current().play(c, volume, loop);
+}
+
+void AudioSource::stop() {
+    if (voice_) audio::Mixer::current().stop(voice_);
+    voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const { return voice_ && audio::Mixer::current().playing(voice_); }
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    if (voice_) audio::Mixer::current().setVolume(voice_, v);
+}
+
+void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
+    audio::Mixer::current().play(audio::findClip(clipName), volume * volumeScale, false);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && !isPlaying()) play();
+}
+
+}  // namespace mecha

@@ -1,0 +1,44 @@
+#pragma once
+// A sound on an object: the clip (an "audio" asset), its volume, whether it
+// loops and whether it starts by itself. Disabling or destroying the object
+// stops it. Buttons bind to Play and Stop. Main thread only.
+#include <cstdint>
+
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+struct AudioKind { static constexpr const char* kind = "audio"; };
+
+class AudioSource final : public Component {
+public:
+    AssetRef<AudioKind> clip;
+    float volume = 1;  // [0, 1]
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void setVolume(float v);
+    // Plays another clip once, over whatever this source is playing.
+    void playOneShot(const std::string& clipName, float volumeScale = 1);
+
+    void onEnable() override;
+    void onDisable() override { stop(); }
+    void onDestroy() override { stop(); }
+
+    static void describe(Fields<AudioSource>& f) {
+        f.field("clip", &AudioSource::clip)
+            .field("volume", &AudioSource::volume)
+            .field("loop", &AudioSource::loop)
+            .field("playOnAwake", &AudioSource::playOnAwake)
+            .action("Play", &AudioSource::play)
+            .action("Stop", &AudioSource::stop);
+    }
+
+private:
+    uint32_t voice_ = 0;
+};
+
+}  // namespace mecha

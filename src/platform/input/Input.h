@@ -1,0 +1,107 @@
+#pragma once
+// Player input as the game reads it each frame: keys (went down this frame,
+// held, released), pointers as touches (the mouse is touch 0; several fingers
+// are ready), and named virtual inputs that keys and on-screen controls both
+// drive:
+//   axes    "Horizontal", "Vertical"  WASD / arrows, or the on-screen joystick, [-1, 1]
+//           "LookX", "LookY"          pixels dragged this frame on the 3D view (not on the interface)
+//   buttons "Jump" Space, "Boost" Left Shift, "Transform" X, "Cancel" Escape,
+//           plus any name an on-screen VirtualButton gives.
+// Events are queued with push() (the SDL pump does so; tests inject the same
+// way without SDL) and applied at the start of the frame in deliver(), which
+// also routes pointers to the interface. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Math.h"
+
+namespace mecha {
+
+enum class Key : uint8_t {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, LeftShift, RightShift, LeftCtrl, Escape, Return, Tab, Backspace,
+    Up, Down, Left, Right, F1, F2, F12,
+    Count
+};
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Wheel, Resize, Quit };
+    Type type = Type::KeyDown;
+    Key key = Key::Unknown;
+    int pointer = 0;  // 0 is the mouse
+    Vec2 pos;         // screen pixels, y up
+    float wheel = 0;  // notches, positive up
+    int width = 0, height = 0;  // Resize
+
+    static InputEvent keyDown(Key k) { InputEvent e; e.type = Type::KeyDown; e.key = k; return e; }
+    static InputEvent keyUp(Key k) { InputEvent e; e.type = Type::KeyUp; e.key = k; return e; }
+    static InputEvent pointerDown(int id, Vec2 p) { InputEvent e; e.type = Type::PointerDown; e.pointer = id; e.pos = p; return e; }
+    static InputEvent pointerMove(int id, Vec2 p) { InputEvent e; e.type = Type::PointerMove; e.pointer = id; e.pos = p; return e; }
+    static InputEvent pointerUp(int id, Vec2 p) { InputEvent e; e.type = Type::PointerUp; e.pointer = id; e.pos = p; return e; }
+    static InputEvent wheelAt(Vec2 p, float notches) { InputEvent e; e.type = Type::Wheel; e.pos = p; e.wheel = notches; return e; }
+};
+
+struct Touch {
+    int id = 0;
+    Vec2 pos, start;
+    Vec2 delta;        // moved this frame
+    bool began = false;  // went down this frame
+    bool onInterface = false;  // the press landed on an interface element
+};
+
+class Input {
+public:
+    void push(const InputEvent& e) { queue_.push_back(e); }
+    // Starts a frame: clears this-frame flags, applies queued events.
+    void deliver();
+    void reset();  // forgets everything (new run, focus loss)
+
+    bool key(Key k) const { return keys_[size_t(k)].held; }
+    bool keyDown(Key k) const { return keys_[size_t(k)].down == frame_; }
+    bool keyUp(Key k) const { return keys_[size_t(k)].up == frame_; }
+
+    float axis(const std::string& name) const;
+    bool button(const std::string& name) const;
+    bool buttonDown(const std::string& name) const;
+    bool buttonUp(const std::string& name) const;
+
+    // On-screen controls. Outside deliver() (a test's tap), a press counts as
+    // down in the next frame.
+    void setVirtualButton(const std::string& name, bool held);
+    void setVirtualAxis(const std::string& name, float value);
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool quitRequested() const { return quit_; }
+    // Set by Resize events; the presentation reads it to lay out again.
+    bool resized(int& w, int& h) const { w = width_; h = height_; return resizedFrame_ == frame_; }
+
+private:
+    struct State {
+        bool held = false;
+        uint64_t down = 0, up = 0;  // the frame it went down / up in
+    };
+    void apply(const InputEvent& e);
+    void press(State& s, bool held);
+    static bool keyFor(const std::string& button, Key& a, Key& b);
+
+    std::deque<InputEvent> queue_;
+    State keys_[size_t(Key::Count)];
+    std::map<std::string, State, std::less<>> virtualButtons_;
+    std::map<std::string, float, std::less<>> virtualAxes_;
+    std::vector<Touch> touches_;
+    Vec2 look_;
+    uint64_t frame_ = 1;
+    bool delivering_ = false;
+    bool quit_ = false;
+    int width_ = 0, height_ = 0;
+    uint64_t resizedFrame_ = 0;
+};
+
+Input& input();
+
+}  // namespace mecha

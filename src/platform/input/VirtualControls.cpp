@@ -1,0 +1,61 @@
+#include "platform/input/VirtualControls.h"
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/ui/Layout.h"
+
+namespace mecha {
+
+bool VirtualButton::pointerDown(int, Vec2) {
+    if (holds_++ == 0) input().setVirtualButton(inputName, true);
+    return true;
+}
+void VirtualButton::pointerUp(int, Vec2, bool) { pointerCancel(0); }
+void VirtualButton::pointerCancel(int) {
+    if (holds_ > 0 && --holds_ == 0) input().setVirtualButton(inputName, false);
+}
+void VirtualButton::onDisable() {
+    if (holds_ > 0) input().setVirtualButton(inputName, false);
+    holds_ = 0;
+}
+
+bool VirtualJoystick::pointerDown(int pointer, Vec2 pos) {
+    if (pointer_ >= 0) return false;  // one thumb per stick; others pass through
+    pointer_ = pointer;
+    moveTo(pos);
+    return true;
+}
+
+void VirtualJoystick::pointerDrag(int pointer, Vec2 pos, Vec2) {
+    if (pointer == pointer_) moveTo(pos);
+}
+
+void VirtualJoystick::pointerUp(int pointer, Vec2, bool) {
+    if (pointer == pointer_) release();
+}
+
+void VirtualJoystick::moveTo(Vec2 pos) {
+    ui::ElementRect r;
+    if (!ui::computeRect(object(), r)) return;
+    Vec2 local = r.toScreen.inverse().apply(pos) - (r.min + r.max) * 0.5f;
+    Vec2 v = local * (1.0f / std::max(radius, 1.0f));
+    float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len > 1) v = v * (1 / len);
+    value_ = v;
+    input().setVirtualAxis(horizontalAxis, v.x);
+    input().setVirtualAxis(verticalAxis, v.y);
+    if (SceneObject* k = knob.get())
+        if (auto* rt = k->get<ui::RectTransform>()) rt->anchoredPosition = v * radius;
+}
+
+void VirtualJoystick::release() {
+    pointer_ = -1;
+    value_ = {};
+    input().setVirtualAxis(horizontalAxis, 0);
+    input().setVirtualAxis(verticalAxis, 0);
+    if (SceneObject* k = knob.get())
+        if (auto* rt = k->get<ui::RectTransform>()) rt->anchoredPosition = {};
+}
+
+}  // namespace mecha

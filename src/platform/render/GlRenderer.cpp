@@ -1,0 +1,330 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/Gl.h"
+#include "platform/render/Shaders.h"
+#include "platform/ui/Atlas.h"
+
+namespace mecha {
+
+int GlRenderer::Program::loc(const char* name) const { return glGetUniformLocation(id, name); }
+
+namespace {
+unsigned compileStage(GLenum type, const std::string& src, std::string& error) {
+    unsigned s = glCreateShader(type);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void setMat(int loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
+void setVec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void setColor(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+}  // namespace
+
+bool GlRenderer::compile(Program& p, const char* vs, const char* fs, std::string& error) {
+    std::string head = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+    unsigned v = compileStage(GL_VERTEX_SHADER, head + vs, error);
+    if (!v) return false;
+    unsigned f = compileStage(GL_FRAGMENT_SHADER, head + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    int ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::init(bool gles, std::string& error) {
+    gles_ = gles;
+    if (!compile(mesh_, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !compile(depth_, shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !compile(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !compile(ui_, shaders::kUiVertex, shaders::kUiFragment, error))
+        return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    for (int s = 0; s < kShapeCount; ++s) {
+        MeshData m = buildShape(Shape(s));
+        float hi[3] = {0, 0, 0};
+        for (auto& v : m.vertices) {
+            hi[0] = std::max(hi[0], std::fabs(v.px));
+            hi[1] = std::max(hi[1], std::fabs(v.py));
+            hi[2] = std::max(hi[2], std::fabs(v.pz));
+        }
+        std::copy(hi, hi + 3, shapeHalf_[s]);
+        glGenVertexArrays(1, &shapeVao_[s]);
+        glBindVertexArray(shapeVao_[s]);
+        glGenBuffers(1, &shapeVbo_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_[s]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glGenBuffers(1, &shapeEbo_[s]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeEbo_[s]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 2), m.indices.data(), GL_STATIC_DRAW);
+        shapeIndexCount_[s] = int(m.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (int a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(unsigned(a));
+            glVertexAttribDivisor(unsigned(a), 1);
+        }
+    }
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiEbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ui::UiVertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+    glGenTextures(1, &atlasTex_);
+    ready_ = glGetError() == GL_NO_ERROR;
+    if (!ready_) error = "OpenGL reported an error while setting up";
+    return ready_;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!mesh_.id) return;
+    for (Program* p : {&mesh_, &depth_, &sky_, &ui_}) glDeleteProgram(p->id);
+    glDeleteVertexArrays(kShapeCount, shapeVao_);
+    glDeleteBuffers(kShapeCount, shapeVbo_);
+    glDeleteBuffers(kShapeCount, shapeEbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteTextures(1, &atlasTex_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &uiEbo_);
+}
+
+void GlRenderer::uploadInstances(const SceneFrame& scene) {
+    size_t total = 0;
+    for (int s = 0; s < kShapeCount; ++s) total += scene.view_[s].size() + scene.shadow_[s].size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t bytes = std::max<size_t>(total, 1) * sizeof(MeshInstance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 3 / 2;
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    size_t at = 0;
+    for (int s = 0; s < kShapeCount; ++s)
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto& list = pass ? scene.shadow_[s] : scene.view_[s];
+            (pass ? shadowOffset_ : viewOffset_)[s] = at;
+            if (list.empty()) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(list.size() * sizeof(MeshInstance)), list.data());
+            at += list.size() * sizeof(MeshInstance);
+        }
+}
+
+void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded) {
+    for (int s = 0; s < kShapeCount; ++s) {
+        if (lists[s].empty()) continue;
+        glBindVertexArray(shapeVao_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t stride = sizeof(MeshInstance), base = offsets[s];
+        for (int a = 0; a < 4; ++a)
+            glVertexAttribPointer(unsigned(2 + a), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + size_t(a) * 16));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
+        if (shaded) glUniform3f(p.loc("uShapeHalf"), shapeHalf_[s][0], shapeHalf_[s][1], shapeHalf_[s][2]);
+        glDrawElementsInstanced(GL_TRIANGLES, shapeIndexCount_[s], GL_UNSIGNED_SHORT, nullptr, GLsizei(lists[s].size()));
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::syncAtlas() {
+    ui::Atlas& a = ui::atlas();
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    int y0, y1;
+    if (a.sizeVersion() != atlasVersion_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width(), a.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasVersion_ = a.sizeVersion();
+        a.clearDirty();
+    } else if (a.dirty(y0, y1)) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().at(0, y0));
+        a.clearDirty();
+    }
+}
+
+void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height) {
+    drawCalls_ = 0;
+    if (!ready_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(scene.skyHorizon.r, scene.skyHorizon.g, scene.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (scene.hasCamera) {
+        uploadInstances(scene);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        if (scene.shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glViewport(0, 0, kShadowSize, kShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            glUseProgram(depth_.id);
+            setMat(depth_.loc("uLightViewProj"), scene.lightViewProj);
+            drawShapes(scene.shadow_, shadowOffset_, depth_, false);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+
+        glUseProgram(sky_.id);
+        glDepthMask(GL_FALSE);
+        setMat(sky_.loc("uInvViewProj"), scene.viewProj.inverse());
+        setVec3(sky_.loc("uCameraPos"), scene.cameraPos);
+        setColor(sky_.loc("uTop"), scene.skyTop);
+        setColor(sky_.loc("uHorizon"), scene.skyHorizon);
+        setColor(sky_.loc("uGround"), scene.fog ? scene.fogColor : scene.groundAmbient);
+        setVec3(sky_.loc("uToLight"), scene.toLight);
+        setVec3(sky_.loc("uLightColor"), scene.lightColor);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        glDepthMask(GL_TRUE);
+
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
+        glUseProgram(mesh_.id);
+        setMat(mesh_.loc("uViewProj"), scene.viewProj);
+        setMat(mesh_.loc("uLightViewProj"), scene.lightViewProj);
+        setVec3(mesh_.loc("uToLight"), scene.toLight);
+        setVec3(mesh_.loc("uLightColor"), scene.lightColor);
+        setColor(mesh_.loc("uAmbient"), scene.ambient);
+        setColor(mesh_.loc("uGroundAmbient"), scene.groundAmbient);
+        setVec3(mesh_.loc("uCameraPos"), scene.cameraPos);
+        setColor(mesh_.loc("uFogColor"), scene.fogColor);
+        glUniform3f(mesh_.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
+        glUniform1f(mesh_.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
+        glUniform1f(mesh_.loc("uShadowTexel"), 1.0f / kShadowSize);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glUniform1i(mesh_.loc("uShadow"), 0);
+        drawShapes(scene.view_, viewOffset_, mesh_, true);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    if (!ui.commands.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui_.id);
+        glActiveTexture(GL_TEXTURE0);
+        syncAtlas();
+        glUniform1i(ui_.loc("uAtlas"), 0);
+        glUniform2f(ui_.loc("uScreen"), float(width), float(height));
+        glUniform2f(ui_.loc("uAtlasInv"), ui::atlas().uScale(), ui::atlas().vScale());
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(ui::UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * 4), ui.indices.data(), GL_STREAM_DRAW);
+        for (const ui::UiDrawCmd& c : ui.commands) {
+            if (c.indexCount == 0) continue;
+            if (c.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(c.x, c.y, std::max(c.w, 0), std::max(c.h, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(c.firstIndex) * 4));
+            ++drawCalls_;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::readPixels(int width, int height, Bitmap& out) {
+    Bitmap b(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL rows run bottom to top.
+    std::vector<uint8_t> row(size_t(width) * 4);
+    for (int y = 0; y < height / 2; ++y) {
+        std::memcpy(row.data(), b.at(0, y), row.size());
+        std::memcpy(b.at(0, y), b.at(0, height - 1 - y), row.size());
+        std::memcpy(b.at(0, height - 1 - y), row.data(), row.size());
+    }
+    for (size_t i = 3; i < b.rgba.size(); i += 4) b.rgba[i] = 255;
+    out = std::move(b);
+    return true;
+}
+
+}  // namespace mecha

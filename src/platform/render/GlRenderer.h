@@ -1,0 +1,58 @@
+#pragma once
+// Draws a SceneFrame and a UiFrame with OpenGL 3.3 core (ES 3.0 compatible
+// calls only): shadow map, sky, instanced meshes, then the interface over it.
+// Needs a current GL context on the calling (main) thread for its whole life.
+#include <string>
+
+#include "platform/render/Bitmap.h"
+#include "platform/render/SceneFrame.h"
+#include "platform/ui/UiMesh.h"
+
+namespace mecha {
+
+class GlRenderer {
+public:
+    static constexpr int kShadowSize = 2048;
+
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles shaders and makes the meshes. gles: the context is OpenGL ES 3.
+    bool init(bool gles, std::string& error);
+    // width, height: the drawable in pixels.
+    void draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height);
+    // Draw calls issued by the last draw().
+    int drawCalls() const { return drawCalls_; }
+    // The back buffer as drawn (call before swapping), rows top to bottom.
+    bool readPixels(int width, int height, Bitmap& out);
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int loc(const char* name) const;
+    };
+    bool compile(Program& p, const char* vs, const char* fs, std::string& error);
+    void uploadInstances(const SceneFrame& scene);
+    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
+    void syncAtlas();
+
+    bool gles_ = false;
+    bool ready_ = false;
+    Program mesh_, depth_, sky_, ui_;
+    unsigned shapeVao_[kShapeCount] = {}, shapeVbo_[kShapeCount] = {}, shapeEbo_[kShapeCount] = {};
+    int shapeIndexCount_[kShapeCount] = {};
+    float shapeHalf_[kShapeCount][3] = {};
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    size_t viewOffset_[kShapeCount] = {}, shadowOffset_[kShapeCount] = {};
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+    unsigned atlasTex_ = 0;
+    uint32_t atlasVersion_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace mecha

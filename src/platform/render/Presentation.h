@@ -1,0 +1,56 @@
+#pragma once
+// The presentation layer in one object, for the app: the window and GL
+// context, the renderer, input and audio, plugged into the engine's frame as a
+// subsystem (input in deliver, drawing in render).
+//
+//   auto p = Presentation::create(engine, {.headless = false, .width = 1280, .height = 720}, error);
+//   while (!p->pollQuit()) { engine.frame(dt); p->present(); }
+//
+// Headless: no window and no GL; layout, taps, input injection and a silent
+// audio device all still work, so tests and scenario runs behave as on a phone.
+// Main thread only; one at a time.
+#include <memory>
+#include <string>
+
+#include "platform/render/Bitmap.h"
+#include "platform/scene/Engine.h"
+
+namespace mecha {
+
+struct PresentationOptions {
+    bool headless = false;
+    int width = 1280, height = 720;  // window size (pixels) or headless screen size
+    std::string title = "Mecha City";
+    bool vsync = true;
+    bool audio = true;  // false: the silent mixer even with a window
+    bool hidden = false;  // a window that is never shown (off-screen pictures)
+};
+
+struct FrameStats {
+    double buildMs = 0;  // our CPU time: gathering the 3D frame and the interface mesh
+    double submitMs = 0;  // time inside the GL calls that draw it
+    int drawCalls = 0;
+    int meshes = 0;
+    int uiElements = 0;
+};
+
+class Presentation {
+public:
+    // nullptr and `error` set when a window or a GL 3.3 context cannot be made.
+    static std::unique_ptr<Presentation> create(Engine& engine, const PresentationOptions& options, std::string& error);
+    virtual ~Presentation() = default;
+
+    virtual bool headless() const = 0;
+    // Shows the frame drawn by the engine's render step.
+    virtual void present() = 0;
+    // The window was closed (or the app asked to quit).
+    virtual bool pollQuit() = 0;
+    // Writes the frame drawn last (call after engine.frame(), before present()).
+    virtual bool screenshot(const std::string& pngPath, std::string& error) = 0;
+    virtual bool capture(Bitmap& out) = 0;
+    virtual const FrameStats& stats() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+}  // namespace mecha

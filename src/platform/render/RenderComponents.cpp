@@ -1,0 +1,101 @@
+#include "platform/render/RenderComponents.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace mecha {
+namespace {
+std::vector<MeshRenderer*> g_meshes;
+std::vector<Camera*> g_cameras;
+std::vector<DirectionalLight*> g_lights;
+std::vector<RenderSettings*> g_settings;
+
+template <class T> void enrol(std::vector<T*>& list, T* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+template <class T> void leave(std::vector<T*>& list, T* c) { std::erase(list, c); }
+}  // namespace
+
+bool patternFromName(std::string_view name, Pattern& out) {
+    static constexpr const char* names[] = {"plain", "windows", "road", "grass", "panels"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i]) {
+            out = Pattern(i);
+            return true;
+        }
+    return false;
+}
+
+void MeshRenderer::awake() {
+    if (!shapeFromName(shape, shape_)) logError(object().path() + ": MeshRenderer has no shape \"" + shape + "\", drawing a box");
+    if (!patternFromName(pattern, pattern_)) logError(object().path() + ": MeshRenderer has no pattern \"" + pattern + "\"");
+}
+
+void MeshRenderer::onEnable() {
+    // Swap-remove slots keep enrolment O(1) for cities of thousands of meshes.
+    shapeFromName(shape, shape_);
+    patternFromName(pattern, pattern_);
+    if (slot_ != SIZE_MAX) return;
+    slot_ = g_meshes.size();
+    g_meshes.push_back(this);
+}
+
+void MeshRenderer::onDisable() {
+    if (slot_ == SIZE_MAX) return;
+    MeshRenderer* last = g_meshes.back();
+    g_meshes[slot_] = last;
+    last->slot_ = slot_;
+    g_meshes.pop_back();
+    slot_ = SIZE_MAX;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return g_meshes; }
+
+void Camera::onEnable() { enrol(g_cameras, this); }
+void Camera::onDisable() { leave(g_cameras, this); }
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : g_cameras)
+        if (!best || c->depth > best->depth) best = c;
+    return best;
+}
+
+void DirectionalLight::onEnable() { enrol(g_lights, this); }
+void DirectionalLight::onDisable() { leave(g_lights, this); }
+DirectionalLight* DirectionalLight::main() { return g_lights.empty() ? nullptr : g_lights.front(); }
+
+void RenderSettings::onEnable() { enrol(g_settings, this); }
+void RenderSettings::onDisable() { leave(g_settings, this); }
+const RenderSettings& RenderSettings::current() {
+    static RenderSettings defaults;
+    return g_settings.empty() ? defaults : *g_settings.back();
+}
+
+void FollowCamera::lateUpdate() {
+    SceneObject* t = target.get();
+    if (!t) return;
+    Input& in = input();
+    yaw += in.axis("LookX") * orbitSpeed;
+    height = std::clamp(height - in.axis("LookY") * orbitSpeed * 0.05f, 0.5f, distance * 1.5f);
+    // Behind the target: its heading plus our orbit.
+    Vec3 fwd = t->forward();
+    float heading = std::atan2(fwd.x, fwd.z) + yaw * kDegToRad;
+    Vec3 focus = t->position() + Vec3{0, lookHeight, 0};
+    Vec3 want = t->position() + Vec3{-std::sin(heading) * distance, height, -std::cos(heading) * distance};
+    SceneObject& me = object();
+    float dt = engine().unscaledDeltaTime();
+    if (!placed_ || smoothing <= 0) {
+        me.setPosition(want);
+        placed_ = true;
+    } else {
+        float k = 1 - std::exp(-smoothing * dt);
+        me.setPosition(lerp(me.position(), want, k));
+    }
+    me.setRotation(Quat::lookRotation(focus - me.position()));
+}
+
+}  // namespace mecha

@@ -1,0 +1,143 @@
+#pragma once
+// What the 3D view draws, as components scene files place:
+//   MeshRenderer     one procedural shape with a colour and a simple material
+//   Camera           the eye (the enabled one with the highest depth draws)
+//   FollowCamera     keeps its object's camera behind a target, orbited by drags
+//   DirectionalLight the sun: direction is its object's forward (+z)
+//   RenderSettings   sky, ambient light and fog of the scene
+// Components enrol in the lists below while active and enabled, so the renderer
+// never searches the scene. Main thread only.
+#include <string>
+#include <vector>
+
+#include "platform/render/Shapes.h"
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+// Surface patterns drawn by the mesh shader, in the object's own scaled units.
+enum class Pattern : uint8_t { Plain, Windows, Road, Grass, Panels };
+bool patternFromName(std::string_view name, Pattern& out);
+
+class MeshRenderer final : public Component {
+public:
+    std::string shape = "box";  // box | cylinder | sphere | capsule | plane | wedge | cone
+    Color color{0.8f, 0.8f, 0.8f, 1};
+    std::string pattern = "plain";  // plain | windows | road | grass | panels
+    float shininess = 0.2f;  // 0 matte .. 1 polished
+    float emission = 0;      // 0 lit by the sun .. 1 glows in its own colour
+    bool castShadows = true;
+
+    Shape shapeKind() const { return shape_; }
+    Pattern patternKind() const { return pattern_; }
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    static void describe(Fields<MeshRenderer>& f) {
+        f.field("shape", &MeshRenderer::shape)
+            .field("color", &MeshRenderer::color)
+            .field("pattern", &MeshRenderer::pattern)
+            .field("shininess", &MeshRenderer::shininess)
+            .field("emission", &MeshRenderer::emission)
+            .field("castShadows", &MeshRenderer::castShadows);
+    }
+    // Every MeshRenderer that is active and enabled, in no particular order.
+    static const std::vector<MeshRenderer*>& all();
+
+private:
+    Shape shape_ = Shape::Box;
+    Pattern pattern_ = Pattern::Plain;
+    size_t slot_ = SIZE_MAX;
+};
+
+class Camera final : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 400;
+    int depth = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+    static void describe(Fields<Camera>& f) {
+        f.field("fieldOfView", &Camera::fieldOfView).field("nearClip", &Camera::nearClip).field("farClip", &Camera::farClip).field("depth", &Camera::depth);
+    }
+    // The camera that draws, or nullptr.
+    static Camera* main();
+};
+
+// Behind-and-above chase camera. Drags on the 3D view (the "Look" axes) orbit it
+// around the target; it eases towards where it should be.
+class FollowCamera final : public Component {
+public:
+    ObjectRef target;
+    float distance = 9;
+    float height = 4;
+    float lookHeight = 1.5f;  // looks at the target's position plus this much up
+    float smoothing = 8;      // 1/s; 0 snaps
+    float orbitSpeed = 0.25f;  // degrees per pixel of drag
+    float yaw = 0;            // degrees around the target, 0 behind it
+
+    void lateUpdate() override;
+    static void describe(Fields<FollowCamera>& f) {
+        f.field("target", &FollowCamera::target)
+            .field("distance", &FollowCamera::distance)
+            .field("height", &FollowCamera::height)
+            .field("lookHeight", &FollowCamera::lookHeight)
+            .field("smoothing", &FollowCamera::smoothing)
+            .field("orbitSpeed", &FollowCamera::orbitSpeed)
+            .field("yaw", &FollowCamera::yaw);
+    }
+
+private:
+    bool placed_ = false;
+};
+
+class DirectionalLight final : public Component {
+public:
+    Color color{1, 0.96f, 0.88f, 1};
+    float intensity = 1;
+    bool shadows = true;
+    float shadowDistance = 60;  // metres of the world around the view that cast shadows
+
+    void onEnable() override;
+    void onDisable() override;
+    static void describe(Fields<DirectionalLight>& f) {
+        f.field("color", &DirectionalLight::color)
+            .field("intensity", &DirectionalLight::intensity)
+            .field("shadows", &DirectionalLight::shadows)
+            .field("shadowDistance", &DirectionalLight::shadowDistance);
+    }
+    static DirectionalLight* main();
+};
+
+class RenderSettings final : public Component {
+public:
+    Color skyTop{0.32f, 0.55f, 0.88f, 1};
+    Color skyHorizon{0.78f, 0.86f, 0.95f, 1};
+    Color ambient{0.42f, 0.46f, 0.55f, 1};
+    Color groundAmbient{0.30f, 0.27f, 0.25f, 1};  // ambient from below (hemisphere light)
+    bool fog = true;
+    Color fogColor{0.74f, 0.82f, 0.92f, 1};
+    float fogStart = 40;
+    float fogEnd = 220;
+
+    void onEnable() override;
+    void onDisable() override;
+    static void describe(Fields<RenderSettings>& f) {
+        f.field("skyTop", &RenderSettings::skyTop)
+            .field("skyHorizon", &RenderSettings::skyHorizon)
+            .field("ambient", &RenderSettings::ambient)
+            .field("groundAmbient", &RenderSettings::groundAmbient)
+            .field("fog", &RenderSettings::fog)
+            .field("fogColor", &RenderSettings::fogColor)
+            .field("fogStart", &RenderSettings::fogStart)
+            .field("fogEnd", &RenderSettings::fogEnd);
+    }
+    // The scene's settings; defaults when it has none.
+    static const RenderSettings& current();
+};
+
+}  // namespace mecha

@@ -1,0 +1,45 @@
+#pragma once
+// What the 3D view will draw this frame, gathered on the CPU: camera and light
+// matrices, the scene's sky and fog, and per shape one list of instances (world
+// matrix, colour, material) for the view and one for the shadow map. Each list
+// is a single instanced draw call, so a city of thousands of meshes costs a
+// couple of calls per shape. No GL here: benchmarks and headless runs build it
+// too. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Mat4.h"
+#include "platform/render/Shapes.h"
+
+namespace mecha {
+
+struct MeshInstance {
+    float model[16];
+    float color[4];
+    float params[4];  // shininess, emission, pattern, per-object seed
+};
+
+struct SceneFrame {
+    bool hasCamera = false;
+    Mat4 view, proj, viewProj, lightViewProj;
+    Vec3 cameraPos;
+    Vec3 toLight{0, 1, 0};  // unit vector towards the sun
+    Vec3 lightColor{1, 1, 1};
+    bool shadows = false;
+    float shadowExtent = 60;
+    Color skyTop, skyHorizon, ambient, groundAmbient, fogColor;
+    bool fog = false;
+    float fogStart = 0, fogEnd = 1;
+
+    std::vector<MeshInstance> view_[kShapeCount];    // visible to the camera
+    std::vector<MeshInstance> shadow_[kShapeCount];  // casting into the shadow map
+    int meshes = 0;  // enabled renderers considered
+    int culled = 0;
+
+    // Calls the GL backend will make for this frame's 3D part (sky included).
+    int drawCalls() const;
+};
+
+void buildSceneFrame(SceneFrame& out, float aspect);
+
+}  // namespace mecha

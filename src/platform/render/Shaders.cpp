@@ -1,0 +1,204 @@
+#include "platform/render/Shaders.h"
+
+namespace mecha::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalN;
+out vec3 vScale;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vLight;
+void main() {
+    mat4 M = mat4(aM0, aM1, aM2, aM3);
+    vec3 s = vec3(length(aM0.xyz), length(aM1.xyz), length(aM2.xyz));
+    vec4 w = M * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    // Inverse-transpose of rotation * scale without a matrix inverse.
+    vNormal = mat3(M) * (aNormal / max(s * s, vec3(1e-8)));
+    vLocal = aPos * s;
+    vLocalN = aNormal;
+    vScale = s;
+    vColor = aColor;
+    vParams = aParams;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalN;
+in vec3 vScale;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vLight;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;          // start, end, on
+uniform vec3 uShapeHalf;    // the shape's half extents at unit scale
+uniform float uShadowOn;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadow;
+layout(location = 0) out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float shadowAt() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+    float s = 0.0;
+    float z = p.z - 0.0012;
+    s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, z));
+    s += texture(uShadow, vec3(p.xy + vec2(0.6, -0.6) * uShadowTexel, z));
+    s += texture(uShadow, vec3(p.xy + vec2(-0.6, 0.6) * uShadowTexel, z));
+    s += texture(uShadow, vec3(p.xy + vec2(0.6, 0.6) * uShadowTexel, z));
+    return s * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 base = vColor.rgb;
+    float shine = vParams.x;
+    float glow = 0.0;
+    int pattern = int(vParams.z + 0.5);
+    vec3 half_ = uShapeHalf * vScale;
+    if (pattern == 1) {
+        // Building: rows of windows on the walls, some lit; a darker roof.
+        if (abs(vLocalN.y) < 0.5) {
+            float u = abs(vLocalN.x) > 0.5 ? vLocal.z : vLocal.x;
+            float v = vLocal.y + half_.y;
+            vec2 cell = vec2(u / 2.4, v / 3.3);
+            vec2 f = fract(cell);
+            bool win = f.x > 0.2 && f.x < 0.8 && f.y > 0.28 && f.y < 0.78 && v > 3.0 && v < 2.0 * half_.y - 0.8;
+            if (win) {
+                float r = hash(floor(cell) + vec2(vParams.w * 7.31, vParams.w * 1.7 + vLocalN.x * 3.0 + vLocalN.z * 5.0));
+                base = r > 0.8 ? vec3(1.0, 0.85, 0.55) : mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), r);
+                glow = r > 0.8 ? 0.55 : 0.0;
+                shine = 0.8;
+            } else if (v < 3.0) {
+                base *= 0.72;  // street level
+            }
+        } else {
+            base *= 0.62;
+        }
+    } else if (pattern == 2) {
+        // Road along the local x axis: asphalt, a dashed centre line, edge lines.
+        float across = vLocal.z, along = vLocal.x;
+        base = vec3(0.19, 0.19, 0.21) * (0.92 + 0.16 * hash(floor(vWorld.xz * 3.0)));
+        if (abs(across) < 0.12 && fract(along / 4.0) < 0.55) base = vec3(0.95, 0.82, 0.3);
+        if (abs(abs(across) - (half_.z - 0.45)) < 0.1) base = vec3(0.9);
+    } else if (pattern == 3) {
+        base *= 0.82 + 0.3 * hash(floor(vWorld.xz * 1.3));
+    } else if (pattern == 4) {
+        // Armour plates: thin dark seams on a grid in the object's own units.
+        vec3 g = abs(fract(vLocal * 1.25 + 0.5) - 0.5);
+        float seam = min(min(abs(vLocalN.x) > 0.5 ? 1.0 : g.x, abs(vLocalN.y) > 0.5 ? 1.0 : g.y), abs(vLocalN.z) > 0.5 ? 1.0 : g.z);
+        if (seam < 0.025) base *= 0.6;
+    }
+
+    float ndl = max(dot(n, uToLight), 0.0);
+    float sh = ndl > 0.0 ? shadowAt() : 1.0;
+    vec3 hemi = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 V = normalize(uCameraPos - vWorld);
+    vec3 H = normalize(V + uToLight);
+    float specular = pow(max(dot(n, H), 0.0), mix(8.0, 90.0, shine)) * shine * ndl * sh;
+    // A little rim light keeps silhouettes readable against the sky.
+    float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.15;
+    vec3 col = base * (hemi + uLightColor * ndl * sh) + uLightColor * specular + hemi * rim;
+    col = mix(col, base, vParams.y) + base * glow;
+    float d = length(vWorld - uCameraPos);
+    float fog = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(col, uFogColor, fog), 1.0);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = dir.y;
+    vec3 col = up > 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    float sun = max(dot(dir, uToLight), 0.0);
+    col += uLightColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+uniform vec2 uAtlasInv;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * uAtlasInv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uAtlas, vUv) * vColor; }
+)";
+
+}  // namespace mecha::shaders

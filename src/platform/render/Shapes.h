@@ -1,0 +1,32 @@
+#pragma once
+// The procedural low-poly meshes every MeshRenderer draws. Flat normals (one
+// per face) give the faceted look the game's art direction asks for. Sizes
+// follow the usual primitives: box, sphere, cylinder 1 across (cylinder and
+// capsule 2 tall, capsule 1 across), plane 10 x 10 facing up, wedge a box cut
+// diagonally (a ramp rising towards +z), cone 1 across and 1 tall.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mecha {
+
+enum class Shape : uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Wedge, Cone, Count };
+constexpr int kShapeCount = int(Shape::Count);
+
+// false for an unknown name.
+bool shapeFromName(std::string_view name, Shape& out);
+const char* shapeName(Shape s);
+
+struct MeshVertex {
+    float px, py, pz;
+    float nx, ny, nz;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+
+MeshData buildShape(Shape s);
+
+}  // namespace mecha

@@ -1,0 +1,86 @@
+#include "state/levelselect/LevelManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/prefs/Prefs.h"
+#include "publisher/ADSS.h"
+#include "state/PrefKeys.h"
+
+namespace mecha {
+
+namespace {
+SceneObject* lockOf(ObjectRef icon) {
+    SceneObject* o = icon.get();
+    return o ? o->child(size_t(1)) : nullptr;
+}
+}  // namespace
+
+void LevelManager::start() {
+    TotalNumberOfLevels = int(MadIcons.size());
+    unlockPass();
+}
+
+void LevelManager::unlockPass() {
+    for (int k = 1; k <= TotalNumberOfLevels; ++k) {
+        if (prefs().getInt(keys::levelFlag(k), keys::LevelFlagDefault) == 1) {
+            if (SceneObject* lock = lockOf(MadIcons[k - 1])) lock->setActive(false);
+            NextLevel = k;
+        }
+    }
+    if (NextLevel < TotalNumberOfLevels) {
+        // The level after the highest completed one opens and its icon animates.
+        ObjectRef icon = MadIcons[NextLevel];
+        if (SceneObject* o = icon.get())
+            if (auto* anim = o->get<Animator>()) anim->setEnabled(true);
+        ++NextLevel;
+        if (SceneObject* lock = lockOf(icon)) lock->setActive(false);
+    }
+}
+
+bool LevelManager::locked(int level) const {
+    if (level < 1 || level > int(MadIcons.size())) return true;
+    SceneObject* lock = lockOf(MadIcons[level - 1]);
+    return lock && lock->activeSelf();
+}
+
+void LevelManager::MadClick(int level) {
+    if (locked(level)) return;
+    prefs().setInt(keys::CurrentLevel, level);
+    if (auto* c = Click.get()) c->play();
+    // Repeated taps start the wait again each time; the last one to finish loads.
+    startSequence(navigate());
+    ADSS::Ins().ShowCustomAd();
+}
+
+Sequence LevelManager::navigate() {
+    co_await seconds(0.8);
+    engine().loadScene(SceneToNavigate);
+}
+
+void LevelManager::LevelCompleted() {
+    prefs().setInt(keys::levelFlag(prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect)), 1);
+}
+
+void LevelManager::Reset() {
+    ADSS::Ins().ShowCustomAd();
+    for (int k = 1; k <= TotalNumberOfLevels; ++k) prefs().setInt(keys::levelFlag(k), 0);
+    engine().loadScene("LevelManager");
+}
+
+void LevelManager::Back() {
+    ADSS::Ins().ShowCustomAd();
+    engine().loadScene("Loading_Characters");
+}
+
+void LevelManagerFunctions::ResetLevel() {
+    prefs().deleteAll();
+    engine().loadScene("LevelManager");
+}
+
+void LevelManagerFunctions::NextLevelOpen() {
+    int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect) + 1;
+    prefs().setInt(keys::CurrentLevel, next);
+    prefs().setInt(keys::levelFlag(next), 1);
+    engine().loadScene("LevelManager");
+}
+
+}  // namespace mecha

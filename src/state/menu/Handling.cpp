@@ -1,0 +1,99 @@
+#include "state/menu/Handling.h"
+
+#include "platform/audio/Mixer.h"
+#include "platform/log/Log.h"
+#include "platform/native/Links.h"
+#include "platform/native/NativeHost.h"
+#include "platform/scene/ProcessState.h"
+#include "publisher/ADSS.h"
+
+namespace mecha {
+
+bool Handling::need_bar = true;
+
+namespace {
+const bool g_registered = [] {
+    processstate::onReset([] { Handling::need_bar = true; });
+    return true;
+}();
+
+void show(ObjectRef o, bool on) {
+    if (SceneObject* s = o.get()) s->setActive(on);
+}
+
+// Hiding and showing again restarts an object's appearance animation.
+void replay(ObjectRef o) {
+    show(o, false);
+    show(o, true);
+}
+}  // namespace
+
+void Handling::start() { nativeHost().keepScreenOn(); }
+
+void Handling::lateUpdate() {
+    ui::Image* bar = loading_img.get();
+    if (bar && bar->fillAmount == 1.0f && need_bar) {
+        show(b_g_img, false);
+        show(loading_img.object, false);
+        need_bar = false;
+        replay(anim_btns);
+        replay(play_btn);
+    } else if (!need_bar) {
+        show(b_g_img, false);
+        show(loading_img.object, false);
+    }
+}
+
+void Handling::play() {
+    ADSS::Ins().StartGame();
+    engine().loadScene("Loading_Characters");
+}
+
+void Handling::rate_exit() { show(rate_exit_canvas, true); }
+
+void Handling::rate_yes() {
+    openLink(StorePage);
+    show(rate_exit_canvas, false);
+}
+
+void Handling::rate_no_exit() {
+    show(rate_exit_canvas, false);
+    show(exit_canvas, true);
+}
+
+void Handling::exit_yes() { engine().quit(); }
+void Handling::exit_no() { show(exit_canvas, false); }
+void Handling::moreapps() { openLink(DeveloperPage); }
+
+void Handling::hide_CP_Pannel() {
+    show(CP_Pannel, false);
+    replay(anim_btns);
+    replay(play_btn);
+}
+
+void Handling::VolumeHandler() {
+    if (vloume) {
+        show(VolumeOff, true);
+        show(VolumeOn, false);
+        audio::setListenerVolume(0);
+    } else {
+        show(VolumeOn, true);
+        show(VolumeOff, false);
+        audio::setListenerVolume(1);
+    }
+    vloume = !vloume;
+}
+
+void Handling::check_inter() {
+    // The interstitial is the object named "Interstitial"; its ShowInterstitial is
+    // a bindable operation, reached the way a button reaches it. Without one the
+    // tap is dropped with a log line instead of failing.
+    engine().sendMessage("Interstitial", "ShowInterstitial", "");
+}
+
+void Handling::share() {
+    nativeHost().share("Checkout This New Generation Robot transformer Fighting Action!!!",
+                       "Time to Beat Villen As Transformer!! " + StorePage);
+}
+
+}  // namespace mecha
