@@ -22,8 +22,12 @@ protected:
         logcapture::clear();
         ASSERT_TRUE(h.load("TestLevel")) << h.engine().fatalError();
         scriptedControls().releaseAll();
+        setControls(&scriptedControls());
     }
-    void TearDown() override { scriptedControls().releaseAll(); }
+    void TearDown() override {
+        setControls(nullptr);
+        scriptedControls().releaseAll();
+    }
     Harness h{MECHA_ASSET_DIR};
     GameplaySystems systems{h.engine()};
 };

@@ -134,6 +134,11 @@ bool NavWorld::buildFromScene() { return build(gatherStaticGeometry()); }
 
 bool NavWorld::build(const NavGeometry& geometry) {
     clear();
+    if (geometry.boxes.empty() && geometry.tris.empty()) {
+        // Menus and loading screens: nothing to walk, nothing wrong.
+        logLine("navmesh: none for this scene (no static colliders)");
+        return false;
+    }
     auto start = std::chrono::steady_clock::now();
     uint64_t key = geometry.hash(settings_);
     auto& cache = buildCache();
