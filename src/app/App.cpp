@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/character/GameplaySystems.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
 
@@ -81,6 +82,7 @@ int runApp(const AppOptions& o) {
     if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
 
     Engine engine(assetDir);
+    GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     attachNativeHost(engine);
     std::string first = o.scene;
     if (first.empty()) {
