@@ -12,6 +12,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/character/GameplaySystems.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
 
@@ -84,6 +85,7 @@ int runApp(const AppOptions& o) {
     // The publisher's library exists only on the device; desktop play may stand one in.
     if (o.publisherSim) setNativeHost(std::make_unique<SimulatedPublisher>());
     Engine engine(assetDir);
+    GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     attachNativeHost(engine);
     std::string first = o.scene;
     if (first.empty()) {

@@ -3,6 +3,10 @@
 #include "GameplayFixture.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "support/TempAssets.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace mecha::test {
 namespace {
@@ -86,10 +90,36 @@ TEST_F(Agents, AgentsWalkingAtEachOtherKeepApart) {
     EXPECT_LT(distance(b->object().position(), {-15, 0, 5}), 0.5f);
 }
 
-TEST_F(Agents, RebuildingTheSameLevelReusesTheMesh) {
+TEST_F(Agents, BuildsAreKeptInMemoryAndOnDiskAndADamagedFileIsRebuilt) {
     EXPECT_TRUE(nav->buildFromScene());
     EXPECT_TRUE(nav->lastBuildReused());
-    EXPECT_TRUE(logcapture::contains("navmesh: reused"));
+    EXPECT_TRUE(logcapture::contains("navmesh: reused the build of this level"));
+
+    test::TempAssets dir;
+    NavWorld::setCacheDir(dir.dir() + "/nav");
+    struct Case {
+        const char* name;
+        void (*prepare)(const std::string& folder);
+        bool reused;
+    } cases[] = {
+        {"first run builds and keeps it", [](const std::string&) {}, false},
+        {"next run loads it", [](const std::string&) {}, true},
+        {"damaged file", [](const std::string& folder) {
+             for (auto& f : std::filesystem::directory_iterator(folder)) std::ofstream(f.path()) << "not a navmesh";
+         }, false},
+        {"rebuilt file loads again", [](const std::string&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavWorld::clearCache();  // as a new run would start
+        c.prepare(dir.dir() + "/nav");
+        ASSERT_TRUE(nav->buildFromScene());
+        EXPECT_EQ(nav->lastBuildReused(), c.reused);
+        EXPECT_GT(nav->polygonCount(), 0);
+    }
+    NavWorld::setCacheDir("");
+    NavMeshAgent* a = agent({-5, 0, 0});
+    EXPECT_TRUE(a->setDestination({5, 0, 0}));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
-// What the characters and the car read from the player: a move stick, a look
-// stick and held buttons. Controllers find presses themselves (held now, not
+// What the characters and the car read from the player: a move stick and held
+// buttons. Controllers find presses themselves (held now, not
 // held at their last read), so a source only has to say what is down.
 //
-// The input module (keyboard, touch, on-screen buttons) provides a
-// ControlSource and installs it with setControls(); until then, and in tests,
-// a ScriptedControls stands in. Main thread only.
+// By default they read the player's input (platform/input: keys, the
+// on-screen stick and buttons): axes Horizontal/Vertical; buttons Jump, Boost
+// (sprint), Transform (special), Attack (or F), Crouch (or C), Accelerate,
+// Brake, SteerLeft, SteerRight. Tests and demo scripts install a
+// ScriptedControls with setControls(), or give a controller its own source.
+// Main thread only.
 #include <array>
 
 #include "platform/scene/Math.h"
@@ -18,7 +21,6 @@ class ControlSource {
 public:
     virtual ~ControlSource() = default;
     virtual Vec2 move() const = 0;            // x right, y forward, length <= 1
-    virtual Vec2 look() const { return {}; }  // x: orbit right, y: up, each [-1, 1]
     virtual bool held(Control c) const = 0;
 };
 
@@ -26,21 +28,19 @@ public:
 class ScriptedControls final : public ControlSource {
 public:
     Vec2 move() const override { return move_; }
-    Vec2 look() const override { return look_; }
     bool held(Control c) const override { return held_[size_t(c)]; }
     void setMove(Vec2 m) { move_ = m; }
-    void setLook(Vec2 l) { look_ = l; }
     void hold(Control c, bool down = true) { held_[size_t(c)] = down; }
-    void releaseAll() { held_.fill(false); move_ = {}; look_ = {}; }
+    void releaseAll() { held_.fill(false); move_ = {}; }
 
 private:
-    Vec2 move_{}, look_{};
+    Vec2 move_{};
     std::array<bool, size_t(Control::Count)> held_{};
 };
 
 // The source controllers read unless they were given their own.
 ControlSource& controls();
-// Installs a source (nullptr: back to the built-in scripted one). Not owned.
+// Installs a source (nullptr: back to the player's input). Not owned.
 void setControls(ControlSource* source);
 ScriptedControls& scriptedControls();
 

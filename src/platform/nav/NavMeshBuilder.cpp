@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,13 @@
 namespace mecha {
 
 void NavGeometry::addBox(const float c[8][3]) {
+    std::array<float, 24> b;
+    for (int i = 0; i < 8; ++i)
+        for (int k = 0; k < 3; ++k) b[size_t(i * 3 + k)] = c[i][k];
+    boxes.push_back(b);
+}
+
+void NavGeometry::addBoxTriangles(const float c[8][3]) {
     int base = int(verts.size() / 3);
     for (int i = 0; i < 8; ++i) verts.insert(verts.end(), c[i], c[i] + 3);
     // Faces wound counter-clockwise seen from outside (Recast takes a face as
@@ -30,6 +38,7 @@ uint64_t NavGeometry::hash(const NavBuildSettings& s) const {
     };
     mix(verts.data(), verts.size() * sizeof(float));
     mix(tris.data(), tris.size() * sizeof(int));
+    mix(boxes.data(), boxes.size() * sizeof(boxes[0]));
     mix(&s, sizeof s);
     return h;
 }
@@ -43,12 +52,69 @@ struct Freer {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 template <class T> using Owned = std::unique_ptr<T, Freer>;
+
+bool upright(const std::array<float, 24>& b) {
+    // Bottom corners (y bit clear) share one height, top corners another.
+    for (int i = 0; i < 8; ++i)
+        if (std::abs(b[size_t(i * 3 + 1)] - b[size_t((i & ~2) * 3 + 1)] - ((i & 2) ? b[7] - b[1] : 0)) > 1e-3f) return false;
+    return b[7] > b[1];
+}
+
+// An upright box is solid from its bottom to its top in every cell its
+// footprint covers: whole columns go in as single spans. Cheaper than
+// rasterizing its faces, and nothing can stand inside it.
+void addSolidBox(rcContext* ctx, rcHeightfield& hf, const std::array<float, 24>& b, int mergeClimb) {
+    const float x0 = b[0], z0 = b[2];
+    const float ex[2] = {b[3] - x0, b[5] - z0};    // corner 1 - corner 0
+    const float ez[2] = {b[12] - x0, b[14] - z0};  // corner 4 - corner 0
+    const float lx = ex[0] * ex[0] + ex[1] * ex[1], lz = ez[0] * ez[0] + ez[1] * ez[1];
+    if (lx <= 0 || lz <= 0) return;
+    // Half a cell of margin, so thin posts still block a cell.
+    const float mu = hf.cs * 0.5f / std::sqrt(lx), mv = hf.cs * 0.5f / std::sqrt(lz);
+    float minx = x0, maxx = x0, minz = z0, maxz = z0;
+    for (int i : {1, 4, 5}) {
+        minx = std::min(minx, b[size_t(i * 3)]);
+        maxx = std::max(maxx, b[size_t(i * 3)]);
+        minz = std::min(minz, b[size_t(i * 3 + 2)]);
+        maxz = std::max(maxz, b[size_t(i * 3 + 2)]);
+    }
+    const int ix0 = std::max(0, int(std::floor((minx - hf.bmin[0]) / hf.cs)));
+    const int ix1 = std::min(hf.width - 1, int(std::floor((maxx - hf.bmin[0]) / hf.cs)));
+    const int iz0 = std::max(0, int(std::floor((minz - hf.bmin[2]) / hf.cs)));
+    const int iz1 = std::min(hf.height - 1, int(std::floor((maxz - hf.bmin[2]) / hf.cs)));
+    const int smin = std::clamp(int(std::floor((b[1] - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+    const int smax = std::clamp(int(std::ceil((b[7] - hf.bmin[1]) / hf.ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+    for (int iz = iz0; iz <= iz1; ++iz) {
+        for (int ix = ix0; ix <= ix1; ++ix) {
+            float dx = hf.bmin[0] + (float(ix) + 0.5f) * hf.cs - x0;
+            float dz = hf.bmin[2] + (float(iz) + 0.5f) * hf.cs - z0;
+            float u = (dx * ex[0] + dz * ex[1]) / lx, v = (dx * ez[0] + dz * ez[1]) / lz;
+            if (u < -mu || u > 1 + mu || v < -mv || v > 1 + mv) continue;
+            rcAddSpan(ctx, hf, ix, iz, (unsigned short)smin, (unsigned short)smax, RC_WALKABLE_AREA, mergeClimb);
+        }
+    }
+}
 }  // namespace
 
 NavMeshData buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
     NavMeshData out;
-    const int nv = int(g.verts.size() / 3), nt = int(g.tris.size() / 3);
-    if (nt == 0) {
+    // Tilted boxes (a ramp, a fallen sign) go in as faces.
+    NavGeometry faces;
+    faces.verts = g.verts;
+    faces.tris = g.tris;
+    std::vector<const std::array<float, 24>*> solids;
+    for (const auto& b : g.boxes) {
+        if (upright(b)) {
+            solids.push_back(&b);
+        } else {
+            float c[8][3];
+            for (int i = 0; i < 8; ++i)
+                for (int k = 0; k < 3; ++k) c[i][k] = b[size_t(i * 3 + k)];
+            faces.addBoxTriangles(c);
+        }
+    }
+    const int nv = int(faces.verts.size() / 3), nt = int(faces.tris.size() / 3);
+    if (nt == 0 && solids.empty()) {
         out.error = "no static geometry to walk on";
         return out;
     }
@@ -67,7 +133,19 @@ NavMeshData buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(g.verts.data(), nv, cfg.bmin, cfg.bmax);
+    for (int k = 0; k < 3; ++k) {
+        cfg.bmin[k] = 1e30f;
+        cfg.bmax[k] = -1e30f;
+    }
+    auto grow = [&cfg](const float* p) {
+        for (int k = 0; k < 3; ++k) {
+            cfg.bmin[k] = std::min(cfg.bmin[k], p[k]);
+            cfg.bmax[k] = std::max(cfg.bmax[k], p[k]);
+        }
+    };
+    for (int i = 0; i < nv; ++i) grow(&faces.verts[size_t(i * 3)]);
+    for (const auto* b : solids)
+        for (int i = 0; i < 8; ++i) grow(b->data() + i * 3);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     Owned<rcHeightfield> solid(rcAllocHeightfield());
@@ -75,11 +153,15 @@ NavMeshData buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
         out.error = "heightfield";
         return out;
     }
-    std::vector<unsigned char> areas(size_t(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nv, g.tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nv, g.tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) {
-        out.error = "rasterize";
-        return out;
+    for (const auto* b : solids) addSolidBox(&ctx, *solid, *b, cfg.walkableClimb);
+    if (nt > 0) {
+        std::vector<unsigned char> areas(size_t(nt), 0);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, faces.verts.data(), nv, faces.tris.data(), nt, areas.data());
+        if (!rcRasterizeTriangles(&ctx, faces.verts.data(), nv, faces.tris.data(), areas.data(), nt, *solid,
+                                  cfg.walkableClimb)) {
+            out.error = "rasterize";
+            return out;
+        }
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -87,8 +169,25 @@ NavMeshData buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
 
     Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        out.error = "compact heightfield";
+        return out;
+    }
+    solid.reset();  // the biggest buffer, no longer needed
+    bool regions = false;
+    switch (s.partition) {
+        case NavBuildSettings::Partition::Watershed:
+            regions = rcBuildDistanceField(&ctx, *chf) &&
+                      rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+        case NavBuildSettings::Partition::Layers:
+            regions = rcBuildLayerRegions(&ctx, *chf, 0, cfg.minRegionArea);
+            break;
+        case NavBuildSettings::Partition::Monotone:
+            regions = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+    }
+    if (!regions) {
         out.error = "regions";
         return out;
     }

@@ -2,6 +2,7 @@
 // Turns a level's static triangles into Detour navigation mesh data with
 // Recast: one tile covering the whole level, which suits city blocks of a few
 // hundred metres. Units: metres; y is up.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,13 +17,21 @@ struct NavBuildSettings {
     float agentClimb = 0.45f;   // metres, highest step (kerbs)
     float maxSlope = 45.0f;     // degrees
     float minRegion = 8.0f;     // metres², smaller islands (roof tops of sheds) are dropped
+    // How walkable areas are cut into regions. Watershed gives the best
+    // polygons; monotone takes about 60% of the time with long thin polygons;
+    // layers leaves a street grid as one region with holes, which costs most
+    // to triangulate.
+    enum class Partition { Watershed, Layers, Monotone } partition = Partition::Watershed;
 };
 
-// Triangle soup in world space: xyz per vertex, three indices per triangle.
+// What agents walk on and around, in world space: solid boxes (the city is
+// made of them) and a triangle soup for anything else.
 struct NavGeometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    void addBox(const float corners[8][3]);  // corners ordered by bits: x (1), y (2), z (4)
+    std::vector<float> verts;  // xyz per vertex
+    std::vector<int> tris;     // three vertex indices per triangle, counter-clockwise from above
+    std::vector<std::array<float, 24>> boxes;  // 8 corners each, ordered by bits: x (1), y (2), z (4)
+    void addBox(const float corners[8][3]);
+    void addBoxTriangles(const float corners[8][3]);
     uint64_t hash(const NavBuildSettings& s) const;  // for the build cache
 };
 

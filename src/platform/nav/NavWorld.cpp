@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
@@ -25,7 +28,52 @@ std::unordered_map<uint64_t, NavMeshData>& buildCache() {
     static std::unordered_map<uint64_t, NavMeshData> cache;
     return cache;
 }
+
+std::string& cacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string cacheFile(uint64_t key) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return cacheDir() + name;
+}
+
+// A kept build, if there is one that Detour would take.
+bool readCached(uint64_t key, NavMeshData* out) {
+    if (cacheDir().empty()) return false;
+    std::ifstream in(cacheFile(key), std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || h.polyCount <= 0) return false;
+    out->bytes = std::move(bytes);
+    out->polygons = h.polyCount;
+    return true;
+}
+
+void writeCached(uint64_t key, const NavMeshData& data) {
+    if (cacheDir().empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(cacheDir(), ec);
+    // Written aside and renamed, so a run stopped half way leaves no torn file.
+    std::string path = cacheFile(key), tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.bytes.data()), std::streamsize(data.bytes.size()));
+        if (!out) {
+            logError("navmesh: could not keep the build in " + cacheDir());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+}
 }  // namespace
+
+void NavWorld::setCacheDir(std::string dir) { cacheDir() = std::move(dir); }
 
 NavWorld* NavWorld::current() { return g_nav; }
 void NavWorld::clearCache() { buildCache().clear(); }
@@ -86,20 +134,30 @@ bool NavWorld::buildFromScene() { return build(gatherStaticGeometry()); }
 
 bool NavWorld::build(const NavGeometry& geometry) {
     clear();
+    if (geometry.boxes.empty() && geometry.tris.empty()) {
+        // Menus and loading screens: nothing to walk, nothing wrong.
+        logLine("navmesh: none for this scene (no static colliders)");
+        return false;
+    }
     auto start = std::chrono::steady_clock::now();
     uint64_t key = geometry.hash(settings_);
     auto& cache = buildCache();
     auto it = cache.find(key);
     lastReused_ = it != cache.end();
+    bool fromDisk = false;
     if (!lastReused_) {
         NavMeshData data;
-        {
-            libclock::Scope timed(libclock::totals().detour);
-            data = buildNavMeshData(geometry, settings_);
-        }
-        if (!data.error.empty()) {
-            logError("navmesh: not built (" + data.error + ")");
-            return false;
+        fromDisk = readCached(key, &data);
+        if (!fromDisk) {
+            {
+                libclock::Scope timed(libclock::totals().detour);
+                data = buildNavMeshData(geometry, settings_);
+            }
+            if (!data.error.empty()) {
+                logError("navmesh: not built (" + data.error + ")");
+                return false;
+            }
+            writeCached(key, data);
         }
         it = cache.emplace(key, std::move(data)).first;
     }
@@ -135,9 +193,14 @@ bool NavWorld::build(const NavGeometry& geometry) {
     fine.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(1, &fine);
     polygons_ = data.polygons;
-    lastBuildMs_ = lastReused_ ? 0 : std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    char line[160];
-    if (lastReused_)
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastBuildMs_ = lastReused_ || fromDisk ? 0 : ms;
+    lastReused_ = lastReused_ || fromDisk;
+    char line[200];
+    if (fromDisk)
+        std::snprintf(line, sizeof line, "navmesh: reused the build kept on disk, loaded in %.1f ms (%d polygons)", ms,
+                      polygons_);
+    else if (lastReused_)
         std::snprintf(line, sizeof line, "navmesh: reused the build of this level (%d polygons)", polygons_);
     else
         std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons, %zu triangles in)", lastBuildMs_,

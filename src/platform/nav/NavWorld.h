@@ -3,10 +3,12 @@
 // it (Recast builds, Detour plans and steers).
 //
 // The mesh is built when a scene has loaded, from the static solid colliders the
-// physics world holds (boxes as they are; spheres and capsules by their bounding
-// boxes). A build takes tens of milliseconds for a city block, so finished
+// physics world holds: solid boxes as they are, spheres and capsules by their
+// bounding boxes. A build takes tens of milliseconds for a city block, so finished
 // builds are kept for the rest of the run by their geometry: reloading a level
-// reuses its mesh. Each build or reuse is logged with its time.
+// reuses its mesh. With a cache folder set they are also kept on disk, one
+// file per geometry, so a level is built once per install. Each build or reuse
+// is logged with its time.
 //
 // The crowd steps on every physics step (0.02 s of game time), before the
 // physics world when both are created in that order (GameplaySystems does), so
@@ -15,6 +17,7 @@
 // Ownership: like PhysicsWorld, one per engine, made after it by whoever owns
 // the engine. Main thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/nav/NavMeshBuilder.h"
@@ -53,8 +56,11 @@ public:
     double lastBuildMs() const { return lastBuildMs_; }  // real milliseconds, 0 when reused
     bool lastBuildReused() const { return lastReused_; }
     int polygonCount() const { return polygons_; }
-    // Forget cached builds (the benchmark measures cold builds).
+    // Forget the builds kept in memory (the benchmark measures cold builds).
     static void clearCache();
+    // Where builds are kept between runs (created when missing); empty: not on
+    // disk. Files are named navmesh-<geometry hash>.bin; a damaged one is rebuilt.
+    static void setCacheDir(std::string dir);
 
     // Nearest point on the mesh within `range` metres (horizontally, 2 m
     // vertically); false when there is none.

@@ -85,10 +85,12 @@ void Rigidbody::applySettings(bool force) {
     if (!body_ || !world_) return;
     bool kinematicChanged = force || appliedKinematic_ != isKinematic;
     if (!kinematicChanged && appliedGravity_ == useGravity && appliedFreeze_ == freezeRotation &&
-        appliedMass_ == mass && appliedDrag_ == drag && appliedAngularDrag_ == angularDrag)
+        appliedMass_ == mass && appliedDrag_ == drag && appliedAngularDrag_ == angularDrag && appliedFriction_ == friction)
         return;
     auto& bw = world_->bullet();
-    if (!force) bw.removeRigidBody(body_.get());
+    // Out and back in: the world sorts bodies into static, kinematic and
+    // dynamic when they are added, and the filter group follows the kind.
+    if (body_->getBroadphaseHandle()) bw.removeRigidBody(body_.get());
     int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (isKinematic) {
         body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -126,6 +128,7 @@ void Rigidbody::applySettings(bool force) {
     appliedMass_ = mass;
     appliedDrag_ = drag;
     appliedAngularDrag_ = angularDrag;
+    appliedFriction_ = friction;
 }
 
 void Rigidbody::syncIn() {

@@ -4,8 +4,8 @@
 // the body goes along and pushes dynamic ones).
 //
 // Units: kilograms, metres, seconds of game time, newtons. Fields may be changed
-// at run time: isKinematic, useGravity, mass, drag and freezeRotation are read
-// again before every physics step.
+// at run time: isKinematic, useGravity, mass, drag, friction and freezeRotation
+// are read again before every physics step.
 #include <memory>
 
 #include "platform/scene/Registry.h"
@@ -85,7 +85,7 @@ private:
     Quat syncedRot_{};
     // What was last given to Bullet, so field changes are spotted cheaply.
     bool appliedKinematic_ = false, appliedGravity_ = true, appliedFreeze_ = false;
-    float appliedMass_ = 0, appliedDrag_ = -1, appliedAngularDrag_ = -1;
+    float appliedMass_ = 0, appliedDrag_ = -1, appliedAngularDrag_ = -1, appliedFriction_ = -1;
 };
 
 }  // namespace mecha

@@ -9,7 +9,6 @@
 #include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
 #include "platform/character/Minimap.h"
-#include "platform/character/ThirdPersonCamera.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,7 +47,6 @@ void registerPlatformComponents() {
     r.add<EnemyAI>("EnemyAI");
     r.add<CarController>("CarController");
     r.add<Minimap>("Minimap");
-    r.add<ThirdPersonCamera>("ThirdPersonCamera");
 }
 
 }  // namespace mecha
