@@ -304,7 +304,6 @@ std::vector<SceneObject*> Engine::roots() const {
     return out;
 }
 
-std::vector<SceneObject*> Engine::liveObjects() const { return objects_; }
 
 // ---------------------------------------------------------------- scenes
 

@@ -88,7 +88,7 @@ public:
         return nullptr;
     }
     std::vector<SceneObject*> roots() const;
-    std::vector<SceneObject*> liveObjects() const;
+    const std::vector<SceneObject*>& liveObjects() const { return objects_; }
     size_t objectCount() const { return liveCount_; }
 
     // Scenes. The load happens at the end of the frame and replaces every loaded
