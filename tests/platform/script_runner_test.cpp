@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Registry.h"
 #include "support/TempAssets.h"
@@ -80,6 +81,27 @@ TEST_F(ScriptTest, MalformedLinesAreErrorsBeforeAnythingRuns) {
         EXPECT_EQ(run(script), 2) << script;
         EXPECT_NE(out.str().find("line "), std::string::npos) << out.str();
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyProbe final : mecha::Component {
+    static inline int presses = 0;
+    void update() override {
+        if (mecha::input().keyDown(mecha::Key::Space)) ++presses;
+    }
+};
+
+TEST(ScriptKeys, AKeyGoesDownForOneFrameThroughTheInputPath) {
+    mecha::Harness h;
+    h.engine().create("Probe")->add<KeyProbe>();
+    std::ostringstream out;
+    mecha::ScriptRunner r(h, out);
+    KeyProbe::presses = 0;
+    EXPECT_EQ(r.runText("key Space\nframes 3\nkey Space\n"), 0) << out.str();
+    EXPECT_EQ(KeyProbe::presses, 2);
 }
 
 }  // namespace

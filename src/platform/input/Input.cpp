@@ -133,4 +133,26 @@ bool Input::buttonUp(const std::string& name) const {
 void Input::setVirtualButton(const std::string& name, bool held) { press(virtualButtons_[name], held); }
 void Input::setVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
 
+bool keyFromName(std::string_view name, Key& key) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        key = Key(uint8_t(Key::A) + (name[0] - 'A'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        key = Key(uint8_t(Key::Num0) + (name[0] - '0'));
+        return true;
+    }
+    static const std::pair<const char*, Key> named[] = {
+        {"Space", Key::Space}, {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift},
+        {"LeftCtrl", Key::LeftCtrl}, {"Escape", Key::Escape}, {"Return", Key::Return}, {"Tab", Key::Tab},
+        {"Backspace", Key::Backspace}, {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left},
+        {"Right", Key::Right}, {"F1", Key::F1}, {"F2", Key::F2}, {"F12", Key::F12}};
+    for (auto& [n, k] : named)
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace mecha

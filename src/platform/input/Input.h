@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -103,5 +104,8 @@ private:
 };
 
 Input& input();
+// "A" … "Z", "0" … "9", "Space", "LeftShift", "RightShift", "LeftCtrl", "Escape",
+// "Return", "Tab", "Backspace", "Up", "Down", "Left", "Right", "F1", "F2", "F12".
+bool keyFromName(std::string_view name, Key& key);
 
 }  // namespace mecha
