@@ -64,7 +64,14 @@ int Animator::partIndex(const std::string& path) {
     return int(parts_.size() - 1);
 }
 
+void Animator::stopped() {
+    // No exit notification: the state was cut off, not left.
+    current_ = -1;
+    fadeLength_ = 0;
+}
+
 void Animator::start() {
+    begun_ = true;
     if (current_ >= 0 || states.empty()) return;
     int first = defaultState.empty() ? 0 : find(defaultState);
     if (first < 0) {

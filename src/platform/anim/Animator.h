@@ -40,6 +40,12 @@ public:
 
     void awake() override;
     void start() override;
+    // Activated again after it ran: it starts over from its default state, so
+    // hiding and showing an object replays its appearance.
+    void onEnable() override {
+        if (begun_ && current_ < 0) start();
+    }
+    void onDisable() override { stopped(); }
     void lateUpdate() override { advance(engine().deltaTime()); }
 
     // Starts a state (fade: seconds of crossfade from the pose as it is now).
@@ -85,6 +91,8 @@ private:
     std::unordered_map<std::string, bool> bools_;
     std::vector<StateListener*> listeners_;
     int current_ = -1;
+    bool begun_ = false;
+    void stopped();
     float time_ = 0;
     float fadeLength_ = 0, fadeTime_ = 0;
     std::string pendingExit_;  // the state a running crossfade is leaving

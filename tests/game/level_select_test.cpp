@@ -1,0 +1,70 @@
+// The unlock pass on the real level-select screen.
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "platform/anim/Animator.h"
+#include "platform/native/NativeHost.h"
+#include "platform/prefs/Prefs.h"
+#include "state/levelselect/LevelManager.h"
+
+using namespace mecha;
+
+namespace {
+
+struct UnlockCase {
+    const char* name;
+    std::vector<int> completed;
+    std::vector<int> open;
+    int animated;  // 0: none
+};
+
+TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
+    std::vector<int> all20;
+    for (int k = 1; k <= 20; ++k) all20.push_back(k);
+    const UnlockCase cases[] = {
+        {"empty store", {}, {1}, 1},
+        {"levels 1 and 2", {1, 2}, {1, 2, 3}, 3},
+        {"only level 4", {4}, {4, 5}, 5},
+        {"all twenty", all20, all20, 0},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        for (int k : c.completed) prefs().setInt("Level" + std::to_string(k), 1);
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        auto* lm = h.find("/Canvas")->get<LevelManager>();
+        EXPECT_EQ(lm->TotalNumberOfLevels, 20) << c.name;
+        for (int k = 1; k <= 20; ++k) {
+            bool open = std::find(c.open.begin(), c.open.end(), k) != c.open.end();
+            EXPECT_EQ(lm->locked(k), !open) << c.name << ", level " << k;
+            auto* anim = h.find("/Canvas/Levels/Level" + std::to_string(k))->get<Animator>();
+            EXPECT_EQ(anim->enabled(), k == c.animated) << c.name << ", level " << k;
+        }
+    }
+}
+
+TEST(LevelSelect, LevelCompletedMarksTheStoredCurrentLevel) {
+    Harness h;
+    prefs().setInt("CurrentLevel", 7);
+    LevelManager::LevelCompleted();
+    EXPECT_EQ(prefs().getInt("Level7"), 1);
+    prefs().deleteAll();
+    LevelManager::LevelCompleted();  // no current level: level 0, as the key's default says
+    EXPECT_EQ(prefs().getInt("Level0"), 1);
+}
+
+TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {
+    Harness h;
+    ASSERT_TRUE(h.load("LevelManager"));
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    h.seconds(0.4);
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    int adverts = 0;
+    for (auto& c : h.native().calls) adverts += c.method == "ShowAD_YS";
+    EXPECT_EQ(adverts, 2);
+    h.seconds(0.5);
+    EXPECT_EQ(h.engine().sceneName(), "Loading");
+}
+
+}  // namespace
