@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,12 @@ void writeCached(uint64_t key, const NavMeshData& data) {
 }  // namespace
 
 void NavWorld::setCacheDir(std::string dir) { cacheDir() = std::move(dir); }
+
+std::string NavWorld::defaultCacheDir() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/mecha-city/navmesh";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/mecha-city/navmesh";
+    return {};
+}
 
 NavWorld* NavWorld::current() { return g_nav; }
 void NavWorld::clearCache() { buildCache().clear(); }
@@ -203,8 +210,8 @@ bool NavWorld::build(const NavGeometry& geometry) {
     else if (lastReused_)
         std::snprintf(line, sizeof line, "navmesh: reused the build of this level (%d polygons)", polygons_);
     else
-        std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons, %zu triangles in)", lastBuildMs_,
-                      polygons_, geometry.tris.size() / 3);
+        std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons from %zu boxes, %zu triangles)",
+                      lastBuildMs_, polygons_, geometry.boxes.size(), geometry.tris.size() / 3);
     logLine(line);
     for (auto* a : agents_) a->join(*this);
     return true;

@@ -61,6 +61,9 @@ public:
     // Where builds are kept between runs (created when missing); empty: not on
     // disk. Files are named navmesh-<geometry hash>.bin; a damaged one is rebuilt.
     static void setCacheDir(std::string dir);
+    // The desktop's per-user cache: $XDG_CACHE_HOME (or ~/.cache)/mecha-city/navmesh;
+    // empty when neither is known. The phone build passes its app cache folder instead.
+    static std::string defaultCacheDir();
 
     // Nearest point on the mesh within `range` metres (horizontally, 2 m
     // vertically); false when there is none.
