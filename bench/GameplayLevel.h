@@ -35,7 +35,7 @@ public:
         if (!harness_.load("TestLevel")) std::fprintf(stderr, "TestLevel: %s\n", e.fatalError().c_str());
         hero_ = e.findWithTag("Player")->get<HeroController>();
         hero_->camera = {};  // the stick is in world axes here
-        hero_->input = &pad_;
+        hero_->controlSource = &pad_;
         hero_->maxHealth = hero_->health = 1e9f;
         hero_->walkSpeed = 5;
         Template enemy = loadTemplate(e.assetDir(), "Enemy");
