@@ -87,6 +87,7 @@ void NavWorld::clearCache() { buildCache().clear(); }
 
 NavWorld::NavWorld(Engine& engine, NavBuildSettings settings) : engine_(&engine), settings_(settings) {
     g_nav = this;
+    simulated_ = engine.time();
     engine.addSubsystem(this);
     for (auto* o : engine.liveObjects())
         if (o->activeInHierarchy())
@@ -228,7 +229,27 @@ void NavWorld::clear() {
     polygons_ = 0;
 }
 
+void NavWorld::render() {
+    if (!smoothing_ || !crowd_) return;
+    float lead = float(std::clamp(engine_->time() - simulated_, 0.0, double(Engine::kFixedDeltaTime)));
+    if (lead <= 0) return;
+    for (auto* a : agents_) {
+        Vec3 v = a->velocity();
+        if (v.length() * lead < 1e-4f) continue;
+        SceneObject& o = a->object();
+        shown_.push_back({o.ref(), o.localPosition});
+        o.setPosition(o.position() + v * lead);
+    }
+}
+
+void NavWorld::deliver() {
+    for (const Shown& s : shown_)
+        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+    shown_.clear();
+}
+
 void NavWorld::physicsStep(float dt) {
+    simulated_ += dt;
     if (!crowd_) return;
     for (auto* a : agents_) a->beforeStep();
     {
