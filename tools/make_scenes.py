@@ -143,8 +143,8 @@ def main_menu():
     ])
     rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}], [
         ui("Box", [at((0.5, 0.5), (0, 0), (640, 360)), panel(NAVY)], [
-            label("Question", "喜欢机甲城市吗？\n给我们一个五星好评吧！", 36, rect((0, 0.45), (1, 0.95))),
-            ui("Stars", [at((0.5, 0.5), (0, 10), (300, 50))],
+            label("Question", "喜欢机甲城市吗？\n给我们一个五星好评吧！", 36, rect((0, 0.52), (1, 0.95))),
+            ui("Stars", [at((0.5, 0.5), (0, -25), (300, 50))],
                [ui(f"Star{i}", [at((0.5, 0.5), (-120 + 60 * i, 0), (48, 48)),
                                 {"type": "Image", "sprite": "star", "color": GOLD, "raycastTarget": False}])
                 for i in range(5)]),

@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
+#include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/character/GameplaySystems.h"
 #include "platform/render/Presentation.h"
@@ -32,6 +33,17 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
+        else if (a == "--sim-answer") {
+            // METHOD=TEXT: what the simulated publisher answers to that widget query.
+            if (!value(v)) return std::nullopt;
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--sim-answer needs METHOD=TEXT, found \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.simAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            o.publisherSim = true;
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
@@ -81,6 +93,12 @@ int runApp(const AppOptions& o) {
     if (!o.script.empty()) return runScript(o, assetDir);
     if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
 
+    // The publisher's library exists only on the device; desktop play may stand one in.
+    if (o.publisherSim) {
+        auto sim = std::make_unique<SimulatedPublisher>();
+        for (auto& [method, answer] : o.simAnswers) sim->setAnswer(method, answer);
+        setNativeHost(std::move(sim));
+    }
     Engine engine(assetDir);
     GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mecha {
@@ -15,6 +16,7 @@ struct AppOptions {
     std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
     int frames = 0;
     bool publisherSim = false;
+    std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
 };
 
 // Parses the command line; on a bad one, returns nullopt and fills error.

@@ -76,9 +76,9 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
             ok = false;
             continue;
         }
-        const Spec& spec = it->second;
+        const CommandShape& shape = it->second;
         while (!rest.empty()) {
-            bool last = spec.restIsText && int(line.args.size()) == spec.maxArgs - 1;
+            bool last = shape.restIsText && int(line.args.size()) == shape.maxArgs - 1;
             if (last) {
                 if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
                 line.args.push_back(rest);
@@ -89,10 +89,10 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
             rest = end == std::string::npos ? "" : trim(rest.substr(end));
         }
         int n = int(line.args.size());
-        if (n < spec.minArgs || (spec.maxArgs >= 0 && n > spec.maxArgs)) {
+        if (n < shape.minArgs || (shape.maxArgs >= 0 && n > shape.maxArgs)) {
             out_ << "line " << number << ": " << line.command << " takes ";
-            if (spec.minArgs == spec.maxArgs) out_ << spec.minArgs;
-            else out_ << spec.minArgs << " to " << spec.maxArgs;
+            if (shape.minArgs == shape.maxArgs) out_ << shape.minArgs;
+            else out_ << shape.minArgs << " to " << shape.maxArgs;
             out_ << " argument(s), found " << n << "\n";
             ok = false;
             continue;

@@ -39,7 +39,7 @@ public:
     static void setKeyHandler(std::function<bool(const std::string&)> handler);
 
 private:
-    struct Spec {
+    struct CommandShape {
         int minArgs, maxArgs;
         bool restIsText;
         Command fn;
@@ -54,7 +54,7 @@ private:
 
     Harness& harness_;
     std::ostream& out_;
-    std::map<std::string, Spec> commands_;
+    std::map<std::string, CommandShape> commands_;
     int line_ = 0;
     int passed_ = 0, failed_ = 0;
 };

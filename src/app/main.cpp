@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "mecha: " << error << "\n"
                   << "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--seconds S]\n"
-                  << "             [--script FILE] [--screenshot FILE --frames N] [--publisher-sim]\n";
+                  << "             [--script FILE] [--screenshot FILE --frames N]\n"
+                  << "             [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n";
         return 2;
     }
     return mecha::runApp(*options);

@@ -9,7 +9,8 @@ namespace mecha {
 // Opens http:// and https:// addresses only, without a shell; anything else is
 // refused with a log line. False when refused.
 bool openLink(std::string_view url);
-// Replaces how an accepted address is opened (tests record instead of spawning).
+// Replaces how an accepted address is opened (tests record instead of
+// spawning); an empty function puts back xdg-open.
 void setLinkOpener(std::function<void(const std::string&)> opener);
 
 }  // namespace mecha

@@ -18,7 +18,19 @@ void NativeHost::deliver() {
 }
 
 void DesktopHost::share(std::string_view subject, std::string_view text) {
-    logLine("share (not sent on this machine): " + std::string(subject) + " | " + std::string(text));
+    logLine("share (not sent on this machine): " + oneLine(subject) + " | " + oneLine(text));
+}
+
+std::string oneLine(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c < ' ' || c == 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else out += char(c);
+    }
+    return out;
 }
 
 NativeHost& nativeHost() { return *current(); }

@@ -72,6 +72,10 @@ public:
 // engine's frame; attachNativeHost() joins the current one to an engine's frame
 // so that its messages are delivered.
 NativeHost& nativeHost();
+
+// Text from outside (share texts, addresses) for a log line: control characters
+// become escapes, so one call stays one line.
+std::string oneLine(std::string_view text);
 void setNativeHost(std::unique_ptr<NativeHost> host);
 void attachNativeHost(Engine& engine);
 
