@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/GameComponents.h"
@@ -34,7 +35,7 @@ public:
         if (!harness_.load("TestLevel")) std::fprintf(stderr, "TestLevel: %s\n", e.fatalError().c_str());
         hero_ = e.findWithTag("Player")->get<HeroController>();
         hero_->camera = {};  // the stick is in world axes here
-        hero_->input = &pad_;
+        hero_->controlSource = &pad_;
         hero_->maxHealth = hero_->health = 1e9f;
         hero_->walkSpeed = 5;
         Template enemy = loadTemplate(e.assetDir(), "Enemy");
@@ -52,12 +53,17 @@ public:
             ai->loseRange = 400;
             ai->needsLineOfSight = false;  // all of them on the hero from the start
         }
+        // Crates in piles on the hero's laps: the hero and the enemies behind
+        // it barge through them, so they stay awake and keep colliding.
         for (int i = 0; i < kCrates; ++i) {
             SceneObject* c = e.create("Crate");
-            c->localPosition = {float(i % 5) * 1.5f - 3 + (i / 25) * 60 - 30, 0.5f + float((i / 5) % 5) * 1.1f,
-                                -12 + float(i / 5 % 5)};
+            int pile = i / 10, k = i % 10;
+            Vec3 base = pile % 2 ? Vec3{float(pile) * 6.0f, 0, 30} : Vec3{0, 0, 4.0f + float(pile) * 6.0f};
+            c->localPosition = base + Vec3{float(k % 3) * 1.1f - 1.1f, 0.5f + float(k / 3) * 1.05f, 0};
             c->add<BoxCollider>();
-            c->add<Rigidbody>()->mass = 20;
+            auto* rb = c->add<Rigidbody>();
+            rb->mass = 20;
+            crates_.push_back(rb);
         }
         systems_.navigation.buildFromScene();  // the spawned enemies join the rebuilt crowd
         for (int i = 0; i < 180; ++i) frame();  // settle: crates fall, the chase starts
@@ -68,7 +74,17 @@ public:
         steer();
         harness_.engine().frame(Engine::kFixedDeltaTime);
     }
+    // The worst case: no crate is allowed to sleep.
+    void keepCratesAwake() {
+        for (Rigidbody* rb : crates_) rb->addForce({}, ForceMode::Force);
+    }
     Engine& engine() { return harness_.engine(); }
+    int awakeBodies() {
+        int n = 0;
+        for (auto* o : harness_.engine().findAllWithTag("Untagged"))
+            if (auto* rb = o->get<Rigidbody>(); rb && !rb->isKinematic && rb->velocity().length() > 0.05f) ++n;
+        return n;
+    }
     int chasing() {
         int n = 0;
         for (auto* o : harness_.engine().findAllWithTag("Enemy")) {
@@ -94,6 +110,7 @@ private:
     GameplaySystems systems_;
     ScriptedControls pad_;
     HeroController* hero_ = nullptr;
+    std::vector<Rigidbody*> crates_;
     int corner_ = 1;
 };
 

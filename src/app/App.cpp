@@ -101,6 +101,8 @@ int runApp(const AppOptions& o) {
     }
     Engine engine(assetDir);
     GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
+    NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    gameplay.setRenderSmoothing(!o.headless);
     attachNativeHost(engine);
     std::string first = o.scene;
     if (first.empty()) {

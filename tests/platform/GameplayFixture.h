@@ -59,7 +59,7 @@ protected:
         cap->center = {0, 0.9f, 0};
         cap->refreshShape();
         auto* h = o->add<HeroController>();
-        h->input = &pad;
+        h->controlSource = &pad;
         return h;
     }
     template <class AI = EnemyAI> AI* enemy(Vec3 at) {

@@ -116,3 +116,47 @@ TEST_F(Hero, HealthComesBackAfterTheRecoveryDelay) {
 
 }  // namespace
 }  // namespace mecha::test
+
+namespace mecha::test {
+namespace {
+
+TEST_F(Hero, CrouchShrinksTheCapsuleAndStandsUpOnlyWhereThereIsRoom) {
+    box("Overhang", {0, 1.75f, 6}, {6, 0.5f, 4});  // underside at 1.5 m, z from 4 to 8
+    auto* cap = h->object().get<CapsuleCollider>();
+    pad.hold(Control::Crouch);
+    steps(2);
+    EXPECT_TRUE(h->crouching());
+    EXPECT_EQ(cap->height, 1.0f);
+    pad.setMove({0, 1});
+    steps(150);  // three metres at crouching speed: under the overhang
+    EXPECT_NEAR(h->object().position().z, 6, 0.3f);
+    pad.setMove({});
+    pad.hold(Control::Crouch, false);
+    steps(5);
+    EXPECT_TRUE(h->crouching());  // no room to stand
+    pad.setMove({0, 1});
+    steps(60);
+    EXPECT_FALSE(h->crouching());
+    EXPECT_EQ(cap->height, 1.8f);
+    EXPECT_GT(h->velocity().z, 3.9f);  // walking again, at walking speed
+}
+
+TEST_F(Hero, FlyingHoldsHeightAndClimbsWhileJumpIsHeld) {
+    h->setFlying(true);
+    EXPECT_FALSE(h->object().get<Rigidbody>()->useGravity);
+    pad.hold(Control::Jump);
+    steps(50);
+    pad.hold(Control::Jump, false);
+    steps(1);  // controls are read after the step: the release shows one step later
+    float y = h->object().position().y;
+    EXPECT_NEAR(y, 10, 0.5f);  // a second at flying speed
+    steps(50);
+    EXPECT_NEAR(h->object().position().y, y, 0.05f);
+    EXPECT_FALSE(h->grounded());
+    h->setFlying(false);
+    steps(150);
+    EXPECT_TRUE(h->grounded());
+}
+
+}  // namespace
+}  // namespace mecha::test

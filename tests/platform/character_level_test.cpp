@@ -10,6 +10,7 @@
 #include "platform/character/GameplaySystems.h"
 #include "platform/character/HeroController.h"
 #include "platform/character/Minimap.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -75,6 +76,37 @@ TEST_F(TestLevel, TheCarDrivesAndTurns) {
     scriptedControls().setMove({1, 0});
     h.seconds(0.5);
     EXPECT_LT(dot(car->object().forward(), heading), 0.9f);
+}
+
+// The player's own input, as keys arrive from the window: W walks away from the
+// camera, Space jumps, X folds the robot into its car shape.
+TEST_F(TestLevel, KeysDriveTheHeroThroughThePlayersControls) {
+    setControls(nullptr);
+    SceneObject* hero = h.engine().findWithTag("Player");
+    auto* ctl = hero->get<HeroController>();
+    h.seconds(1);
+    Vec3 start = hero->position();
+    Vec3 away = hero->position() - h.engine().find("Camera")->position();
+    away.y = 0;
+    input().push(InputEvent::keyDown(Key::W));
+    h.seconds(1);
+    Vec3 moved = hero->position() - start;
+    EXPECT_GT(moved.length(), 3.0f);
+    EXPECT_GT(dot(moved.normalized(), away.normalized()), 0.9f);
+    input().push(InputEvent::keyUp(Key::W));
+    int jumps = 0;
+    ctl->onJumped.add([&] { ++jumps; });
+    input().push(InputEvent::keyDown(Key::Space));
+    h.frames(3);
+    input().push(InputEvent::keyUp(Key::Space));
+    EXPECT_EQ(jumps, 1);
+    h.seconds(2);
+    input().push(InputEvent::keyDown(Key::X));
+    h.frames(2);
+    input().push(InputEvent::keyUp(Key::X));
+    h.seconds(1);
+    EXPECT_TRUE(ctl->specialMove);
+    EXPECT_EQ(hero->get<Animator>()->currentState(), "Car");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Rigid bodies: the force modes, gravity and kinematic switches, and the
 // transform sync in both directions.
+#include <algorithm>
+#include <vector>
+
 #include "GameplayFixture.h"
 
 namespace mecha::test {
@@ -78,6 +81,42 @@ TEST_F(Bodies, KinematicBodyFollowsItsObjectIgnoresForcesAndPushesDynamicOnes) {
     pusher->object().localPosition = {-10, 3, 0};
     steps(100);
     EXPECT_NEAR(pusher->object().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace mecha::test
+
+namespace mecha::test {
+namespace {
+
+// A body gliding at 6 m/s, drawn at 60 Hz: shown where it is, it stands still on
+// one frame in six; smoothed, it moves evenly, and the simulation is the same.
+TEST_F(Bodies, RenderSmoothingShowsEvenMotionWithoutChangingTheSimulation) {
+    auto run = [&](bool smooth, std::vector<float>* shownSteps) {
+        physics->setRenderSmoothing(smooth);
+        Rigidbody* rb = ball({0, 50, 0}, 1);
+        rb->useGravity = false;
+        steps(1);
+        rb->setVelocity({6, 0, 0});
+        float last = rb->object().position().x;
+        for (int i = 0; i < 60; ++i) {
+            engine->frame(1.0f / 60);
+            float x = rb->object().position().x;  // as the renderer saw it
+            shownSteps->push_back(x - last);
+            last = x;
+        }
+        engine->frame(0);  // the next frame starts: the true pose is back
+        float x = rb->object().position().x;
+        engine->destroy(&rb->object());
+        engine->frame(0);
+        return x;
+    };
+    std::vector<float> plain, smooth;
+    float a = run(false, &plain);
+    float b = run(true, &smooth);
+    EXPECT_FLOAT_EQ(a, b);
+    EXPECT_EQ(*std::min_element(plain.begin(), plain.end()), 0.0f);
+    for (size_t i = 1; i < smooth.size(); ++i) EXPECT_NEAR(smooth[i], 6.0f / 60, 0.01f) << i;
 }
 
 }  // namespace

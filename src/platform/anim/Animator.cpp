@@ -40,6 +40,7 @@ void Animator::awake() {
 
 void Animator::resolve() {
     trackParts_.clear();
+    stateTracks_.clear();
     for (const AnimState& s : states) {
         std::vector<int> idx;
         for (const AnimTrack& t : s.tracks) idx.push_back(partIndex(t.part));
@@ -48,6 +49,13 @@ void Animator::resolve() {
             if (find(tr.to) < 0) logError("animator on \"" + object().name() + "\": no state \"" + tr.to + "\"");
         if (!s.next.empty() && find(s.next) < 0)
             logError("animator on \"" + object().name() + "\": no state \"" + s.next + "\"");
+    }
+    // Per state, which track poses each part (parts are all known only now).
+    for (size_t si = 0; si < states.size(); ++si) {
+        std::vector<int> byPart(parts_.size(), -1);
+        for (size_t ti = 0; ti < trackParts_[si].size(); ++ti)
+            if (trackParts_[si][ti] >= 0) byPart[size_t(trackParts_[si][ti])] = int(ti);
+        stateTracks_.push_back(std::move(byPart));
     }
 }
 
@@ -179,18 +187,16 @@ void Animator::advance(float dt) {
 
 void Animator::pose(float blend) {
     const AnimState& s = states[current_];
-    const std::vector<int>& idx = trackParts_[current_];
+    const std::vector<int>& byPart = stateTracks_[current_];
     float t = local(s, time_);
-    // Parts the state does not name head back to rest.
-    std::vector<const AnimTrack*> byPart(parts_.size(), nullptr);
-    for (size_t i = 0; i < s.tracks.size(); ++i)
-        if (idx[i] >= 0) byPart[idx[i]] = &s.tracks[i];
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = parts_[i];
         SceneObject* o = p.object.get();
         if (!o) continue;
-        Vec3 pos = byPart[i] ? samplePos(*byPart[i], t, p.restPos) : p.restPos;
-        Quat rot = byPart[i] ? sampleRot(*byPart[i], t, p.restRot) : p.restRot;
+        // Parts the state does not name head back to rest.
+        const AnimTrack* tr = byPart[i] >= 0 ? &s.tracks[size_t(byPart[i])] : nullptr;
+        Vec3 pos = tr ? samplePos(*tr, t, p.restPos) : p.restPos;
+        Quat rot = tr ? sampleRot(*tr, t, p.restRot) : p.restRot;
         if (blend < 1) {
             pos = lerp(p.fromPos, pos, blend);
             rot = Quat::slerp(p.fromRot, rot, blend);
@@ -214,14 +220,15 @@ void Animator::rootMotion(float from, float to) {
             Quat dr = sampleRot(tr, a, {}).conjugate() * sampleRot(tr, b, {});
             return std::pair{dp, dr};
         };
-        std::vector<std::pair<float, float>> spans;
+        std::pair<float, float> spans[2] = {{local(s, from), local(s, to)}, {0, 0}};
+        int n = 1;
         if (s.loop && std::floor(from / s.length) != std::floor(to / s.length)) {
-            spans = {{local(s, from), s.length}, {0, local(s, to)}};
-        } else {
-            spans = {{local(s, from), local(s, to)}};
+            spans[0] = {local(s, from), s.length};
+            spans[1] = {0, local(s, to)};
+            n = 2;
         }
-        for (auto [a, b] : spans) {
-            auto [dp, dr] = delta(a, b);
+        for (int k = 0; k < n; ++k) {
+            auto [dp, dr] = delta(spans[k].first, spans[k].second);
             SceneObject& o = object();
             o.setPosition(o.position() + o.rotation().rotate(dp));
             o.setRotation((o.rotation() * dr).normalized());

@@ -87,7 +87,8 @@ private:
     void notify(bool enter, const std::string& state);
 
     std::vector<Part> parts_;
-    std::vector<std::vector<int>> trackParts_;  // per state, per track: index in parts_, -1 root, -2 missing
+    std::vector<std::vector<int>> trackParts_;   // per state, per track: index in parts_, -1 root, -2 missing
+    std::vector<std::vector<int>> stateTracks_;  // per state, per part: the track posing it, or -1
     std::unordered_map<std::string, bool> bools_;
     std::vector<StateListener*> listeners_;
     int current_ = -1;

@@ -17,7 +17,7 @@ void CarController::setPedals(float throttle, float brake, float steer) {
 
 void CarController::update() {
     if (!driven) return;
-    const ControlSource& in = input ? *input : controls();
+    const ControlSource& in = controlSource ? *controlSource : controls();
     float steer = in.move().x;
     if (in.held(Control::SteerLeft)) steer -= 1;
     if (in.held(Control::SteerRight)) steer += 1;

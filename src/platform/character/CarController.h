@@ -23,7 +23,7 @@ public:
     float turnRate = 90;           // deg/s at full lock once rolling at 5 m/s or more
     float grip = 10;               // per second: how fast sideways sliding is killed
     bool driven = false;           // reads the controls
-    ControlSource* input = nullptr;  // null: controls()
+    ControlSource* controlSource = nullptr;  // null: controls()
 
     void awake() override;
     void update() override;

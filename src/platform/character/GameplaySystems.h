@@ -14,6 +14,11 @@ namespace mecha {
 
 struct GameplaySystems {
     explicit GameplaySystems(Engine& engine, NavBuildSettings nav = {}) : navigation(engine, nav), physics(engine) {}
+    // Smooth motion on a 60 Hz display (see PhysicsWorld::setRenderSmoothing).
+    void setRenderSmoothing(bool on) {
+        navigation.setRenderSmoothing(on);
+        physics.setRenderSmoothing(on);
+    }
     NavWorld navigation;
     PhysicsWorld physics;
 };

@@ -36,7 +36,7 @@ void HeroController::step(float dt) {
         wish_ = {};
         return;
     }
-    const ControlSource& in = input ? *input : controls();
+    const ControlSource& in = controlSource ? *controlSource : controls();
     presses_.read(in);
 
     // Stick to world direction through the camera's heading.

@@ -47,7 +47,7 @@ public:
     bool specialMove = false;          // toggled by Special; game code gives it meaning
 
     // Whose controls; null: the installed ones (controls()).
-    ControlSource* input = nullptr;
+    ControlSource* controlSource = nullptr;
 
     void awake() override;
     void fixedUpdate() override;

@@ -31,6 +31,8 @@ void NavGeometry::addBoxTriangles(const float c[8][3]) {
 }
 
 uint64_t NavGeometry::hash(const NavBuildSettings& s) const {
+    // Bump when the build itself changes, so builds kept on disk are redone.
+    constexpr uint32_t kBuilderVersion = 2;
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
@@ -40,6 +42,7 @@ uint64_t NavGeometry::hash(const NavBuildSettings& s) const {
     mix(tris.data(), tris.size() * sizeof(int));
     mix(boxes.data(), boxes.size() * sizeof(boxes[0]));
     mix(&s, sizeof s);
+    mix(&kBuilderVersion, sizeof kBuilderVersion);
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -75,11 +76,18 @@ void writeCached(uint64_t key, const NavMeshData& data) {
 
 void NavWorld::setCacheDir(std::string dir) { cacheDir() = std::move(dir); }
 
+std::string NavWorld::defaultCacheDir() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/mecha-city/navmesh";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/mecha-city/navmesh";
+    return {};
+}
+
 NavWorld* NavWorld::current() { return g_nav; }
 void NavWorld::clearCache() { buildCache().clear(); }
 
 NavWorld::NavWorld(Engine& engine, NavBuildSettings settings) : engine_(&engine), settings_(settings) {
     g_nav = this;
+    simulated_ = engine.time();
     engine.addSubsystem(this);
     for (auto* o : engine.liveObjects())
         if (o->activeInHierarchy())
@@ -203,8 +211,8 @@ bool NavWorld::build(const NavGeometry& geometry) {
     else if (lastReused_)
         std::snprintf(line, sizeof line, "navmesh: reused the build of this level (%d polygons)", polygons_);
     else
-        std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons, %zu triangles in)", lastBuildMs_,
-                      polygons_, geometry.tris.size() / 3);
+        std::snprintf(line, sizeof line, "navmesh: built in %.1f ms (%d polygons from %zu boxes, %zu triangles)",
+                      lastBuildMs_, polygons_, geometry.boxes.size(), geometry.tris.size() / 3);
     logLine(line);
     for (auto* a : agents_) a->join(*this);
     return true;
@@ -221,7 +229,27 @@ void NavWorld::clear() {
     polygons_ = 0;
 }
 
+void NavWorld::render() {
+    if (!smoothing_ || !crowd_) return;
+    float lead = float(std::clamp(engine_->time() - simulated_, 0.0, double(Engine::kFixedDeltaTime)));
+    if (lead <= 0) return;
+    for (auto* a : agents_) {
+        Vec3 v = a->velocity();
+        if (v.length() * lead < 1e-4f) continue;
+        SceneObject& o = a->object();
+        shown_.push_back({o.ref(), o.localPosition});
+        o.setPosition(o.position() + v * lead);
+    }
+}
+
+void NavWorld::deliver() {
+    for (const Shown& s : shown_)
+        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+    shown_.clear();
+}
+
 void NavWorld::physicsStep(float dt) {
+    simulated_ += dt;
     if (!crowd_) return;
     for (auto* a : agents_) a->beforeStep();
     {

@@ -46,6 +46,11 @@ public:
     void sceneLoaded() override { buildFromScene(); }
     void sceneUnloading() override { clear(); }
     void physicsStep(float dt) override;
+    void render() override;
+    void deliver() override;
+    // As PhysicsWorld::setRenderSmoothing, for agents: shown ahead along their
+    // velocity for the game time since the last step.
+    void setRenderSmoothing(bool on) { smoothing_ = on; }
 
     // Builds from the static colliders now (tests and tools that build a level
     // in code call this). False, with a logged reason, when nothing walkable.
@@ -61,6 +66,9 @@ public:
     // Where builds are kept between runs (created when missing); empty: not on
     // disk. Files are named navmesh-<geometry hash>.bin; a damaged one is rebuilt.
     static void setCacheDir(std::string dir);
+    // The desktop's per-user cache: $XDG_CACHE_HOME (or ~/.cache)/mecha-city/navmesh;
+    // empty when neither is known. The phone build passes its app cache folder instead.
+    static std::string defaultCacheDir();
 
     // Nearest point on the mesh within `range` metres (horizontally, 2 m
     // vertically); false when there is none.
@@ -83,6 +91,13 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;
+    struct Shown {
+        ObjectRef object;
+        Vec3 localPosition;
+    };
+    bool smoothing_ = false;
+    double simulated_ = 0;
+    std::vector<Shown> shown_;
     double lastBuildMs_ = 0;
     bool lastReused_ = false;
     int polygons_ = 0;

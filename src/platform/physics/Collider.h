@@ -14,8 +14,12 @@
 //
 // Triggers report onTriggerEnter, then onTriggerStay on every physics step the
 // overlap lasts, then onTriggerExit, to the components of both objects, each
-// given the other object's collider. Disabling a collider (or its object, or
-// destroying it) ends its overlaps at once: exit is reported then.
+// given the other object's collider; the trigger's side hears first. Disabling
+// a collider or its rigid body, deactivating its object or destroying it ends
+// its overlaps at once and reports exit then; an object that is switched off
+// or being destroyed hears nothing itself, only the other side does.
+// Level geometry only stops dynamic bodies: kinematic bodies and triggers pass
+// through it unreported.
 #include <memory>
 
 #include "platform/scene/Registry.h"

@@ -51,6 +51,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
                                                        config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     g_world = this;
+    simulated_ = engine.time();
     engine.addSubsystem(this);
     // Pick up what was enabled before the world existed: colliders first, so
     // bodies find theirs.
@@ -172,7 +173,28 @@ std::vector<Collider*> PhysicsWorld::staticColliders() const {
 
 // ------------------------------------------------------------ stepping
 
+void PhysicsWorld::render() {
+    if (!smoothing_) return;
+    float lead = float(std::clamp(engine_->time() - simulated_, 0.0, double(Engine::kFixedDeltaTime)));
+    if (lead <= 0) return;
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic || !b->body_->isActive()) continue;
+        Vec3 v = b->velocity();
+        if (v.length() * lead < 1e-4f) continue;
+        SceneObject& o = b->object();
+        shown_.push_back({o.ref(), o.localPosition});
+        o.setPosition(o.position() + v * lead);
+    }
+}
+
+void PhysicsWorld::deliver() {
+    for (const Shown& s : shown_)
+        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+    shown_.clear();
+}
+
 void PhysicsWorld::physicsStep(float dt) {
+    simulated_ += dt;
     for (Rigidbody* b : bodies_) b->syncIn();
     for (Collider* c : colliders_) {
         SceneObject& o = c->object();

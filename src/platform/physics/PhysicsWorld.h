@@ -42,6 +42,16 @@ public:
     static PhysicsWorld* current();
 
     void physicsStep(float dt) override;
+    void render() override;
+    void deliver() override;
+
+    // The display runs at 60 Hz, physics at 50: without help a moving body
+    // would stand still on one frame in six. With smoothing on, just before
+    // drawing each moving dynamic body is shown where its velocity takes it in
+    // the game time since the last step, and put back when the next frame
+    // starts, so gameplay and physics never see the shown pose. For windows;
+    // headless runs leave it off.
+    void setRenderSmoothing(bool on) { smoothing_ = on; }
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);  // m/s², default (0, -9.81, 0)
@@ -94,6 +104,13 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // overlapping now, sorted
     std::vector<Pair> scratch_;
+    struct Shown {
+        ObjectRef object;
+        Vec3 localPosition;
+    };
+    bool smoothing_ = false;
+    double simulated_ = 0;  // game time the steps so far have covered
+    std::vector<Shown> shown_;
 };
 
 }  // namespace mecha
