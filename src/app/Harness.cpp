@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "app/ScriptRunner.h"
+#include "platform/character/GameplaySystems.h"
 #include "platform/input/Input.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
@@ -28,6 +29,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     host_ = host.get();
     setNativeHost(std::move(host));
     engine_ = std::make_unique<Engine>(std::move(assetDir));
+    gameplay_ = std::make_unique<GameplaySystems>(*engine_);
     attachNativeHost(*engine_);
     // Headless presentation: no window or GL, but input is delivered each frame,
     // the interface is laid out at 1280x720 and the silent mixer advances.
@@ -48,6 +50,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
 
 Harness::~Harness() {
     presentation_.reset();
+    gameplay_.reset();
     engine_.reset();
 }
 

@@ -12,6 +12,7 @@ namespace mecha {
 
 class RecordingHost;
 class Presentation;
+struct GameplaySystems;
 
 std::string defaultAssetDir();
 
@@ -25,6 +26,8 @@ public:
     ~Harness();
 
     Engine& engine() { return *engine_; }
+    // Physics and navigation, stepping as in the game.
+    GameplaySystems& gameplay() { return *gameplay_; }
     // Loads at once; false (and engine().fatalError()) when the scene is broken.
     bool load(const std::string& scene);
     void frames(int n);
@@ -47,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameplaySystems> gameplay_;
     std::unique_ptr<Presentation> presentation_;
     RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;

@@ -30,7 +30,7 @@ protected:
         scriptedControls().releaseAll();
     }
     Harness h{MECHA_ASSET_DIR};
-    GameplaySystems systems{h.engine()};
+    GameplaySystems& systems = h.gameplay();
 };
 
 TEST_F(TestLevel, LoadsWithItsNavmeshHeroEnemiesAndCar) {
