@@ -471,7 +471,7 @@ void SequencePromise::unhandled_exception() {
 }
 
 void Engine::finish(SeqEntry& e) {
-    *e.done = true;
+    if (e.done) *e.done = true;
     ++finishedSequences_;
     if (e.handle) {
         e.handle.destroy();
@@ -487,7 +487,14 @@ void Engine::resume(SeqEntry& e) {
     e.handle.resume();
     e.running = false;
     runningSequence_ = prev;
-    if (e.cancelled || e.handle.promise().finished) finish(e);
+    const SequencePromise& p = e.handle.promise();
+    if (e.cancelled || p.finished) {
+        finish(e);
+        return;
+    }
+    e.kind = p.wait.kind;
+    e.until = p.wait.until;
+    e.lastRun = frameCount_;
 }
 
 SequenceId Engine::startSequence(Component* owner, Sequence s) {
@@ -511,6 +518,7 @@ std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
     Sequence::Handle h = s.release();
     if (!h) return std::make_shared<const bool>(true);
     sequences_.emplace_back(h, owner, nextSequenceId_++);
+    sequences_.back().done = std::make_shared<bool>(false);
     std::shared_ptr<const bool> done = sequences_.back().done;
     ++owner->sequences_;
     resume(sequences_.back());
@@ -539,15 +547,13 @@ void Engine::stopSequences(Component* owner) {
 void Engine::runSequences() {
     for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
         SeqEntry& e = sequences_[i];
-        if (!e.handle) continue;
-        const SequenceWait& w = e.handle.promise().wait;
-        if (w.frame >= frameCount_) continue;  // suspended this frame: next frame at the earliest
+        if (!e.handle || e.lastRun >= frameCount_) continue;  // suspended this frame: next frame at the earliest
         bool ready = false;
-        switch (w.kind) {
+        switch (e.kind) {
             case SequenceWait::Frame: ready = true; break;
-            case SequenceWait::GameTime: ready = time_ >= w.until; break;
-            case SequenceWait::RealTime: ready = realTime_ >= w.until; break;
-            case SequenceWait::Condition: ready = w.condition(); break;
+            case SequenceWait::GameTime: ready = time_ >= e.until; break;
+            case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
+            case SequenceWait::Condition: ready = e.handle.promise().wait.condition(); break;
         }
         if (ready) resume(e);
     }

@@ -157,9 +157,14 @@ private:
         Sequence::Handle handle;
         Component* owner;
         SequenceId id;
-        std::shared_ptr<bool> done = std::make_shared<bool>(false);
+        // A copy of the wait, taken when the sequence suspends, so the walk reads
+        // these entries (one array) and touches a coroutine frame only to resume it.
+        double until = 0;
+        uint64_t lastRun = 0;  // frame in which it last ran: resumed in a later one only
+        SequenceWait::Kind kind = SequenceWait::Frame;
         bool running = false;
         bool cancelled = false;
+        std::shared_ptr<bool> done;  // made for child sequences, which a parent waits on
     };
     struct Timer {
         Component* owner;      // nullptr for engine timers (delayed destroy)

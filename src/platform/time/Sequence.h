@@ -53,7 +53,6 @@ struct SequenceWait {
     enum Kind : uint8_t { Frame, GameTime, RealTime, Condition } kind = Frame;
     double until = 0;                 // GameTime/RealTime: clock reading to reach
     std::function<bool()> condition;  // Condition: checked once per frame
-    uint64_t frame = 0;               // frame in which it suspended: never resumed in the same one
 };
 
 struct SequencePromise {
@@ -86,13 +85,11 @@ inline void suspendOn(std::coroutine_handle<SequencePromise> h, SequenceWait::Ki
     w.kind = kind;
     w.until = until;
     if (w.condition) w.condition = nullptr;
-    w.frame = frameCount();
 }
 inline void suspendOn(std::coroutine_handle<SequencePromise> h, std::function<bool()> cond) {
     auto& w = h.promise().wait;
     w.kind = SequenceWait::Condition;
     w.condition = std::move(cond);
-    w.frame = frameCount();
 }
 }  // namespace seqdetail
 
