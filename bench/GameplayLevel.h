@@ -4,6 +4,8 @@
 // never ends) and 50 crates in the streets. Shared by the gameplay benchmarks.
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -112,21 +114,6 @@ private:
     HeroController* hero_ = nullptr;
     std::vector<Rigidbody*> crates_;
     int corner_ = 1;
-};
-
-// Collects each benchmark's adjusted real time and counters for the figure lines.
-class Collect : public ::benchmark::ConsoleReporter {
-public:
-    Collect() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) {
-            time[r.benchmark_name()] = r.GetAdjustedRealTime();
-            for (auto& [k, c] : r.counters) counters[k] = c.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> time;
-    std::map<std::string, double> counters;
 };
 
 inline void initialize(int& argc, char** argv) {

@@ -2,6 +2,8 @@
 // instanced draw lists (culling, matrices, per-shape batches), headless.
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
+
 #include <cstdio>
 
 #include "BenchScenes.h"
@@ -12,7 +14,6 @@
 using namespace mecha;
 
 namespace {
-double g_ms = 0;
 int g_calls = 0, g_meshes = 0;
 
 void city_2000_meshes_cpu(benchmark::State& state) {
@@ -28,23 +29,16 @@ void city_2000_meshes_cpu(benchmark::State& state) {
 }
 BENCHMARK(city_2000_meshes_cpu)->Unit(benchmark::kMillisecond);
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    Collect() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) g_ms = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }  // namespace
 
 int main(int argc, char** argv) {
     registerAllComponents();
     logcapture::setEcho(false);
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
+    bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes)\n", g_ms, g_meshes);
+    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
+    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes)\n", ms, g_meshes);
     std::printf("figure: city_2000_meshes_draw_calls = %d calls\n", g_calls);
     return 0;
 }

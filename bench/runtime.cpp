@@ -3,8 +3,9 @@
 // std::function calls, a lookup by tag, and loading a large scene file.
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
+
 #include <cstdio>
-#include <unistd.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,6 @@ using namespace mecha;
 namespace {
 
 constexpr int kCount = 10000;
-std::map<std::string, double> g_ns;  // benchmark name -> ns per iteration
 
 class Spinner final : public Component {
 public:
@@ -116,16 +116,6 @@ void scene_load_5000_objects(benchmark::State& state) {
     }
 }
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    // Colour only on a terminal, so figure lines in a log start clean.
-    Collect() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) g_ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(update_hooks_runtime);
@@ -140,9 +130,9 @@ int main(int argc, char** argv) {
     registry().add<Spinner>("Spinner");
     logcapture::setEcho(false);
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
+    bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ns = [](const char* n) { return g_ns.count(n) ? g_ns[n] : 0.0; };
+    auto ns = [&](const char* n) { return reporter.time.count(n) ? reporter.time[n] : 0.0; };
     std::printf("figure: update_hooks_vs_virtual_loop = %.2f ratio (goal <= 1.5)\n",
                 ns("update_hooks_runtime") / ns("update_hooks_virtual_loop"));
     std::printf("figure: sequence_resume_vs_function_call = %.2f ratio (goal <= 2)\n",

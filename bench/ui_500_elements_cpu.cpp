@@ -3,6 +3,8 @@
 // interface mesh, headless.
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
+
 #include <cstdio>
 
 #include "BenchScenes.h"
@@ -13,7 +15,6 @@
 using namespace mecha;
 
 namespace {
-double g_ms = 0;
 int g_calls = 0, g_elements = 0;
 
 void ui_500_elements_cpu(benchmark::State& state) {
@@ -30,23 +31,16 @@ void ui_500_elements_cpu(benchmark::State& state) {
 }
 BENCHMARK(ui_500_elements_cpu)->Unit(benchmark::kMillisecond);
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    Collect() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) g_ms = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }  // namespace
 
 int main(int argc, char** argv) {
     registerAllComponents();
     logcapture::setEcho(false);
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
+    bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame, %d elements)\n", g_ms, g_elements);
+    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
+    std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame, %d elements)\n", ms, g_elements);
     std::printf("figure: ui_500_elements_draw_calls = %d calls\n", g_calls);
     return 0;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// What every benchmark program reports from: each benchmark's adjusted real and
+// CPU time per iteration (in the benchmark's own unit) and its counters, kept for
+// the "figure: NAME = VALUE UNIT" lines printed after the run. Colour codes only
+// on a terminal, so figure lines in a log or a pipe start clean.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mecha::bench {
+
+class Collect : public ::benchmark::ConsoleReporter {
+public:
+    Collect() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs) {
+            time[r.benchmark_name()] = r.GetAdjustedRealTime();
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            for (auto& [k, c] : r.counters) counters[k] = c.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> time;
+    std::map<std::string, double> cpu;
+    std::map<std::string, double> counters;
+};
+
+}  // namespace mecha::bench
