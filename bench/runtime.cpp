@@ -73,6 +73,29 @@ void sequence_resume_runtime(benchmark::State& state) {
     benchmark::DoNotOptimize(resumed);
 }
 
+// The floor under the scheduler: the same coroutines resumed straight from a
+// list of handles, no waits checked. What is left between this and the runtime
+// figure is the scheduler's own cost; what lies between this and the function
+// calls is the coroutine frames themselves (one heap frame each, cold in cache).
+void sequence_resume_bare_handles(benchmark::State& state) {
+    int n = 0;
+    std::vector<Sequence::Handle> handles;
+    for (int i = 0; i < kCount; ++i)
+        handles.push_back([](int& n) -> Sequence {
+            for (;;) {
+                co_await nextFrame();
+                ++n;
+            }
+        }(n).release());
+    for (auto h : handles) h.resume();
+    for (auto _ : state) {
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto h : handles) h.destroy();
+    benchmark::DoNotOptimize(n);
+}
+
 void sequence_resume_function_calls(benchmark::State& state) {
     int n = 0;
     std::vector<std::function<void()>> fns(kCount, [&n] { ++n; });
@@ -121,6 +144,7 @@ void scene_load_5000_objects(benchmark::State& state) {
 BENCHMARK(update_hooks_runtime);
 BENCHMARK(update_hooks_virtual_loop);
 BENCHMARK(sequence_resume_runtime);
+BENCHMARK(sequence_resume_bare_handles);
 BENCHMARK(sequence_resume_function_calls);
 BENCHMARK(find_by_tag_10000);
 BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -137,6 +161,8 @@ int main(int argc, char** argv) {
                 ns("update_hooks_runtime") / ns("update_hooks_virtual_loop"));
     std::printf("figure: sequence_resume_vs_function_call = %.2f ratio (goal <= 2)\n",
                 ns("sequence_resume_runtime") / ns("sequence_resume_function_calls"));
+    std::printf("figure: sequence_bare_resume_vs_function_call = %.2f ratio (the coroutines alone, no scheduler)\n",
+                ns("sequence_resume_bare_handles") / ns("sequence_resume_function_calls"));
     std::printf("figure: find_by_tag_10000 = %.1f ns\n", ns("find_by_tag_10000"));
     std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50)\n",
                 ns("scene_load_5000_objects/iterations:5"));

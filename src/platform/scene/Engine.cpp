@@ -172,11 +172,12 @@ void Engine::freeMarked() {
         }
     }
     for (auto* o : dying) {
-        Slot& s = slots_[o->self_.index];
+        const uint32_t index = o->self_.index;
+        Slot& s = slots_[index];
         ++s.generation;
         if (s.generation == 0) s.generation = 1;
-        s.object.reset();
-        freeSlots_.push_back(o->self_.index);
+        s.object.reset();  // frees o
+        freeSlots_.push_back(index);
         --liveCount_;
     }
 }
@@ -480,14 +481,16 @@ void Engine::finish(SeqEntry& e) {
     }
 }
 
-void Engine::resume(SeqEntry& e) {
-    SeqEntry* prev = runningSequence_;
-    runningSequence_ = &e;
-    e.running = true;
-    e.handle.resume();
+void Engine::resume(size_t index) {
+    size_t prev = runningSequence_;
+    runningSequence_ = index;
+    sequences_[index].running = true;
+    Sequence::Handle h = sequences_[index].handle;
+    h.resume();
+    SeqEntry& e = sequences_[index];  // the array may have moved meanwhile
     e.running = false;
     runningSequence_ = prev;
-    const SequencePromise& p = e.handle.promise();
+    const SequencePromise& p = h.promise();
     if (e.cancelled || p.finished) {
         finish(e);
         return;
@@ -508,20 +511,20 @@ SequenceId Engine::startSequence(Component* owner, Sequence s) {
     SequenceId id = nextSequenceId_++;
     sequences_.emplace_back(h, owner, id);
     ++owner->sequences_;
-    resume(sequences_.back());
+    resume(sequences_.size() - 1);
     return id;
 }
 
 std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
-    assert(runningSequence_ && "a child sequence is awaited from inside a sequence");
-    Component* owner = runningSequence_->owner;
+    assert(runningSequence_ != kNoSequence && "a child sequence is awaited from inside a sequence");
+    Component* owner = sequences_[runningSequence_].owner;
     Sequence::Handle h = s.release();
     if (!h) return std::make_shared<const bool>(true);
     sequences_.emplace_back(h, owner, nextSequenceId_++);
     sequences_.back().done = std::make_shared<bool>(false);
     std::shared_ptr<const bool> done = sequences_.back().done;
     ++owner->sequences_;
-    resume(sequences_.back());
+    resume(sequences_.size() - 1);
     return done;
 }
 
@@ -555,7 +558,7 @@ void Engine::runSequences() {
             case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
             case SequenceWait::Condition: ready = e.handle.promise().wait.condition(); break;
         }
-        if (ready) resume(e);
+        if (ready) resume(i);
     }
     if (finishedSequences_) {
         finishedSequences_ = 0;

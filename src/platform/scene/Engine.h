@@ -15,7 +15,6 @@
 //   7. end:       free what destroy() marked, then perform a requested scene load
 // Changes made while the world is walked are deferred to step 7 where it matters
 // (destroy, scene loads); objects created mid-frame start in the next step 3.
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,7 +186,7 @@ private:
     void performSceneLoad();
     bool instantiateScene(const std::string& name);
     void cancelSequence(SeqEntry& e);
-    void resume(SeqEntry& e);
+    void resume(size_t index);
     void finish(SeqEntry& e);
     void queueStart(Component* c);
 
@@ -200,11 +199,14 @@ private:
 
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, pendingStart_;
     std::vector<Subsystem*> subsystems_;
-    std::deque<SeqEntry> sequences_;  // a deque: entries stay put while a resumed sequence starts others
+    // One array, walked in order each frame. A resumed sequence may start others
+    // and so move the array: entries are held by index across a resume.
+    std::vector<SeqEntry> sequences_;
     std::vector<Timer> timers_;
     std::vector<SceneObject*> marked_;
     SequenceId nextSequenceId_ = 1;
-    SeqEntry* runningSequence_ = nullptr;
+    static constexpr size_t kNoSequence = size_t(-1);
+    size_t runningSequence_ = kNoSequence;  // index of the sequence running now
     size_t finishedSequences_ = 0;
     std::vector<SceneObject*> objects_;  // live objects in creation order
     std::unordered_map<std::string, std::shared_ptr<const SceneData>> sceneCache_;
