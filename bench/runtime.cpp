@@ -33,21 +33,22 @@ public:
 };
 
 
+// The runtime alone: no physics, navigation or presentation in the frame, so the
+// figure is the cost of walking the hooks (plus the frame's empty phases).
 void update_hooks_runtime(benchmark::State& state) {
     test::TempAssets assets;
-    Harness h(assets.dir());
-    for (int i = 0; i < kCount; ++i) h.engine().create("S" + std::to_string(i))->add<Spinner>();
-    h.frames(1);
-    // A frame costs the clock and empty phases too; the hooks dominate at 10,000.
-    for (auto _ : state) h.engine().frame(1.0f / 60);
+    Engine engine(assets.dir());
+    for (int i = 0; i < kCount; ++i) engine.create("S" + std::to_string(i))->add<Spinner>();
+    engine.frame(1.0f / 60);
+    for (auto _ : state) engine.frame(1.0f / 60);
 }
 
 // The baseline: the same components, one virtual call each, nothing else.
 void update_hooks_virtual_loop(benchmark::State& state) {
     test::TempAssets assets;
-    Harness h(assets.dir());
+    Engine engine(assets.dir());
     std::vector<Component*> raw;
-    for (int i = 0; i < kCount; ++i) raw.push_back(h.engine().create("S" + std::to_string(i))->add<Spinner>());
+    for (int i = 0; i < kCount; ++i) raw.push_back(engine.create("S" + std::to_string(i))->add<Spinner>());
     for (auto _ : state) {
         for (Component* c : raw) c->update();
         benchmark::ClobberMemory();
@@ -58,10 +59,10 @@ class Waiter final : public Component {};
 
 void sequence_resume_runtime(benchmark::State& state) {
     test::TempAssets assets;
-    Harness h(assets.dir());
+    Engine engine(assets.dir());
     int resumed = 0;
     std::vector<Waiter*> owners;
-    for (int i = 0; i < 100; ++i) owners.push_back(h.engine().create("W")->add<Waiter>());
+    for (int i = 0; i < 100; ++i) owners.push_back(engine.create("W")->add<Waiter>());
     for (int i = 0; i < kCount; ++i)
         owners[i % 100]->startSequence([](int& n) -> Sequence {
             for (;;) {
@@ -69,7 +70,7 @@ void sequence_resume_runtime(benchmark::State& state) {
                 ++n;
             }
         }(resumed));
-    for (auto _ : state) h.engine().frame(1.0f / 60);
+    for (auto _ : state) engine.frame(1.0f / 60);
     benchmark::DoNotOptimize(resumed);
 }
 
