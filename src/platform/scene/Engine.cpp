@@ -481,7 +481,8 @@ void Engine::finish(SeqEntry& e) {
     }
 }
 
-void Engine::resume(size_t index) {
+// Inlined into the walk: it runs once per waiting sequence per frame.
+[[gnu::always_inline]] inline void Engine::resume(size_t index) {
     size_t prev = runningSequence_;
     runningSequence_ = index;
     sequences_[index].running = true;
@@ -556,7 +557,7 @@ void Engine::runSequences() {
             case SequenceWait::Frame: ready = true; break;
             case SequenceWait::GameTime: ready = time_ >= e.until; break;
             case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
-            case SequenceWait::Condition: ready = e.handle.promise().wait.condition(); break;
+            case SequenceWait::Condition: ready = (*e.handle.promise().wait.condition)(); break;
         }
         if (ready) resume(i);
     }

@@ -51,13 +51,15 @@ private:
 // the scheduler.
 struct SequenceWait {
     enum Kind : uint8_t { Frame, GameTime, RealTime, Condition } kind = Frame;
-    double until = 0;                 // GameTime/RealTime: clock reading to reach
-    std::function<bool()> condition;  // Condition: checked once per frame
+    double until = 0;  // GameTime/RealTime: clock reading to reach
+    // Condition: checked once per frame. Behind a pointer so the promise stays
+    // small: the frame loop touches each waiting frame every frame.
+    std::unique_ptr<std::function<bool()>> condition;
 };
 
 struct SequencePromise {
-    SequenceWait wait;
     bool finished = false;
+    SequenceWait wait;
     Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { finished = true; return {}; }
@@ -84,12 +86,12 @@ inline void suspendOn(std::coroutine_handle<SequencePromise> h, SequenceWait::Ki
     auto& w = h.promise().wait;
     w.kind = kind;
     w.until = until;
-    if (w.condition) w.condition = nullptr;
+    if (w.condition) w.condition.reset();
 }
 inline void suspendOn(std::coroutine_handle<SequencePromise> h, std::function<bool()> cond) {
     auto& w = h.promise().wait;
     w.kind = SequenceWait::Condition;
-    w.condition = std::move(cond);
+    w.condition = std::make_unique<std::function<bool()>>(std::move(cond));
 }
 }  // namespace seqdetail
 
