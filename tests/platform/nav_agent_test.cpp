@@ -108,6 +108,11 @@ TEST_F(Agents, BuildsAreKeptInMemoryAndOnDiskAndADamagedFileIsRebuilt) {
              for (auto& f : std::filesystem::directory_iterator(folder)) std::ofstream(f.path()) << "not a navmesh";
          }, false},
         {"rebuilt file loads again", [](const std::string&) {}, true},
+        {"file cut short after its header", [](const std::string& folder) {
+             for (auto& f : std::filesystem::directory_iterator(folder))
+                 std::filesystem::resize_file(f.path(), std::filesystem::file_size(f.path()) / 2);
+         }, false},
+        {"and rebuilt again", [](const std::string&) {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

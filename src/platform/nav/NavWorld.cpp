@@ -51,6 +51,19 @@ bool readCached(uint64_t key, NavMeshData* out) {
     dtMeshHeader h;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || h.polyCount <= 0) return false;
+    // Detour lays the tile out from the header's counts and never looks at the
+    // length it is given: a file cut short would be read past its end.
+    if (h.vertCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
+        h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
+        return false;
+    auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+    size_t expected = align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * size_t(h.vertCount)) +
+                      align4(sizeof(dtPoly) * size_t(h.polyCount)) + align4(sizeof(dtLink) * size_t(h.maxLinkCount)) +
+                      align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+                      align4(sizeof(float) * 3 * size_t(h.detailVertCount)) + align4(4 * size_t(h.detailTriCount)) +
+                      align4(sizeof(dtBVNode) * size_t(h.bvNodeCount)) +
+                      align4(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount));
+    if (bytes.size() != expected) return false;
     out->bytes = std::move(bytes);
     out->polygons = h.polyCount;
     return true;
