@@ -20,6 +20,11 @@ std::vector<uint32_t> decodeUtf8(std::string_view s) {
             if ((cc >> 6) != 2) { ok = false; break; }
             cp = (cp << 6) | (cc & 0x3F);
         }
+        // A long form of a short character would smuggle in line breaks and
+        // NULs past the checks on the plain ones; halves of UTF-16 pairs and
+        // values past U+10FFFF are no characters at all.
+        static constexpr uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kShortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
             out.push_back(0xFFFD);
             ++i;

@@ -55,6 +55,20 @@ TEST(Text, WrapsChineseAnywhereAndLatinAtSpacesAndAligns) {
 TEST(Text, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("a机"), (std::vector<uint32_t>{'a', 0x673A}));
     EXPECT_EQ(decodeUtf8("\xE6\x9C"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+    // Long forms of short characters (a hidden line break, a NUL), UTF-16
+    // halves and values past U+10FFFF are not characters either.
+    struct Case {
+        const char* bytes;
+        std::vector<uint32_t> cps;
+    } cases[] = {
+        {"\xC0\x8A", {0xFFFD, 0xFFFD}},
+        {"\xE0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF0\x80\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.cps) << c.bytes;
 }
 
 }  // namespace
