@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace mecha {
@@ -66,6 +67,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, Bitmap& out, std::string& erro
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.output_message = [](j_common_ptr) {};  // warnings stay quiet
+    // libjpeg only warns when the data runs out and fills the missing rows with
+    // grey; a picture cut short is damaged, as it is for PNG.
+    err.mgr.emit_message = [](j_common_ptr c, int level) {
+        if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) c->err->error_exit(c);
+    };
     // Everything that must survive the longjmp lives outside this frame's locals.
     Bitmap* result = new Bitmap();
     std::vector<uint8_t>* row = new std::vector<uint8_t>();

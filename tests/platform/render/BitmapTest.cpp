@@ -83,13 +83,17 @@ TEST(Bitmap, RejectsGarbageDamageAndHugeImagesWithAReason) {
     std::filesystem::remove(path);
     std::vector<uint8_t> garbage{'G', 'I', 'F', '8', '9', 'a'};
     std::vector<uint8_t> cutPng(png.begin(), png.begin() + 60), cutJpeg(jpeg.begin(), jpeg.begin() + 100);
+    // Cut in the pixel data, past the headers: the lower rows are missing.
+    std::vector<uint8_t> halfPng(png.begin(), png.begin() + png.size() / 2),
+        halfJpeg(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
     struct Case {
         const std::vector<uint8_t>* bytes;
         int limit;
         const char* reason;
     };
     const Case cases[] = {{&garbage, 4096, "not a PNG or JPEG"}, {&cutPng, 4096, "damaged PNG"},
-                          {&cutJpeg, 4096, "damaged JPEG"}, {&png, 32, "larger than the 32 x 32"},
+                          {&cutJpeg, 4096, "damaged JPEG"}, {&halfPng, 4096, "damaged PNG"},
+                          {&halfJpeg, 4096, "damaged JPEG"}, {&png, 32, "larger than the 32 x 32"},
                           {&jpeg, 32, "larger than the 32 x 32"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
