@@ -88,6 +88,22 @@ TEST_F(Animation, RootMotionMovesTheObjectOnlyWhenSwitchedOn) {
     EXPECT_NEAR(robot->localPosition.z, 0, 1e-3f);
 }
 
+// A behaviour that hides the robot when a crossfade lets go of a state (the
+// animator is switched off from inside its own frame).
+struct HideOnExit : Component, StateListener {
+    void onStateExit(Animator&, const std::string&) override { object().setActive(false); }
+};
+
+TEST_F(Animation, ListenerSwitchingTheAnimatorOffWhenAFadeEndsStopsIt) {
+    robot->add<HideOnExit>();
+    anim->removeListener(listener);
+    anim->addListener(robot->get<HideOnExit>());
+    anim->play("Car", 0.1f);
+    anim->advance(0.2f);
+    EXPECT_FALSE(robot->activeSelf());
+    EXPECT_EQ(anim->currentState(), "");
+}
+
 TEST_F(Animation, StatesComeFromSceneDataAndBadDataFailsTheLoad) {
     const char* good = R"({ "name": "Mech", "children": [ { "name": "Arm" } ],
         "components": [ { "type": "Animator", "defaultState": "Fold", "states": [

@@ -175,6 +175,8 @@ void Animator::advance(float dt) {
     } else {
         pose(1);
     }
+    // A listener told of the finished fade may have switched us off.
+    if (current_ < 0) return;
     // Hand-overs: parameters first, then the end of a non-looping state.
     const AnimState& s = states[current_];
     for (const AnimTransition& tr : s.transitions)
