@@ -123,5 +123,18 @@ TEST_F(Triggers, RaycastSkipsTriggersAndTheIgnoredObject) {
     EXPECT_FALSE(physics->raycast({0, 0, -5}, {0, 0, 1}, 20, &hit, wall));
 }
 
+// A body whose colliders are all off (a dead enemy's) has no shape to hit:
+// rays pass through where it stands.
+TEST_F(Triggers, RaycastPassesThroughABodyWithoutColliders) {
+    mover->localPosition = {0, 0, 3};
+    mover->get<Collider>()->setEnabled(false);
+    steps(1);
+    SceneObject* wall = box("Wall", {0, 0, 5}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(physics->raycast({0, 0, -5}, {0, 0, 1}, 20, &hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->object(), wall);
+}
+
 }  // namespace
 }  // namespace mecha::test

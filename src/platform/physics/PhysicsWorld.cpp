@@ -307,9 +307,10 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!triggers && (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-            if (ignore)
-                if (Collider* c = colliderOf(co); c && isUnder(&c->object(), ignore)) return false;
-            return true;
+            // A body with no collider left holds only a stand-in shape: nothing to hit.
+            Collider* c = colliderOf(co);
+            if (!c) return false;
+            return !ignore || !isUnder(&c->object(), ignore);
         }
     };
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
