@@ -202,6 +202,7 @@ void Engine::objectActivated(SceneObject* o) {
             c->refreshRuns();
             c->onEnable();
             queueStart(c);
+            if (!o->activeInHierarchy_) return;  // onEnable switched its object off again
         }
     }
 }
@@ -213,6 +214,7 @@ void Engine::objectDeactivated(SceneObject* o) {
             c->enabledCalled_ = false;
             c->refreshRuns();
             c->onDisable();
+            if (o->activeInHierarchy_) return;  // onDisable switched its object on again
         }
         // A deactivated object's sequences end, as they do when it is destroyed.
         if (c->sequences_) stopSequences(c);

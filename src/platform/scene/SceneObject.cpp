@@ -41,7 +41,9 @@ void SceneObject::refreshActive(bool parentActive) {
     } else {
         engine_->objectDeactivated(this);
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
+    // A hook may have switched this object back: the nested change has walked
+    // the children already, so they follow where the object ended up.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
 SceneObject* SceneObject::root() {

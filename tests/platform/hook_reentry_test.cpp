@@ -1,0 +1,59 @@
+// Lifecycle hooks that change the world the runtime is walking: switching their
+// own object on or off, adding components, parenting under a dying object.
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "support/TempAssets.h"
+
+using namespace mecha;
+
+namespace {
+
+struct HookReentryTest : ::testing::Test {
+    test::TempAssets assets;
+    Harness h{assets.dir()};
+    Engine& e() { return h.engine(); }
+};
+
+// Switches its own object to `to` from inside the hook.
+struct Flipper final : Component {
+    bool armed = false, to = false;
+    void flip() {
+        if (armed) {
+            armed = false;
+            object().setActive(to);
+        }
+    }
+    void onEnable() override { flip(); }
+    void onDisable() override { flip(); }
+};
+
+struct Counter final : Component {
+    int enables = 0, disables = 0;
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+};
+
+TEST_F(HookReentryTest, AHookThatFlipsItsOwnObjectLeavesTheRestConsistent) {
+    struct Case { const char* name; bool startActive; };
+    for (Case c : {Case{"onEnable switches it off", false}, Case{"onDisable switches it on", true}}) {
+        SceneObject* p = e().create(c.name);
+        SceneObject* child = e().create("Child", p);
+        p->setActive(c.startActive);
+        auto* flipper = p->add<Flipper>();
+        auto* counter = p->add<Counter>();
+        const int enables = counter->enables, disables = counter->disables;
+        flipper->armed = true;
+        flipper->to = c.startActive;
+        p->setActive(!c.startActive);
+
+        EXPECT_EQ(p->activeInHierarchy(), c.startActive) << c.name;
+        EXPECT_EQ(child->activeInHierarchy(), c.startActive) << c.name;
+        // The other component saw no change: the object ended where it began.
+        EXPECT_EQ(counter->enables, enables) << c.name;
+        EXPECT_EQ(counter->disables, disables) << c.name;
+        EXPECT_EQ(counter->isActiveAndEnabled(), c.startActive) << c.name;
+    }
+}
+
+}  // namespace
