@@ -56,4 +56,20 @@ TEST_F(HookReentryTest, AHookThatFlipsItsOwnObjectLeavesTheRestConsistent) {
     }
 }
 
+// Adds components to its own object when switched off (a "powered down" look).
+struct SpawnsOnDisable final : Component {
+    void onDisable() override {
+        for (int i = 0; i < 8; ++i) object().add<Counter>();
+    }
+};
+
+TEST_F(HookReentryTest, OnDisableMayAddComponentsToItsObject) {
+    SceneObject* o = e().create("Robot");
+    o->add<SpawnsOnDisable>();
+    auto* after = o->add<Counter>();
+    o->setActive(false);
+    EXPECT_EQ(o->components().size(), 10u);
+    EXPECT_EQ(after->disables, 1);
+}
+
 }  // namespace

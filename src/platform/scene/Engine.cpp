@@ -208,8 +208,9 @@ void Engine::objectActivated(SceneObject* o) {
 }
 
 void Engine::objectDeactivated(SceneObject* o) {
-    for (auto& cp : o->components_) {
-        Component* c = cp.get();
+    // By index: onDisable may add components to the object.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->refreshRuns();
