@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
@@ -70,6 +71,30 @@ TEST_F(HookReentryTest, OnDisableMayAddComponentsToItsObject) {
     o->setActive(false);
     EXPECT_EQ(o->components().size(), 10u);
     EXPECT_EQ(after->disables, 1);
+}
+
+// Whatever is placed under an object marked for removal goes with it, as its
+// older children do (an onDestroy that drops debris into its own parent).
+TEST_F(HookReentryTest, ObjectsPlacedUnderADyingParentDieWithIt) {
+    assets.prefab("Debris", R"({"name":"Debris"})");
+    Template debris = loadTemplate(assets.dir(), "Debris");
+    struct Case { const char* name; SceneObject* (*place)(Engine&, SceneObject*, const Template&); };
+    const Case cases[] = {
+        {"create", [](Engine& e, SceneObject* p, const Template&) { return e.create("Child", p); }},
+        {"instantiate", [](Engine& e, SceneObject* p, const Template& t) { return e.instantiate(t, p); }},
+        {"setParent", [](Engine& e, SceneObject* p, const Template&) {
+             SceneObject* o = e.create("Child");
+             o->setParent(p);
+             return o;
+         }},
+    };
+    for (const Case& c : cases) {
+        SceneObject* parent = e().create(c.name);
+        e().destroy(parent);
+        ObjectRef child = c.place(e(), parent, debris)->ref();
+        h.frames(1);
+        EXPECT_EQ(child.get(), nullptr) << c.name;
+    }
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
     byTag_[o->tag_].push_back(o);
     objects_.push_back(o);
     ++liveCount_;
+    // Freeing a parent frees its children: one placed under a dying parent must
+    // die with it, or it would outlive the parent it points to.
+    if (parent && parent->destroying_) markDestroy(o);
     return o;
 }
 

@@ -26,6 +26,7 @@ void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (parent_ && parent_->destroying_ && engine_) engine_->destroy(this);  // it goes with its new parent
 }
 
 // Walks the subtree after a change of the active flag; objects whose effective
@@ -92,6 +93,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         setRotation(wr);
     }
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (parent_ && parent_->destroying_ && engine_) engine_->destroy(this);  // it goes with its new parent
 }
 
 Vec3 SceneObject::position() const {
