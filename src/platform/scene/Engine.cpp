@@ -527,6 +527,13 @@ std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
     Component* owner = sequences_[runningSequence_].owner;
     Sequence::Handle h = s.release();
     if (!h) return std::make_shared<const bool>(true);
+    // As startSequence: nothing starts on an object that is off or going. A parent
+    // whose object was switched off while it ran ends at its next wait; a child
+    // started now would go on running on the inactive object.
+    if (sequences_[runningSequence_].cancelled || !owner->object_->activeInHierarchy_ || owner->object_->destroying_) {
+        h.destroy();
+        return std::make_shared<const bool>(true);
+    }
     sequences_.emplace_back(h, owner, nextSequenceId_++);
     sequences_.back().done = std::make_shared<bool>(false);
     std::shared_ptr<const bool> done = sequences_.back().done;
