@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <charconv>
+#include <climits>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -148,7 +149,10 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("wait", 1, 1, false, [bad](ScriptRunner& r, Args a) {
         double s;
-        if (!parseDouble(a[0], s)) bad("wait takes seconds, found \"" + a[0] + "\"");
+        // The wait becomes a count of frames: "inf" or a span no frame count
+        // holds would overflow it and run a single frame instead.
+        if (!parseDouble(a[0], s) || !(s / Harness::kFrameTime < double(INT_MAX)))
+            bad("wait takes seconds, found \"" + a[0] + "\"");
         r.harness().realSeconds(s);
     });
     addCommand("frames", 1, 1, false, [bad](ScriptRunner& r, Args a) {

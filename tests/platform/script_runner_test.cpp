@@ -76,7 +76,8 @@ TEST_F(ScriptTest, FailuresNameTheirLine) {
 }
 
 TEST_F(ScriptTest, MalformedLinesAreErrorsBeforeAnythingRuns) {
-    for (const char* script : {"load Menu\nfly away\n", "frames many\n", "expect-active /Go maybe\n", "load\n"}) {
+    for (const char* script : {"load Menu\nfly away\n", "frames many\n", "expect-active /Go maybe\n", "load\n",
+                               "wait inf\n", "wait 1e30\n"}) {
         out.str("");
         EXPECT_EQ(run(script), 2) << script;
         EXPECT_NE(out.str().find("line "), std::string::npos) << out.str();

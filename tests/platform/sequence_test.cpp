@@ -131,4 +131,19 @@ TEST_F(SequenceTest, ASequenceMayDeactivateItsOwnObject) {
     EXPECT_FALSE(after);
 }
 
+TEST_F(SequenceTest, AChildDoesNotRunOnAnObjectItsParentSwitchedOff) {
+    int ticks = 0;
+    host->startSequence([](Host* host, int& ticks) -> Sequence {
+        host->object().setActive(false);
+        co_await [](int& ticks) -> Sequence {
+            for (;;) {
+                ++ticks;
+                co_await nextFrame();
+            }
+        }(ticks);
+    }(host, ticks));
+    h.frames(3);
+    EXPECT_EQ(ticks, 0);
+}
+
 }  // namespace

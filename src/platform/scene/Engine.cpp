@@ -71,6 +71,9 @@ SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
     byTag_[o->tag_].push_back(o);
     objects_.push_back(o);
     ++liveCount_;
+    // Freeing a parent frees its children: one placed under a dying parent must
+    // die with it, or it would outlive the parent it points to.
+    if (parent && parent->destroying_) markDestroy(o);
     return o;
 }
 
@@ -202,17 +205,20 @@ void Engine::objectActivated(SceneObject* o) {
             c->refreshRuns();
             c->onEnable();
             queueStart(c);
+            if (!o->activeInHierarchy_) return;  // onEnable switched its object off again
         }
     }
 }
 
 void Engine::objectDeactivated(SceneObject* o) {
-    for (auto& cp : o->components_) {
-        Component* c = cp.get();
+    // By index: onDisable may add components to the object.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->refreshRuns();
             c->onDisable();
+            if (o->activeInHierarchy_) return;  // onDisable switched its object on again
         }
         // A deactivated object's sequences end, as they do when it is destroyed.
         if (c->sequences_) stopSequences(c);
@@ -521,6 +527,13 @@ std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
     Component* owner = sequences_[runningSequence_].owner;
     Sequence::Handle h = s.release();
     if (!h) return std::make_shared<const bool>(true);
+    // As startSequence: nothing starts on an object that is off or going. A parent
+    // whose object was switched off while it ran ends at its next wait; a child
+    // started now would go on running on the inactive object.
+    if (sequences_[runningSequence_].cancelled || !owner->object_->activeInHierarchy_ || owner->object_->destroying_) {
+        h.destroy();
+        return std::make_shared<const bool>(true);
+    }
     sequences_.emplace_back(h, owner, nextSequenceId_++);
     sequences_.back().done = std::make_shared<bool>(false);
     std::shared_ptr<const bool> done = sequences_.back().done;

@@ -26,6 +26,7 @@ void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (parent_ && parent_->destroying_ && engine_) engine_->destroy(this);  // it goes with its new parent
 }
 
 // Walks the subtree after a change of the active flag; objects whose effective
@@ -41,7 +42,9 @@ void SceneObject::refreshActive(bool parentActive) {
     } else {
         engine_->objectDeactivated(this);
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(now);
+    // A hook may have switched this object back: the nested change has walked
+    // the children already, so they follow where the object ended up.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
 SceneObject* SceneObject::root() {
@@ -90,6 +93,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         setRotation(wr);
     }
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (parent_ && parent_->destroying_ && engine_) engine_->destroy(this);  // it goes with its new parent
 }
 
 Vec3 SceneObject::position() const {
