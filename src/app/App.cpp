@@ -54,7 +54,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             try {
                 size_t used = 0;
                 double d = std::stod(v, &used);
-                if (used != v.size() || d < 0) throw std::invalid_argument(v);
+                // A day of frames at most: beyond that the count would not fit.
+                if (used != v.size() || !(d >= 0) || d > 86400 * 60) throw std::invalid_argument(v);
                 if (a == "--seconds") o.seconds = d;
                 else o.frames = int(d);
             } catch (...) {

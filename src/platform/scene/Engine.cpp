@@ -177,10 +177,10 @@ void Engine::freeMarked() {
     for (auto* o : dying) {
         const uint32_t index = o->self_.index;
         Slot& s = slots_[index];
-        ++s.generation;
-        if (s.generation == 0) s.generation = 1;
         s.object.reset();  // frees o
-        freeSlots_.push_back(index);
+        // A slot whose generation would wrap is retired, so no old handle can
+        // ever read a new object.
+        if (++s.generation != 0) freeSlots_.push_back(index);
         --liveCount_;
     }
 }

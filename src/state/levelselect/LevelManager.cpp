@@ -26,7 +26,7 @@ void LevelManager::unlockPass() {
             NextLevel = k;
         }
     }
-    if (NextLevel < TotalNumberOfLevels) {
+    if (NextLevel >= 0 && NextLevel < TotalNumberOfLevels) {
         // The level after the highest completed one opens and its icon animates.
         ObjectRef icon = MadIcons[NextLevel];
         if (SceneObject* o = icon.get())
