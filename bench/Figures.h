@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameComponents.h"
+#include "platform/log/Log.h"
+
 namespace mecha::bench {
 
 class Collect : public ::benchmark::ConsoleReporter {
@@ -27,5 +30,13 @@ public:
     std::map<std::string, double> cpu;
     std::map<std::string, double> counters;
 };
+
+// Every benchmark program starts the same way: all component types known, the
+// log quiet (it would interleave with the tables), the library's flags read.
+inline void initialize(int& argc, char** argv) {
+    registerAllComponents();
+    logcapture::setEcho(false);
+    ::benchmark::Initialize(&argc, argv);
+}
 
 }  // namespace mecha::bench

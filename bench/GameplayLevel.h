@@ -116,10 +116,4 @@ private:
     int corner_ = 1;
 };
 
-inline void initialize(int& argc, char** argv) {
-    registerAllComponents();
-    logcapture::setEcho(false);
-    ::benchmark::Initialize(&argc, argv);
-}
-
 }  // namespace mecha::bench

@@ -32,9 +32,7 @@ BENCHMARK(city_2000_meshes_cpu)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerAllComponents();
-    logcapture::setEcho(false);
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;

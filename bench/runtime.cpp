@@ -151,10 +151,8 @@ BENCHMARK(find_by_tag_10000);
 BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
-    registerAllComponents();
+    bench::initialize(argc, argv);
     registry().add<Spinner>("Spinner");
-    logcapture::setEcho(false);
-    benchmark::Initialize(&argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ns = [&](const char* n) { return reporter.time.count(n) ? reporter.time[n] : 0.0; };

@@ -34,9 +34,7 @@ BENCHMARK(ui_500_elements_cpu)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerAllComponents();
-    logcapture::setEcho(false);
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;

@@ -3,9 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "app/ScriptRunner.h"
 #include "platform/character/GameplaySystems.h"
-#include "platform/input/Input.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -37,18 +35,10 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     options.headless = true;
     std::string error;
     presentation_ = Presentation::create(*engine_, options, error);
-    // `key NAME` in a scenario: pressed and released within the next frame, so it
-    // reads as "went down this frame" there.
-    ScriptRunner::setKeyHandler([](const std::string& name) {
-        Key k;
-        if (!keyFromName(name, k)) return false;
-        input().push(InputEvent::keyDown(k));
-        input().push(InputEvent::keyUp(k));
-        return true;
-    });
 }
 
 Harness::~Harness() {
+    setLinkOpener(nullptr);  // the recording opener points into this harness
     presentation_.reset();
     gameplay_.reset();
     engine_.reset();

@@ -6,17 +6,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 
 namespace mecha {
 namespace {
-
-std::function<bool(const std::string&)>& keyHandler() {
-    static std::function<bool(const std::string&)> h;
-    return h;
-}
 
 std::string trim(std::string_view s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -41,8 +37,6 @@ bool parseDouble(const std::string& s, double& out) {
 }
 
 }  // namespace
-
-void ScriptRunner::setKeyHandler(std::function<bool(const std::string&)> handler) { keyHandler() = std::move(handler); }
 
 ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out) : harness_(harness), out_(out) { addBuiltins(); }
 
@@ -167,8 +161,14 @@ void ScriptRunner::addBuiltins() {
         r.harness().frames(1);
     });
     addCommand("key", 1, 1, false, [](ScriptRunner& r, Args a) {
-        bool ok = keyHandler() && keyHandler()(a[0]);
-        r.expect(ok, "key " + a[0] + " to be pressed", keyHandler() ? "an unknown key" : "no keyboard");
+        // Pressed and released within the next frame, so it reads as "went down this frame" there.
+        Key k;
+        bool ok = keyFromName(a[0], k);
+        if (ok) {
+            input().push(InputEvent::keyDown(k));
+            input().push(InputEvent::keyUp(k));
+        }
+        r.expect(ok, "key " + a[0] + " to be pressed", "an unknown key");
         r.harness().frames(1);
     });
     addCommand("expect-scene", 1, 1, false, [](ScriptRunner& r, Args a) {

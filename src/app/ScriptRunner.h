@@ -35,9 +35,6 @@ public:
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
-    // How `key NAME` presses a key for one frame; set by the input facility.
-    static void setKeyHandler(std::function<bool(const std::string&)> handler);
-
 private:
     struct CommandShape {
         int minArgs, maxArgs;

@@ -131,6 +131,11 @@ void PhysicsWorld::remove(Collider& c, bool reportExit) {
         pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                      pairs_.end());
     }
+    Rigidbody* rb = detach(c);
+    if (rb && rb->live_ && rb->world_ == this) rb->rebuild();
+}
+
+Rigidbody* PhysicsWorld::detach(Collider& c) {
     if (c.own_) {
         world_->removeCollisionObject(c.own_.get());
         c.own_.reset();
@@ -139,21 +144,14 @@ void PhysicsWorld::remove(Collider& c, bool reportExit) {
     Rigidbody* rb = c.body_;
     c.body_ = nullptr;
     c.world_ = nullptr;
-    if (rb && rb->live_ && rb->world_ == this) rb->rebuild();
+    return rb;
 }
 
 void PhysicsWorld::refresh(Collider& c) {
     if (c.world_ != this) return;
     // Bullet objects still point at the old shape until they are rebuilt.
     std::unique_ptr<btCollisionShape> keep = std::move(c.shape_);
-    if (c.own_) {
-        world_->removeCollisionObject(c.own_.get());
-        c.own_.reset();
-        colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-    }
-    Rigidbody* rb = c.body_;
-    c.body_ = nullptr;
-    c.world_ = nullptr;
+    Rigidbody* rb = detach(c);
     add(c);
     if (rb && c.body_ != rb && rb->live_ && rb->world_ == this) rb->rebuild();  // it left the body
 }

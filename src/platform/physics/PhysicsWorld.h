@@ -83,6 +83,9 @@ public:
     static int maskOf(int group);
 
 private:
+    // Takes the collider's own object out of Bullet and unlinks it; returns the
+    // body it belonged to (nullptr when none), which the caller rebuilds.
+    Rigidbody* detach(Collider& c);
     struct Pair {
         Collider* a;  // the trigger, or the lower address
         Collider* b;

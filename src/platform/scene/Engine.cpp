@@ -441,7 +441,7 @@ void Engine::frame(float realDt) {
     deltaTime_ = realDt * timeScale_;
     time_ += deltaTime_;
     realTime_ += realDt;
-    seqdetail::g_clock = {time_, realTime_, frameCount_};
+    seqdetail::g_clock = {time_, realTime_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
     if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too

@@ -68,16 +68,13 @@ struct SequencePromise {
 };
 
 namespace seqdetail {
-// The scheduler's clock readings and frame number, kept where an awaitable can
-// read them without a call.
+// The scheduler's clock readings, kept where an awaitable can read them without a call.
 struct Clock {
     double game = 0, real = 0;
-    uint64_t frame = 0;
 };
 extern Clock g_clock;
 inline double gameTime() { return g_clock.game; }
 inline double realTime() { return g_clock.real; }
-inline uint64_t frameCount() { return g_clock.frame; }
 // Starts a child sequence under the owner of the sequence that is running now;
 // returns a flag that reads true once the child has finished (or was stopped).
 std::shared_ptr<const bool> startChild(Sequence child);
