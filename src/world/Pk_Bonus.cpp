@@ -1,0 +1,32 @@
+#include "world/Pk_Bonus.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/ProcessState.h"
+
+namespace mecha {
+
+bool Pk_Bonus::adding = false;
+
+namespace {
+const bool g_registered = [] {
+    processstate::onReset([] { Pk_Bonus::adding = false; });
+    return true;
+}();
+}  // namespace
+
+void Pk_Bonus::onTriggerEnter(Collider& other) {
+    SceneObject& bonus = other.object();
+    if (bonus.tag() != "Bonus" || bonus.destroying()) return;
+    engine().destroy(&bonus);
+    if (SceneObject* image = BonusImage.get()) image->setActive(true);
+    startSequence(credit());
+}
+
+Sequence Pk_Bonus::credit() {
+    co_await seconds(1);
+    adding = true;
+    co_await seconds(0.05);
+    if (SceneObject* image = BonusImage.get()) image->setActive(false);
+}
+
+}  // namespace mecha
