@@ -52,7 +52,7 @@ public:
     bool senses(const SceneObject& o) const;
 
     Event<EnemyAI&> onKilled;
-    static Event<EnemyAI&>& killed();
+    static ProcessEvent<EnemyAI&>& killed();
 
     // A template so that game subclasses describe the same fields by the same names.
     template <class T = EnemyAI>

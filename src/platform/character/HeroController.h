@@ -73,7 +73,7 @@ public:
     Event<> onJumped;
     Event<float> onLanded;                 // downward speed at touch-down, m/s
     Event<> onAttack;
-    static Event<SceneObject&>& heroDied();  // any hero's death, with its object
+    static ProcessEvent<SceneObject&>& heroDied();  // any hero's death, with its object
 
     // A template so that game subclasses describe the same fields by the same names.
     template <class T = HeroController>
