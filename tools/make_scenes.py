@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
-Loading, MainScene, Loading_mm), the build list, the LevelIcon template and the
-RenderTest demo. Each scene is built by its own module in tools/scenes/; rerun
+Loading, MainScene, Loading_mm), the build list, the templates (LevelIcon, the
+robots, the levels and what they are made of) and the RenderTest demo. Each scene is built by its own module in tools/scenes/; rerun
 this after changing one (the output is committed)."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import city, inapp, level_manager, loading, main_menu, main_scene, render_test  # noqa: E402
+from scenes import city, inapp, level_manager, levels, loading, main_menu, main_scene, render_test, robots, world_props  # noqa: E402
 from scenes.common import write  # noqa: E402
 
 BUILD_LIST = ["MainMenu", "Loading_Characters", "InappScene", "Loading_Levels", "LevelManager", "Loading", "MainScene",
@@ -18,6 +18,9 @@ BUILD_LIST = ["MainMenu", "Loading_Characters", "InappScene", "Loading_Levels", 
 def main():
     # Each screen draws the next city from one seeded stream, in this order.
     city.reset()
+    robots.write_templates()
+    world_props.write_templates()
+    levels.write_templates()
     write("prefabs/LevelIcon.json", level_manager.level_icon())
     write("scenes/MainMenu.json", main_menu.scene())
     write("scenes/Loading_Characters.json", loading.characters())

@@ -4,6 +4,7 @@
 #include "platform/scene/Registry.h"
 #include "hero/HeroCharacter.h"
 #include "hero/RobotStats.h"
+#include "hero/transform_control.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -44,6 +45,7 @@ void registerAllComponents() {
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
     r.add<HeroCharacter>("HeroCharacter");
+    r.add<transform_control>("transform_control");
     r.add<level_setting>("level_setting");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");

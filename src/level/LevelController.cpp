@@ -7,8 +7,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/character/HeroController.h"
 #include "platform/native/Links.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/scene/ProcessState.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
 #include "state/levelselect/LevelManager.h"
@@ -17,26 +17,7 @@
 
 namespace mecha {
 
-bool LevelController::time_run = false;
-bool LevelController::Mission = false;
-bool LevelController::key = false;
-int EnemyKillTally::kill = 0;
-int EnemyKillTally::enemy_kill = 0;
-int EnemyKillTally::NOE = 0;
-
 namespace {
-const bool g_registered = [] {
-    processstate::onReset([] {
-        LevelController::time_run = false;
-        LevelController::Mission = false;
-        LevelController::key = false;
-        EnemyKillTally::kill = 0;
-        EnemyKillTally::enemy_kill = 0;
-        EnemyKillTally::NOE = 0;
-    });
-    return true;
-}();
-
 constexpr float kPauseTimeScale = 0.00001f;  // not 0: waits and the timer crawl instead of stopping
 constexpr int kCoinsPerPickup = 100;
 constexpr int kCoinsPerKill = 100;
@@ -93,6 +74,8 @@ void LevelController::start() {
     // 6. The level's content; its level_setting publishes the target and the time.
     level_ = currentLevelInRange(level.empty() ? kLevelCount : int(level.size()));
     if (size_t(level_ - 1) < level.size()) show(level[size_t(level_ - 1)], true);
+    // The level's own obstacles change the walkable streets: the navmesh follows.
+    if (NavWorld* nav = NavWorld::current()) nav->buildFromScene();
     // 7.
     if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
     // 8.
@@ -110,12 +93,8 @@ void LevelController::start() {
     if (auto* controller = engine().findObjectOfType<HeroController>()) {
         currentController = Ref<HeroController>(controller->object().ref(), controller);
         currentPlayer = controller->object().ref();
-        deathSubscription_ = controller->onDeath.add([this](SceneObject& who) { OnCharacterDead(who); });
+        onDeath_ = controller->onDeath.add([this](SceneObject& who) { OnCharacterDead(who); });
     }
-}
-
-void LevelController::onDestroy() {
-    if (auto* controller = currentController.get()) controller->onDeath.remove(deathSubscription_);
 }
 
 void LevelController::lateUpdate() {
@@ -171,7 +150,7 @@ void LevelController::check(bool needsKey) {
     // Equality, not "at least": a tally that steps over the target between two
     // checks never meets it. It does not look at `failed` either: a win during
     // the death sequence runs both endings.
-    if (EnemyKillTally::kill != level_setting::enemies_count) return;
+    if (EnemyKillTally::kill.get() != level_setting::enemies_count.get()) return;
     if (needsKey && !key) return;
     startSequence(MC());
     EnemyKillTally::kill = 0;
@@ -278,7 +257,7 @@ Sequence LevelController::dead(float wait) {
     setHealthBar(false);
     show(canvas_failed, true);
     EnemyKillTally::kill = 0;
-    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::enemy_kill);
+    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::enemy_kill.get());
     awardKills();
     hideLevelContent();
     show(robot_btn, false);

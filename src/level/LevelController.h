@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/character/Event.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -65,15 +66,14 @@ public:
     Ref<HeroController> currentController;
 
     // The level shared state this controller owns. App start: all false.
-    static bool time_run;  // the mission timer runs
-    static bool Mission;   // the objective has been met
-    static bool key;       // the key objective of levels 1, 8 and 15 has been met
+    static inline ProcessValue<bool> time_run{"LevelController.time_run", false};  // the mission timer runs
+    static inline ProcessValue<bool> Mission{"LevelController.Mission", false};    // the objective has been met
+    static inline ProcessValue<bool> key{"LevelController.key", false};  // levels 1, 8, 15: the key or prisoner
 
     static constexpr int kLevelCount = 20;
 
     void start() override;
     void lateUpdate() override;
-    void onDestroy() override;
 
     // Buttons.
     void Continue();
@@ -165,7 +165,7 @@ private:
     void setHealthBar(bool on);
 
     int level_ = 1;
-    Event<SceneObject&>::Id deathSubscription_ = 0;
+    Subscription onDeath_;
 };
 
 }  // namespace mecha

@@ -1,21 +1,9 @@
 #include "level/level_setting.h"
 
-#include "platform/scene/ProcessState.h"
 
 namespace mecha {
 
-int level_setting::enemies_count = 0;
-float level_setting::missiontime = 0;
 
-namespace {
-const bool g_registered = [] {
-    processstate::onReset([] {
-        level_setting::enemies_count = 0;
-        level_setting::missiontime = 0;
-    });
-    return true;
-}();
-}  // namespace
 
 void level_setting::start() {
     SceneObject* hero = engine().findWithTag("Player");

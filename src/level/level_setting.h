@@ -5,6 +5,7 @@
 // previous level's values until a level_setting starts (0 at app start).
 //
 // Units: mission_time and missiontime in game seconds.
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -16,8 +17,9 @@ public:
     ObjectRef Position;
     float mission_time = 0;
 
-    static int enemies_count;  // app start: 0
-    static float missiontime;  // app start: 0; counted down by the level controller
+    static inline ProcessValue<int> enemies_count{"level_setting.enemies_count", 0};
+    // Counted down by the level controller.
+    static inline ProcessValue<float> missiontime{"level_setting.missiontime", 0.0f};
 
     void start() override;
     void update() override;

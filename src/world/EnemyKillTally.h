@@ -5,12 +5,14 @@
 //   enemy_kill  100 per kill, the kill score; never reset
 //   NOE         kills of this level, paid 100 coins each at the level's end
 // App-start values are 0; scene loads do not reset them.
+#include "platform/scene/ProcessState.h"
+
 namespace mecha {
 
 struct EnemyKillTally {
-    static int kill;
-    static int enemy_kill;
-    static int NOE;
+    static inline ProcessValue<int> kill{"EnemyKillTally.kill", 0};
+    static inline ProcessValue<int> enemy_kill{"EnemyKillTally.enemy_kill", 0};
+    static inline ProcessValue<int> NOE{"EnemyKillTally.NOE", 0};
     static void count() {
         ++kill;
         enemy_kill += 100;

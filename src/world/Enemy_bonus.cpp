@@ -1,18 +1,10 @@
 #include "world/Enemy_bonus.h"
 
 #include "platform/character/CharacterBase.h"
-#include "platform/scene/ProcessState.h"
 
 namespace mecha {
 
-bool Enemy_bonus::onkz = false;
 
-namespace {
-const bool g_registered = [] {
-    processstate::onReset([] { Enemy_bonus::onkz = false; });
-    return true;
-}();
-}  // namespace
 
 void Enemy_bonus::start() {
     onkz = false;

@@ -3,6 +3,7 @@
 // of `bonus_thing` 0.5 m above this component's position, with its rotation,
 // unless the shared drop flag `onkz` says a drop already happened. Every start
 // of an Enemy_bonus clears the flag (an enemy group shown later opens it again).
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -12,7 +13,7 @@ class CharacterBase;
 class Enemy_bonus final : public Component {
 public:
     Template bonus_thing;
-    static bool onkz;  // app start: false
+    static inline ProcessValue<bool> onkz{"Enemy_bonus.onkz", false};
 
     void start() override;
     void lateUpdate() override;

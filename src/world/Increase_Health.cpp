@@ -2,18 +2,10 @@
 
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/ProcessState.h"
 
 namespace mecha {
 
-bool Increase_Health::increasehealth = false;
 
-namespace {
-const bool g_registered = [] {
-    processstate::onReset([] { Increase_Health::increasehealth = false; });
-    return true;
-}();
-}  // namespace
 
 void Increase_Health::onTriggerEnter(Collider& other) {
     if (other.object().tag() != "Player") return;

@@ -4,6 +4,7 @@
 // frame. The first character whose per-frame step runs after that takes 15
 // health, not capped at its maximum (the character's own recovery brings a
 // health above the maximum back down), and clears the flag.
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -12,7 +13,7 @@ class CharacterBase;
 
 class Increase_Health final : public Component {
 public:
-    static bool increasehealth;  // app start: false
+    static inline ProcessValue<bool> increasehealth{"Increase_Health.increasehealth", false};
     static constexpr float kHealth = 15;
 
     void onTriggerEnter(Collider& other) override;

@@ -1,18 +1,10 @@
 #include "world/Pk_Bonus.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/scene/ProcessState.h"
 
 namespace mecha {
 
-bool Pk_Bonus::adding = false;
 
-namespace {
-const bool g_registered = [] {
-    processstate::onReset([] { Pk_Bonus::adding = false; });
-    return true;
-}();
-}  // namespace
 
 void Pk_Bonus::onTriggerEnter(Collider& other) {
     SceneObject& bonus = other.object();

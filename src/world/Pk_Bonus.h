@@ -5,6 +5,7 @@
 // 0.05 s after that. The level controller pays 100 coins for a raised flag and
 // clears it: the flag is a boolean, so two pickups whose seconds end in the
 // same frame pay once.
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -12,7 +13,7 @@ namespace mecha {
 class Pk_Bonus final : public Component {
 public:
     ObjectRef BonusImage;
-    static bool adding;  // app start: false
+    static inline ProcessValue<bool> adding{"Pk_Bonus.adding", false};
 
     void start() override { adding = false; }
     void onTriggerEnter(Collider& other) override;
