@@ -44,7 +44,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Sequence.h"
 
