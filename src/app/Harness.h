@@ -11,8 +11,7 @@
 namespace mecha {
 
 class RecordingHost;
-class Presentation;
-struct GameplaySystems;
+class Runtime;
 
 std::string defaultAssetDir();
 
@@ -26,8 +25,8 @@ public:
     ~Harness();
 
     Engine& engine() { return *engine_; }
-    // Physics and navigation, stepping as in the game.
-    GameplaySystems& gameplay() { return *gameplay_; }
+    // The whole game as the app builds it, headless (physics, navigation, inbox ...).
+    Runtime& runtime() { return *runtime_; }
     // Loads at once; false (and engine().fatalError()) when the scene is broken.
     bool load(const std::string& scene);
     void frames(int n);
@@ -49,9 +48,8 @@ public:
     const std::vector<std::string>& openedLinks() const { return links_; }
 
 private:
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameplaySystems> gameplay_;
-    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<Runtime> runtime_;
+    Engine* engine_ = nullptr;
     RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;
 };

@@ -101,7 +101,6 @@ void NavWorld::clearCache() { buildCache().clear(); }
 NavWorld::NavWorld(Engine& engine, NavBuildSettings settings) : engine_(&engine), settings_(settings) {
     g_nav = this;
     simulated_ = engine.time();
-    engine.addSubsystem(this);
     for (auto* o : engine.liveObjects())
         if (o->activeInHierarchy())
             for (auto* a : o->getAll<NavMeshAgent>())
@@ -112,7 +111,6 @@ NavWorld::~NavWorld() {
     clear();
     for (auto* a : agents_) a->world_ = nullptr;
     agents_.clear();
-    if (Engine::exists() && &Engine::current() == engine_) engine_->removeSubsystem(this);
     if (g_nav == this) g_nav = nullptr;
 }
 
