@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
