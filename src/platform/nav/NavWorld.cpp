@@ -18,7 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace mecha {

@@ -4,7 +4,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace mecha {
