@@ -58,6 +58,8 @@ void Harness::realSeconds(double s) {
     frames(n < 1 ? 1 : n);
 }
 
+net::Http& Harness::http() { return runtime_->downloads(); }
+
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 
 bool Harness::tap(const std::string& path) { return ui::tap(find(path)); }

@@ -12,6 +12,9 @@ namespace mecha {
 
 class RecordingHost;
 class Runtime;
+namespace net {
+class Http;
+}
 
 std::string defaultAssetDir();
 
@@ -41,6 +44,9 @@ public:
     bool tap(const std::string& path);
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
+
+    // Real downloads, as in the game.
+    net::Http& http();
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }

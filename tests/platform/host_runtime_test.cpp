@@ -51,7 +51,7 @@ TEST(RuntimeFrame, FacilitiesTakeTheirTurnsInTheWrittenOrder) {
     rt.frame(0.05f);  // two physics steps (0.04 s), 0.01 s carried over
     const std::vector<std::string> first = {
         // 1. deliver
-        "[input]", "[native host]", "[inbox]", "task", "[navigation]", "[physics]", "[audio]",
+        "[input]", "[native host]", "[inbox]", "task", "[downloads]", "[navigation]", "[physics]", "[audio]",
         // 2. physics, step 1: a was made before the frame and starts before the step
         "a.start", "a.fixedUpdate", "[navigation]", "[physics]",
         // step 2: b, made in step 1, starts before it
@@ -65,7 +65,7 @@ TEST(RuntimeFrame, FacilitiesTakeTheirTurnsInTheWrittenOrder) {
     g_trace.clear();
     rt.frame(0.01f);  // 0.02 s in the accumulator: one step, and c, made in update, starts before it
     const std::vector<std::string> second = {
-        "[input]", "[native host]", "[inbox]", "[navigation]", "[physics]", "[audio]",
+        "[input]", "[native host]", "[inbox]", "[downloads]", "[navigation]", "[physics]", "[audio]",
         "c.start", "a.fixedUpdate", "b.fixedUpdate", "c.fixedUpdate", "[navigation]", "[physics]",
         "a.update", "b.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate",
         "[navigation]", "[physics]", "[presentation]"};

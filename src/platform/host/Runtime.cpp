@@ -26,6 +26,8 @@ public:
         host.deliver();
         rt_.turn("inbox");
         rt_.inbox_.drain();
+        rt_.turn("downloads");
+        rt_.downloads_->deliver();
         rt_.turn("navigation");
         rt_.navigation_->deliver();
         rt_.turn("physics");
@@ -52,6 +54,7 @@ public:
 
     void sceneUnloading() override {
         nativeHost().sceneUnloading();
+        rt_.downloads_->sceneUnloading();
         rt_.navigation_->sceneUnloading();
         rt_.physics_->sceneUnloading();
         rt_.presentation_->sceneUnloading();
@@ -59,6 +62,7 @@ public:
 
     void sceneLoaded() override {
         nativeHost().sceneLoaded();
+        rt_.downloads_->sceneLoaded();
         rt_.navigation_->sceneLoaded();
         rt_.physics_->sceneLoaded();
     }
@@ -82,6 +86,7 @@ Runtime::Runtime(const RuntimeOptions& o) {
     engine_ = std::make_unique<Engine>(o.assetDir);
     input().reset();
     nativeHost().setInbox(&inbox_);
+    downloads_ = std::make_unique<net::Http>(*engine_, o.downloads);
     navigation_ = std::make_unique<NavWorld>(*engine_, o.navigation);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     const bool smoothing = o.renderSmoothing.value_or(!o.presentation.headless);
@@ -98,6 +103,7 @@ Runtime::~Runtime() {
     mixer_.reset();
     physics_.reset();
     navigation_.reset();
+    downloads_.reset();  // joins the worker: nothing posts from it any more
     detachNativeHost(inbox_);
     engine_.reset();
 }

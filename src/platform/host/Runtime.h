@@ -8,6 +8,7 @@
 //   engine       the object table, scene loading, the game clock
 //   input        the process's input state, reset for a fresh run
 //   native host  the process's host (NativeHost.h), joined to this inbox
+//   downloads    libcurl on one worker thread (net/Http.h)
 //   navigation   Recast/Detour: navmesh and crowd
 //   physics      Bullet: bodies, colliders, triggers
 //   audio        the mixer (a silent device headless)
@@ -19,9 +20,10 @@
 //   1. deliver   input (window events, then the frame's key and pointer
 //                state; taps reach the interface here), native host (its own
 //                work, e.g. the simulated publisher's timers), inbox (what other
-//                threads and the native host posted: callback messages,
-//                finished downloads; see Inbox.h), navigation, physics, audio
-//                (the mixer advances by the real frame time)
+//                threads and the native host posted, e.g. callback messages;
+//                see Inbox.h), downloads (finished transfers are handed to
+//                their requests), navigation, physics, audio (the mixer
+//                advances by the real frame time)
 //   2. physics   per 0.02 s step of game time: components' fixedUpdate, then
 //                navigation (agents move their objects), then physics (kinematic
 //                bodies follow them, dynamic bodies move, triggers report)
@@ -47,6 +49,7 @@
 
 #include "platform/host/Inbox.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/net/Http.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
 
@@ -62,6 +65,7 @@ struct RuntimeOptions {
     std::string assetDir;  // holds scenes/, prefabs/ and scenes/build.json
     // headless: no window and no GL (tests, scenario runs, benchmarks).
     PresentationOptions presentation{.headless = true};
+    net::HttpOptions downloads;
     NavBuildSettings navigation;
     // The game's own component types, registered after the platform's (once per
     // process; the registry keeps them).
@@ -81,6 +85,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     Engine& engine() { return *engine_; }
+    net::Http& downloads() { return *downloads_; }
     NavWorld& navigation() { return *navigation_; }
     PhysicsWorld& physics() { return *physics_; }
     Presentation& presentation() { return *presentation_; }
@@ -90,7 +95,7 @@ public:
     void frame(float realDt);
 
     // Tests: each facility's turn in a step is reported by name ("input",
-    // "native host", "inbox", "navigation", "physics", "audio",
+    // "native host", "inbox", "downloads", "navigation", "physics", "audio",
     // "presentation") before it runs. nullptr stops the reports.
     void setTrace(std::function<void(std::string_view)> trace) { trace_ = std::move(trace); }
 
@@ -103,6 +108,7 @@ private:
 
     Inbox inbox_;  // first in, last out: tasks queued at the end die with it
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<net::Http> downloads_;
     std::unique_ptr<NavWorld> navigation_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<audio::Mixer> mixer_;
