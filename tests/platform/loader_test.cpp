@@ -151,6 +151,34 @@ TEST_F(LoaderTest, HostileValuesAreRefusedWithWhere) {
     EXPECT_TRUE(compileError(nested(32)).empty()) << compileError(nested(32));
 }
 
+// A name that makes a path longer than the system allows used to throw out of
+// the file-system library and abort the game.
+TEST_F(LoaderTest, LongAndClimbingNamesAreMessagesNotCrashes) {
+    const std::string longName(5000, 'n');
+    struct Case { std::string json; std::vector<std::string> mentions; };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","sprite":")" + longName + R"("}]}]})",
+         {"S.json", "'/A'", "'sprite'", "no sprite asset"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","sprite":"../../../etc/logo"}]}]})",
+         {"'sprite'", "no sprite asset"}},
+        {R"({"objects":[{"template":")" + longName + R"(","name":"X"}]})", {"S.json", "template", "cannot open"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","spawn":")" + longName + R"("}]}]})",
+         {"'spawn'", "cannot open"}},
+    };
+    for (const Case& c : cases) {
+        assets.scene("S", c.json);
+        Harness h(assets.dir());
+        EXPECT_FALSE(h.load("S"));
+        for (const auto& m : c.mentions)
+            EXPECT_NE(h.engine().fatalError().find(m), std::string::npos)
+                << h.engine().fatalError().substr(0, 300) << "\n  should mention " << m;
+    }
+    Harness h(assets.dir());
+    logcapture::clear();
+    EXPECT_FALSE(h.load(longName));
+    EXPECT_TRUE(logcapture::contains("cannot be loaded"));
+}
+
 TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
     assets.scene("Broken", R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})");
     assets.write("scenes/build.json", R"({"scenes":["Broken"]})");

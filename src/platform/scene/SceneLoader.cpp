@@ -60,6 +60,10 @@ public:
             for (auto& p : pending_) compileComponent(p);
         } catch (const json::exception& e) {
             fail(std::string("malformed value: ") + e.what());
+        } catch (const LoadError&) {
+            throw;
+        } catch (const std::exception& e) {  // whatever a field's reader ran into still names the place
+            fail(std::string("cannot be read: ") + e.what());
         }
         return data_;
     }
