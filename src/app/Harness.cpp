@@ -6,6 +6,7 @@
 #include "platform/character/GameplaySystems.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
+#include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
@@ -28,6 +29,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     setNativeHost(std::move(host));
     engine_ = std::make_unique<Engine>(std::move(assetDir));
     gameplay_ = std::make_unique<GameplaySystems>(*engine_);
+    http_ = std::make_unique<net::Http>(*engine_);
     attachNativeHost(*engine_);
     // Headless presentation: no window or GL, but input is delivered each frame,
     // the interface is laid out at 1280x720 and the silent mixer advances.
@@ -40,6 +42,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
 Harness::~Harness() {
     setLinkOpener(nullptr);  // the recording opener points into this harness
     presentation_.reset();
+    http_.reset();
     gameplay_.reset();
     engine_.reset();
 }

@@ -11,6 +11,7 @@
 namespace mecha {
 
 class RecordingHost;
+namespace net { class Http; }
 class Presentation;
 struct GameplaySystems;
 
@@ -43,6 +44,9 @@ public:
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
 
+    // Real downloads, as in the game.
+    net::Http& http() { return *http_; }
+
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
     // Addresses opened during the run (recorded, never opened).
@@ -51,6 +55,7 @@ public:
 private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameplaySystems> gameplay_;
+    std::unique_ptr<net::Http> http_;
     std::unique_ptr<Presentation> presentation_;
     RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;
