@@ -145,6 +145,7 @@ NavGeometry NavWorld::gatherStaticGeometry() {
             corners[i][2] = w.z;
         }
         g.addBox(corners);
+        g.owners.push_back(o.path());
     }
     return g;
 }
@@ -173,7 +174,7 @@ bool NavWorld::build(const NavGeometry& geometry) {
                 data = buildNavMeshData(geometry, settings_);
             }
             if (!data.error.empty()) {
-                logError("navmesh: not built (" + data.error + ")");
+                logError("navmesh: not built: " + data.error);
                 return false;
             }
             writeCached(key, data);

@@ -43,6 +43,10 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
             fatalError_ = e.what();
             logError(fatalError_);
             quit_ = true;
+        } catch (const std::exception& e) {
+            fatalError_ = assetDir_ + "/scenes/build.json: " + e.what();
+            logError(fatalError_);
+            quit_ = true;
         }
     }
 }
@@ -352,7 +356,8 @@ bool Engine::instantiateScene(const std::string& name) {
         data = it->second;
     } else {
         std::string path = assetDir_ + "/scenes/" + name + ".json";
-        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+        std::error_code ec;  // a name too long for the file system is not there either
+        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path, ec)) {
             logError("Scene '" + name + "' is not in the build and cannot be loaded");
             return false;
         }
@@ -360,6 +365,11 @@ bool Engine::instantiateScene(const std::string& name) {
             data = compileSceneFile(assetDir_, path);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+            return false;
+        } catch (const std::exception& e) {  // anything else still names the file
+            fatalError_ = path + ": " + e.what();
             logError(fatalError_);
             quit_ = true;
             return false;
