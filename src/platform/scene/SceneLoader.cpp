@@ -341,9 +341,9 @@ std::vector<SceneObject*> instantiateData(Engine& engine, const SceneData& data,
         SceneObject* o = engine.createDormant(n.name, p);
         o->setTag(n.tag);
         o->activeSelf_ = n.active;
-        o->localPosition = n.position;
-        o->localRotation = n.rotation;
-        o->localScale = n.scale;
+        o->localPosition_ = n.position;
+        o->localRotation_ = n.rotation;
+        o->localScale_ = n.scale;
         if (n.parent < 0 && pose && firstRoot) {
             o->setPosition(pose->position);
             o->setRotation(pose->rotation);
