@@ -262,6 +262,11 @@ private:
         for (auto& [key, value] : p.fields->items()) {
             if (!p.override_ && (key == "type" || key == "enabled")) continue;
             where_.field = key;
+            if (key == "enabled") {  // a placed template switches one of its components on or off
+                if (!value.is_boolean()) fail("\"enabled\" must be true or false");
+                comp.enabled = value.get<bool>();
+                continue;
+            }
             const FieldDesc* f = comp.type->field(key);
             if (!f) fail("unknown field");
             Setter s = f->compile(value, *this);
