@@ -11,8 +11,8 @@
 
 namespace mecha {
 
-Event<SceneObject&>& HeroController::heroDied() {
-    static Event<SceneObject&> e;
+ProcessEvent<SceneObject&>& HeroController::heroDied() {
+    static ProcessEvent<SceneObject&> e("HeroController.heroDied");
     return e;
 }
 

@@ -12,6 +12,7 @@
 namespace mecha {
 namespace {
 Engine* g_current = nullptr;
+uint32_t g_lastEngineId = 0;
 }
 
 Engine& Engine::current() {
@@ -28,6 +29,8 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
         std::abort();
     }
     g_current = this;
+    if (++g_lastEngineId == 0) ++g_lastEngineId;
+    id_ = g_lastEngineId;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
     seqdetail::g_clock = {};
     // A broken build list stops the app like a broken scene: with its message
@@ -38,6 +41,10 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
             buildList_ = loadBuildList(assetDir_);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+        } catch (const std::exception& e) {
+            fatalError_ = assetDir_ + "/scenes/build.json: " + e.what();
             logError(fatalError_);
             quit_ = true;
         }
@@ -57,7 +64,7 @@ Engine::~Engine() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::resolve(ObjectRef ref) const {
-    if (ref.index >= slots_.size()) return nullptr;
+    if (ref.engine != id_ || ref.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[ref.index];
     return s.generation == ref.generation ? s.object.get() : nullptr;
 }
@@ -75,7 +82,7 @@ SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
     slot.object.reset(new SceneObject());
     SceneObject* o = slot.object.get();
     o->engine_ = this;
-    o->self_ = {index, slot.generation};
+    o->self_ = {index, slot.generation, id_};
     o->name_ = std::move(name);
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);
@@ -349,7 +356,8 @@ bool Engine::instantiateScene(const std::string& name) {
         data = it->second;
     } else {
         std::string path = assetDir_ + "/scenes/" + name + ".json";
-        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+        std::error_code ec;  // a name too long for the file system is not there either
+        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path, ec)) {
             logError("Scene '" + name + "' is not in the build and cannot be loaded");
             return false;
         }
@@ -357,6 +365,11 @@ bool Engine::instantiateScene(const std::string& name) {
             data = compileSceneFile(assetDir_, path);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+            return false;
+        } catch (const std::exception& e) {  // anything else still names the file
+            fatalError_ = path + ": " + e.what();
             logError(fatalError_);
             quit_ = true;
             return false;
@@ -437,6 +450,9 @@ void Engine::runPhysics(float gameDt) {
     accumulator_ += gameDt;
     while (accumulator_ >= kFixedDeltaTime) {
         accumulator_ -= kFixedDeltaTime;
+        // A component made since the last step (in the last frame, or in the step
+        // before this one) starts before it takes part in a step.
+        if (!pendingStart_.empty()) runStarts();
         inFixedStep_ = true;
         runHook(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->physicsStep(kFixedDeltaTime);
@@ -455,7 +471,6 @@ void Engine::frame(float realDt) {
     seqdetail::g_clock = {time_, realTime_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
-    if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
     runPhysics(deltaTime_);
     runStarts();
     runHook(updates_, [](Component* c) { c->update(); });
