@@ -62,7 +62,7 @@ void Patrolligpoints::update() {
 }
 
 void Spinner::update() {
-    object().localRotation = object().localRotation * Quat::axisAngle(axis.normalized(), degreesPerSecond * kDegToRad * engine().deltaTime());
+    object().setLocalRotation(object().localRotation() * Quat::axisAngle(axis.normalized(), degreesPerSecond * kDegToRad * engine().deltaTime()));
 }
 
 }  // namespace mecha

@@ -8,9 +8,6 @@ Written by tools/make_scenes.py.
 
 The city's streets run along x and z at +-24 and +-72 (12 m wide); levels play
 around one crossing each."""
-import os
-
-from .common import ROOT, write
 
 LEVEL_COUNT = 20
 KEY_LEVELS = {1, 15}
@@ -115,7 +112,6 @@ def level(n):
     return {"name": f"Level{n}", "components": components, "children": children}
 
 
-def write_templates():
-    os.makedirs(os.path.join(ROOT, "prefabs", "levels"), exist_ok=True)
-    for n in range(1, LEVEL_COUNT + 1):
-        write(f"prefabs/levels/Level{n}.json", level(n))
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    return [(f"prefabs/levels/Level{n}.json", lambda n=n: level(n)) for n in range(1, LEVEL_COUNT + 1)]

@@ -2,9 +2,9 @@
 the shop (in the shop's order) with their car forms, the twenty level content
 objects (templates from levels.py), the follow cameras, the sounds and the
 in-level interface with the level controller."""
-import copy
+import math
 
-from .city import city
+from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
@@ -19,24 +19,35 @@ CITY_EDGE = 124
 
 # ------------------------------------------------------------------ world
 
-def solid_city():
-    """The procedural city with colliders on what stands: towers, kerbs, plaza, tree trunks."""
-    objs = copy.deepcopy(city())
+def city_colliders():
+    """The City template is what every screen shows; the level needs it solid.
+    One collider object for each thing that stands in it (towers, kerbs, the
+    plaza and lawns, tree trunks, parked cars), placed where the template puts
+    it, plus the ground and walls round the edge."""
+    solid = []
 
-    def walk(o):
+    def place(o, parent_pos, parent_yaw):
+        pos = o.get("position", [0, 0, 0])
+        yaw = parent_yaw
+        c, sn = math.cos(math.radians(parent_yaw)), math.sin(math.radians(parent_yaw))
+        world = [parent_pos[0] + c * pos[0] + sn * pos[2], parent_pos[1] + pos[1], parent_pos[2] - sn * pos[0] + c * pos[2]]
+        rot = o.get("rotation", [0, 0, 0])
+        yaw += rot[1]
         name = o.get("name", "")
         comps = o.get("components", [])
         shape = comps[0].get("shape") if comps and comps[0]["type"] == "MeshRenderer" else None
-        if shape == "box" and (name.startswith("Tower") or name in ("Sidewalk", "Plaza")):
-            comps.append({"type": "BoxCollider"})
-        if shape == "cylinder" and name == "Trunk":
-            comps.append({"type": "BoxCollider"})
+        stands = (shape == "box" and (name.startswith("Tower") or name in ("Sidewalk", "Plaza", "Lawn", "Body"))) or \
+                 (shape == "cylinder" and name == "Trunk")
+        if stands and rot[0] == 0 and rot[2] == 0:
+            solid.append({"name": f"Solid{len(solid)}", "position": [round(v, 3) for v in world],
+                          "rotation": [0, round(yaw % 360, 3), 0], "scale": o.get("scale", [1, 1, 1]),
+                          "components": [{"type": "BoxCollider"}]})
         for ch in o.get("children", []):
-            walk(ch)
+            place(ch, world, yaw)
 
-    for o in objs:
-        walk(o)
-    ground = {"name": "GroundCollider", "position": [0, -0.5, 0],
+    for o in city.template()["children"]:
+        place(o, [0, 0, 0], 0)
+    ground = {"name": "Ground", "position": [0, -0.5, 0],
               "components": [{"type": "BoxCollider", "size": [2 * CITY_EDGE + 20, 1, 2 * CITY_EDGE + 20]}]}
     walls = []
     for k, (x, z, sx, sz) in enumerate([(CITY_EDGE, 0, 1, 2 * CITY_EDGE), (-CITY_EDGE, 0, 1, 2 * CITY_EDGE),
@@ -45,7 +56,7 @@ def solid_city():
                       "components": [{"type": "BoxCollider", "size": [sx, 3, sz]}],
                       "children": [{"name": "Wall", "scale": [sx, 3, sz], "components": [
                           {"type": "MeshRenderer", "shape": "box", "color": [0.55, 0.56, 0.6, 1], "pattern": "panels"}]}]})
-    return [{"name": "City", "children": objs + [ground] + walls}]
+    return [{"template": "City"}, {"name": "CitySolids", "children": [ground] + walls + solid}]
 
 
 def hero(r):
@@ -93,7 +104,7 @@ def world():
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
              "smoothing": 6}]},
         {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
-    ] + solid_city() + [
+    ] + city_colliders() + [
         {"name": "Players", "children": [hero(r) for r in ROBOTS]},
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
         {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False}

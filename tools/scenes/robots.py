@@ -7,9 +7,6 @@ stage as they are, the level scene puts them inside its hero and car objects.
 Every part that a fold into the car moves hangs under a named joint
 ("Body/ArmL", "Body/LegR/Shin" ...), so an animation can move, turn and scale
 it. Written by tools/make_scenes.py."""
-import os
-
-from .common import ROOT, write
 
 
 def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.4, emission=0.0, shadows=True):
@@ -330,8 +327,10 @@ def car(r):
     return {"name": r["name"] + "Car", "children": parts}
 
 
-def write_templates():
-    os.makedirs(os.path.join(ROOT, "prefabs", "robots"), exist_ok=True)
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    out = []
     for r in ROBOTS:
-        write(f"prefabs/robots/{r['name']}.json", robot(r))
-        write(f"prefabs/robots/{r['name']}Car.json", car(r))
+        out.append((f"prefabs/robots/{r['name']}.json", lambda r=r: robot(r)))
+        out.append((f"prefabs/robots/{r['name']}Car.json", lambda r=r: car(r)))
+    return out

@@ -2,9 +2,6 @@
 kinds of enemy, the coin, the health pack, the key, the map, the prisoner and
 its cage, traffic, barriers and crates, the police zone. Written by
 tools/make_scenes.py."""
-import os
-
-from .common import ROOT, write
 
 GOLD = [1.0, 0.78, 0.15, 1]
 
@@ -220,19 +217,19 @@ def crates():
                          mesh("C", "box", [0, 1.8, 0], [1.3, 1.2, 1.6], wood, pattern="panels", rot=[0, 15, 0])]}
 
 
-def write_templates():
-    os.makedirs(os.path.join(ROOT, "prefabs", "world"), exist_ok=True)
-    write("prefabs/world/Soldier.json", enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1],
-                                              "soldier", 75, 8, 4.2))
-    write("prefabs/world/Police.json", enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1],
-                                             "police", 100, 10, 4.8))
-    write("prefabs/world/Coin.json", coin())
-    write("prefabs/world/HealthPack.json", health_pack())
-    write("prefabs/world/Key.json", key())
-    write("prefabs/world/Map.json", map_pickup())
-    write("prefabs/world/Prisoner.json", prisoner())
-    write("prefabs/world/Cage.json", cage())
-    write("prefabs/world/PoliceZone.json", police_zone())
-    write("prefabs/world/Traffic.json", traffic_car([0.2, 0.6, 0.85, 1]))
-    write("prefabs/world/Barrier.json", barrier())
-    write("prefabs/world/Crates.json", crates())
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    return [
+        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 8, 4.2)),
+        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 10, 4.8)),
+        ("prefabs/world/Coin.json", lambda: coin()),
+        ("prefabs/world/HealthPack.json", lambda: health_pack()),
+        ("prefabs/world/Key.json", lambda: key()),
+        ("prefabs/world/Map.json", lambda: map_pickup()),
+        ("prefabs/world/Prisoner.json", lambda: prisoner()),
+        ("prefabs/world/Cage.json", lambda: cage()),
+        ("prefabs/world/PoliceZone.json", lambda: police_zone()),
+        ("prefabs/world/Traffic.json", lambda: traffic_car([0.2, 0.6, 0.85, 1])),
+        ("prefabs/world/Barrier.json", lambda: barrier()),
+        ("prefabs/world/Crates.json", lambda: crates()),
+    ]
