@@ -14,6 +14,8 @@
 
 namespace mecha {
 
+void startGame(Engine&) { ADSS::Ins(); }
+
 void registerAllComponents() {
     static bool done = false;
     if (done) return;
