@@ -30,6 +30,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     RuntimeOptions options;
     options.assetDir = std::move(assetDir);
     options.registerGameTypes = registerAllComponents;
+    options.startGame = startGame;
     std::string error;
     runtime_ = Runtime::create(std::move(options), error);  // headless cannot fail
     engine_ = &runtime_->engine();
