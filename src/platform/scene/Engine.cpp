@@ -450,6 +450,9 @@ void Engine::runPhysics(float gameDt) {
     accumulator_ += gameDt;
     while (accumulator_ >= kFixedDeltaTime) {
         accumulator_ -= kFixedDeltaTime;
+        // A component made since the last step (in the last frame, or in the step
+        // before this one) starts before it takes part in a step.
+        if (!pendingStart_.empty()) runStarts();
         inFixedStep_ = true;
         runHook(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->physicsStep(kFixedDeltaTime);
@@ -468,7 +471,6 @@ void Engine::frame(float realDt) {
     seqdetail::g_clock = {time_, realTime_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
-    if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
     runPhysics(deltaTime_);
     runStarts();
     runHook(updates_, [](Component* c) { c->update(); });
