@@ -4,6 +4,8 @@
 #include "platform/scene/Registry.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "shop/ShopCaption.h"
+#include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
@@ -31,6 +33,8 @@ void registerAllComponents() {
     r.add<LevelManager>("LevelManager");
     r.add<LevelManagerFunctions>("LevelManagerFunctions");
     r.add<inapppurchase>("inapppurchase");
+    r.add<ShopCaption>("ShopCaption");
+    r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
