@@ -75,6 +75,10 @@ namespace {
 
 int runScript(const AppOptions& o, const std::string& assetDir) {
     Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    if (!h.engine().fatalError().empty()) {  // a broken build list
+        std::cerr << h.engine().fatalError() << "\n";
+        return 1;
+    }
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.
     const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
@@ -101,6 +105,10 @@ int runApp(const AppOptions& o) {
         setNativeHost(std::move(sim));
     }
     Engine engine(assetDir);
+    if (!engine.fatalError().empty()) {  // a broken build list
+        std::cerr << engine.fatalError() << "\n";
+        return 1;
+    }
     GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
     gameplay.setRenderSmoothing(!o.headless);

@@ -2,6 +2,7 @@
 
 #include "platform/scene/PlatformComponents.h"
 #include "platform/scene/Registry.h"
+#include "hero/RobotStats.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
 #include "shop/ShopCaption.h"
@@ -36,6 +37,7 @@ void registerAllComponents() {
     r.add<ShopCaption>("ShopCaption");
     r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
+    r.add<RobotStats>("RobotStats");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
