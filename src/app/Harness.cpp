@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "platform/character/GameplaySystems.h"
+#include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -18,7 +19,7 @@ std::string defaultAssetDir() {
     return MECHA_ASSET_DIR;
 }
 
-Harness::Harness(std::string assetDir, bool keepPrefs) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -30,11 +31,17 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     gameplay_ = std::make_unique<GameplaySystems>(*engine_);
     attachNativeHost(*engine_);
     // Headless presentation: no window or GL, but input is delivered each frame,
-    // the interface is laid out at 1280x720 and the silent mixer advances.
+    // the interface is laid out at 1280x720 and the silent mixer advances. A
+    // windowed run draws the same frames into a window nobody sees.
     PresentationOptions options;
-    options.headless = true;
+    options.headless = !window;
+    options.hidden = true;
+    options.vsync = false;
+    options.audio = false;
     std::string error;
     presentation_ = Presentation::create(*engine_, options, error);
+    windowed_ = presentation_ && !presentation_->headless();
+    if (window && !windowed_) logError("harness: no window for pictures: " + error);
 }
 
 Harness::~Harness() {
@@ -46,14 +53,22 @@ Harness::~Harness() {
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
 
+void Harness::step() {
+    // A window shows the previous frame only when the next begins, so the last
+    // frame drawn stays in the back buffer for screenshot().
+    if (windowed_ && drawn_) presentation_->present();
+    engine_->frame(kFrameTime);
+    drawn_ = windowed_;
+}
+
 void Harness::frames(int n) {
-    for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->frame(kFrameTime);
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i) step();
 }
 
 void Harness::seconds(double s) {
     double end = engine_->time() + s;
     do {
-        engine_->frame(kFrameTime);
+        step();
     } while (engine_->time() < end - 1e-9 && !engine_->quitRequested());
 }
 
@@ -61,6 +76,16 @@ void Harness::realSeconds(double s) {
     int n = int(s / kFrameTime + 0.5);
     frames(n < 1 ? 1 : n);
 }
+
+bool Harness::screenshot(const std::string& pngPath, std::string& error) {
+    if (!windowed_ || !drawn_) {
+        error = windowed_ ? "no frame drawn yet" : "the harness has no window";
+        return false;
+    }
+    return presentation_->screenshot(pngPath, error);
+}
+
+bool Harness::capture(Bitmap& out) { return windowed_ && drawn_ && presentation_->capture(out); }
 
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 

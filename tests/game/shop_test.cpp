@@ -3,6 +3,9 @@
 // chosen for the level, and the full reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Harness.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
@@ -12,8 +15,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "publisher/ADSS.h"
+#include "hero/RobotStats.h"
+#include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
-#include "support/TempAssets.h"
 
 using namespace mecha;
 
@@ -21,73 +25,13 @@ namespace {
 
 constexpr const char* kOwned = "机甲已启动";
 
-// A small shop with the real screen's paths: three robots with their own idle
-// states, prices 300 / 1200 / 2500.
-// Each button has a place of its own, so a tap finds the one meant.
-std::string button(const std::string& name, const std::string& call, int place) {
-    return R"({"name":")" + name + R"(",)" +
-           R"("components":[{"type":"RectTransform","sizeDelta":[80,80],"anchoredPosition":[)" +
-           std::to_string(-500 + 100 * place) + R"(,0]},{"type":"Image"},
-              {"type":"Button","onClick":[{"target":"/Canvas","call":"inapppurchase.)" + call + R"("}]}]})";
-}
-
-std::string bar(const std::string& name) {
-    return R"({"name":")" + name + R"(","components":[{"type":"RectTransform"}],"children":[
-        {"name":"Fill","components":[{"type":"RectTransform"},{"type":"Image","imageType":"filled","fillAmount":0.5}]}]})";
-}
-
-std::string robot(int i) {
-    const std::string n = std::to_string(i);
-    return R"({"name":"Robot)" + n + R"(",)" + (i ? R"("active":false,)" : "") +
-           R"("components":[{"type":"Animator","states":[{"name":"Rest","length":1},{"name":"Idle)" + n +
-           R"(","length":1,"loop":true}]}]})";
-}
-
-std::string shopScene() {
-    return R"({"objects":[
-      {"name":"Stage","children":[
-        {"name":"Turntable","components":[{"type":"Turntable","degreesPerSecond":90}],"children":[
-          {"name":"Robots","children":[)" + robot(0) + "," + robot(1) + "," + robot(2) + R"(]}]},
-        {"name":"Cars","children":[{"name":"Car0","active":false},{"name":"Car1","active":false},
-                                   {"name":"Car2","active":false}]}]},
-      {"name":"Canvas","components":[{"type":"Canvas"},
-        {"type":"inapppurchase","locking":"/Canvas/Lock",
-         "items":["/Stage/Turntable/Robots/Robot0","/Stage/Turntable/Robots/Robot1","/Stage/Turntable/Robots/Robot2"],
-         "Car":["/Stage/Cars/Car0","/Stage/Cars/Car1","/Stage/Cars/Car2"],
-         "Animations":["Idle0","Idle1","Idle2"],"Prices":[300,1200,2500],
-         "P_Health":[0.5,0.7,0.9],"P_Damage":[0.4,0.6,0.95],"P_Sprint":[0.6,0.8,0.7],
-         "Health":"/Canvas/Stats/Health/Fill","Damage":"/Canvas/Stats/Damage/Fill","Sprint":"/Canvas/Stats/Sprint/Fill",
-         "price":"/Canvas/Price/Label","TotalCoins":"/Canvas/Header/Coins/Amount",
-         "BuyButton":"/Canvas/Buy","PlayButton":"/Canvas/Play","WatchVideoButton":"/Canvas/BuyPanel/Box/Video",
-         "PlayerPreference":"Score","Buy_canvas":"/Canvas/BuyPanel","SceneName":"LevelManager",
-         "left_B":"/Canvas/Previous","right_B":"/Canvas/Next"}],
-       "children":[
-        {"name":"Header","components":[{"type":"RectTransform"}],"children":[
-          )" + button("Back", "back", 0) + R"(,
-          {"name":"Coins","components":[{"type":"RectTransform"}],"children":[
-            {"name":"Amount","components":[{"type":"RectTransform"},{"type":"Text","text":"0"}]}]}]},
-        {"name":"Lock","components":[{"type":"RectTransform"}]},
-        {"name":"Stats","components":[{"type":"RectTransform"}],"children":[)" +
-           bar("Health") + "," + bar("Damage") + "," + bar("Sprint") + R"(]},
-        {"name":"Price","components":[{"type":"RectTransform"}],"children":[
-          {"name":"Label","components":[{"type":"RectTransform"},{"type":"Text","text":""}]}]},
-        )" + button("Previous", "PreviousItem", 1) + "," + button("Next", "NextItem", 2) + "," + button("Buy", "Buy", 3) + "," +
-           button("Play", "Play", 4) + R"(,
-        {"name":"BuyPanel","active":false,"components":[{"type":"RectTransform"}],"children":[
-          {"name":"Box","components":[{"type":"RectTransform"}],"children":[
-            )" + button("Video", "WatchVideo", 5) + "," + button("Close", "HideBuy", 6) + R"(]}]}]}]})";
-}
+// The real shop: Blaze (owned from the start), Thunder 1500, Titan 3000.
+constexpr int kThunder = 1500, kTitan = 3000;
 
 struct ShopTest : ::testing::Test {
-    test::TempAssets assets;
     std::unique_ptr<Harness> h;
 
-    void SetUp() override {
-        assets.scene("InappScene", shopScene());
-        assets.scene("MainMenu", R"({"objects":[{"name":"Menu"}]})");
-        assets.scene("LevelManager", R"({"objects":[{"name":"Levels"}]})");
-        fresh();
-    }
+    void SetUp() override { fresh(); }
     void TearDown() override {
         h.reset();
         setNativeHost(std::make_unique<DesktopHost>());
@@ -95,7 +39,7 @@ struct ShopTest : ::testing::Test {
     // A new run: empty store, fresh process state.
     void fresh() {
         h.reset();
-        h = std::make_unique<Harness>(assets.dir());
+        h = std::make_unique<Harness>();
     }
 
     // Opens the shop and runs its first frame.
@@ -108,7 +52,7 @@ struct ShopTest : ::testing::Test {
     bool shown(const std::string& path) const { return h->find(path)->activeInHierarchy(); }
     bool robotShown(int i) const { return shop()->items[size_t(i)]->activeInHierarchy(); }
     float fill(const char* bar) const {
-        return h->find(std::string("/Canvas/Stats/") + bar + "/Fill")->get<ui::Image>()->fillAmount;
+        return h->find(std::string("/Canvas/Info/Stats/") + bar + "Row/" + bar)->get<ui::Image>()->fillAmount;
     }
     int calls(const char* method) const {
         int n = 0;
@@ -134,9 +78,9 @@ TEST_F(ShopTest, FirstVisitOnAnEmptyStoreShowsTheFirstRobotOwned) {
     EXPECT_TRUE(robotShown(0));
     EXPECT_FALSE(robotShown(1));
     EXPECT_FALSE(robotShown(2));
-    EXPECT_TRUE(shown("/Stage/Cars/Car0"));
-    EXPECT_EQ(prefs().getInt("itemRobot0"), 1);
-    EXPECT_EQ(s.ownershipKey(0), "itemRobot0");
+    EXPECT_TRUE(shown("/Stage/Cars/Turn/BlazeCar"));
+    EXPECT_EQ(prefs().getInt("itemBlaze"), 1);
+    EXPECT_EQ(s.ownershipKey(0), "itemBlaze");
     EXPECT_EQ(h->text("/Canvas/Price/Label"), kOwned);
     EXPECT_FALSE(shown("/Canvas/Buy"));
     EXPECT_TRUE(shown("/Canvas/Play"));
@@ -144,7 +88,7 @@ TEST_F(ShopTest, FirstVisitOnAnEmptyStoreShowsTheFirstRobotOwned) {
     EXPECT_FALSE(shown("/Canvas/Previous"));
     EXPECT_TRUE(shown("/Canvas/Next"));
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "0");
-    EXPECT_EQ(s.items[0]->get<Animator>()->currentState(), "Idle0");
+    EXPECT_EQ(s.items[0]->get<Animator>()->currentState(), s.Animations[0]);
     EXPECT_TRUE(logcapture::contains("当前广告显示状态False"));
     EXPECT_FALSE(prefs().hasKey("Score")) << "opening the shop credits nothing";
 }
@@ -157,9 +101,9 @@ TEST_F(ShopTest, BeforeAdvertsAreAllowedTheArrowsStepOverTheMiddleRobot) {
     EXPECT_FALSE(robotShown(0));
     EXPECT_FALSE(robotShown(1));
     EXPECT_TRUE(robotShown(2));
-    EXPECT_TRUE(shown("/Stage/Cars/Car2"));
-    EXPECT_FALSE(shown("/Stage/Cars/Car0"));
-    EXPECT_EQ(s.items[2]->get<Animator>()->currentState(), "Idle2");
+    EXPECT_TRUE(shown("/Stage/Cars/Turn/TitanCar"));
+    EXPECT_FALSE(shown("/Stage/Cars/Turn/BlazeCar"));
+    EXPECT_EQ(s.items[2]->get<Animator>()->currentState(), s.Animations[2]);
     EXPECT_FALSE(shown("/Canvas/Next"));
     EXPECT_FALSE(h->tap("/Canvas/Next")) << "the hidden arrow takes no tap";
     s.NextItem();  // and the operation itself refuses to go past the end
@@ -200,13 +144,14 @@ TEST_F(ShopTest, ARobotNotOwnedShowsItsPriceBarsBuyButtonAndLock) {
     allowAdverts();
     ASSERT_TRUE(h->tap("/Canvas/Next"));
     h->frames(1);
-    EXPECT_EQ(h->text("/Canvas/Price/Label"), "1200");
+    EXPECT_EQ(h->text("/Canvas/Price/Label"), std::to_string(kThunder));
     EXPECT_TRUE(shown("/Canvas/Lock"));
     EXPECT_TRUE(shown("/Canvas/Buy"));
     EXPECT_FALSE(shown("/Canvas/Play"));
-    EXPECT_FLOAT_EQ(fill("Health"), 0.7f);
-    EXPECT_FLOAT_EQ(fill("Damage"), 0.6f);
-    EXPECT_FLOAT_EQ(fill("Sprint"), 0.8f);
+    EXPECT_FLOAT_EQ(fill("Health"), s.P_Health[1]);
+    EXPECT_FLOAT_EQ(fill("Damage"), s.P_Damage[1]);
+    EXPECT_FLOAT_EQ(fill("Sprint"), s.P_Sprint[1]);
+    EXPECT_NE(s.P_Sprint[1], s.P_Sprint[0]) << "the robots' bars differ";
     EXPECT_EQ(s.currentItem, 1);
 }
 
@@ -216,11 +161,11 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysAndOneCoinShortOpensThePanel) {
         bool bought;
         int left;
     };
-    for (const Case c : {Case{2500, true, 0}, Case{2499, false, 2499}}) {
+    for (const Case c : {Case{kTitan, true, 0}, Case{kTitan - 1, false, kTitan - 1}}) {
         fresh();
         prefs().setInt("Score", c.balance);
         inapppurchase& s = open();
-        ASSERT_TRUE(h->tap("/Canvas/Next"));  // robot 2, 2500 coins
+        ASSERT_TRUE(h->tap("/Canvas/Next"));  // Titan
         h->frames(1);
         ASSERT_TRUE(h->tap("/Canvas/Buy"));
         h->frames(1);
@@ -230,7 +175,7 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysAndOneCoinShortOpensThePanel) {
         EXPECT_EQ(shown("/Canvas/Play"), c.bought) << c.balance;
         EXPECT_EQ(shown("/Canvas/Buy"), !c.bought) << c.balance;
         EXPECT_EQ(shown("/Canvas/Lock"), !c.bought) << c.balance;
-        EXPECT_EQ(h->text("/Canvas/Price/Label"), c.bought ? kOwned : "2500") << c.balance;
+        EXPECT_EQ(h->text("/Canvas/Price/Label"), c.bought ? std::string(kOwned) : std::to_string(kTitan)) << c.balance;
         EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), std::to_string(c.left)) << c.balance;
         EXPECT_EQ(s.BuyItem, c.bought ? 2 : 0) << c.balance;
         if (c.bought) {
@@ -250,7 +195,7 @@ TEST_F(ShopTest, BuyDebitsTheKeyTheSceneNamesAndTheDisplayKeepsShowingScore) {
     s.NextItem();
     s.Buy();
     h->frames(1);
-    EXPECT_EQ(prefs().getInt("Gems"), 2500);
+    EXPECT_EQ(prefs().getInt("Gems"), 5000 - kTitan);
     EXPECT_EQ(prefs().getInt("Score"), 40);
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "40");
 }
@@ -297,7 +242,7 @@ TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {
         int expected;
     };
     const Case cases[] = {{"robot 2 not owned, nothing bought", 0, false, 0},
-                          {"robot 2 not owned, robot 1 bought", 1200, true, 1}};
+                          {"robot 2 not owned, robot 1 bought", kThunder, true, 1}};
     for (const Case& c : cases) {
         fresh();
         prefs().setInt("Score", c.balance);
@@ -318,7 +263,7 @@ TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {
 }
 
 TEST_F(ShopTest, ARobotBoughtInAnEarlierVisitShowsAsOwned) {
-    prefs().setInt("itemRobot2", 1);
+    prefs().setInt("itemTitan", 1);
     inapppurchase& s = open();
     EXPECT_EQ(s.BuyItem, 0) << "a visit starts with nothing bought";
     s.NextItem();
@@ -327,14 +272,14 @@ TEST_F(ShopTest, ARobotBoughtInAnEarlierVisitShowsAsOwned) {
     EXPECT_TRUE(shown("/Canvas/Play"));
     EXPECT_FALSE(shown("/Canvas/Buy"));
     EXPECT_FALSE(shown("/Canvas/Lock"));
-    EXPECT_FLOAT_EQ(fill("Damage"), 0.95f) << "an owned robot shows its bars too";
+    EXPECT_FLOAT_EQ(fill("Damage"), s.P_Damage[2]) << "an owned robot shows its bars too";
     ASSERT_TRUE(h->tap("/Canvas/Play"));
     EXPECT_EQ(prefs().getInt("CurrentItemInPlay", -1), 2);
 }
 
 TEST_F(ShopTest, ResetErasesTheWholeStore) {
     prefs().setInt("Score", 900);
-    prefs().setInt("itemRobot2", 1);
+    prefs().setInt("itemTitan", 1);
     prefs().setInt("Level3", 1);
     prefs().setInt("CurrentLevel", 4);
     prefs().setInt("CurrentItemInPlay", 2);
@@ -342,7 +287,7 @@ TEST_F(ShopTest, ResetErasesTheWholeStore) {
     prefs().setString("beforeTime", "2026-12-24");
     inapppurchase& s = open();
     s.Reset();
-    for (const char* k : {"Score", "itemRobot0", "itemRobot2", "Level3", "CurrentLevel", "CurrentItemInPlay", "Coin",
+    for (const char* k : {"Score", "itemBlaze", "itemTitan", "Level3", "CurrentLevel", "CurrentItemInPlay", "Coin",
                           "beforeTime"})
         EXPECT_FALSE(prefs().hasKey(k)) << k;
     h->frames(1);
@@ -362,7 +307,7 @@ TEST_F(ShopTest, BackAsksForAnAdvertAndReturnsToTheMenu) {
 TEST_F(ShopTest, TheCoinVideoPaysFiveHundredOncePerVideo) {
     prefs().setInt("Score", 100);
     inapppurchase& s = open();
-    s.NextItem();  // robot 2, 2500
+    s.NextItem();  // Titan
     ASSERT_TRUE(h->tap("/Canvas/Buy"));
     ASSERT_TRUE(shown("/Canvas/BuyPanel"));
     ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Video"));
@@ -455,13 +400,29 @@ TEST_F(ShopTest, WithTheSimulatedPublisherAWatchedVideoPaysOnceAndAClosedOneNoth
     EXPECT_TRUE(shown("/Canvas/BuyPanel"));
 }
 
-TEST_F(ShopTest, TheStageTurns) {
-    open();
-    SceneObject* table = h->find("/Stage/Turntable");
-    Vec3 before = table->forward();
-    h->seconds(1);  // 90 degrees at 90 per second
-    Vec3 after = table->forward();
-    EXPECT_NEAR(before.x * after.x + before.y * after.y + before.z * after.z, 0, 0.05);
+TEST_F(ShopTest, TheStageTurnsTheRobotOnDisplay) {
+    inapppurchase& s = open();
+    SceneObject* robot = s.items[0].get();
+    const Vec3 before = robot->forward();
+    h->seconds(1);
+    const Vec3 after = robot->forward();
+    const float degrees = std::acos(std::clamp(before.x * after.x + before.z * after.z, -1.0f, 1.0f)) * 180 / 3.14159265f;
+    EXPECT_NEAR(degrees, h->find("/Stage/Turntable")->get<Turntable>()->degreesPerSecond, 1.0f);
+}
+
+// The bars promise what the level gives: each bar is the robot's own stat
+// (carried by its template, which the level places too) over the bar's full mark.
+TEST_F(ShopTest, TheStatBarsShowTheStatsTheHeroPlaysWith) {
+    inapppurchase& s = open();
+    const float fullHealth = 150, fullDamage = 50, fullSprint = 12;
+    ASSERT_EQ(s.items.size(), 3u);
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        auto* stats = s.items[i]->get<RobotStats>();
+        ASSERT_TRUE(stats) << i;
+        EXPECT_NEAR(s.P_Health[i], stats->health / fullHealth, 0.001) << s.items[i]->name();
+        EXPECT_NEAR(s.P_Damage[i], stats->damage / fullDamage, 0.001) << s.items[i]->name();
+        EXPECT_NEAR(s.P_Sprint[i], stats->sprint / fullSprint, 0.001) << s.items[i]->name();
+    }
 }
 
 TEST_F(ShopTest, ListsShorterThanTheRobotsAreAnErrorAndTheArrowsStay) {
