@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
+#include "platform/net/Http.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/character/GameplaySystems.h"
@@ -112,6 +113,7 @@ int runApp(const AppOptions& o) {
     GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
     gameplay.setRenderSmoothing(!o.headless);
+    net::Http downloads(engine);  // the cross-promotion feed and its pictures
     attachNativeHost(engine);
     std::string first = o.scene;
     if (first.empty()) {

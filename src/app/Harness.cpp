@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
+#include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
@@ -29,6 +30,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     setNativeHost(std::move(host));
     engine_ = std::make_unique<Engine>(std::move(assetDir));
     gameplay_ = std::make_unique<GameplaySystems>(*engine_);
+    http_ = std::make_unique<net::Http>(*engine_);
     attachNativeHost(*engine_);
     // Headless presentation: no window or GL, but input is delivered each frame,
     // the interface is laid out at 1280x720 and the silent mixer advances. A
@@ -47,6 +49,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
 Harness::~Harness() {
     setLinkOpener(nullptr);  // the recording opener points into this harness
     presentation_.reset();
+    http_.reset();
     gameplay_.reset();
     engine_.reset();
 }

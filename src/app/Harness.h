@@ -12,6 +12,7 @@
 namespace mecha {
 
 class RecordingHost;
+namespace net { class Http; }
 class Presentation;
 struct GameplaySystems;
 
@@ -52,6 +53,9 @@ public:
     // Windowed runs: the frame drawn last; false without a window.
     bool capture(Bitmap& out);
 
+    // Real downloads, as in the game.
+    net::Http& http() { return *http_; }
+
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
     // Addresses opened during the run (recorded, never opened).
@@ -62,6 +66,7 @@ private:
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameplaySystems> gameplay_;
+    std::unique_ptr<net::Http> http_;
     std::unique_ptr<Presentation> presentation_;
     bool windowed_ = false;
     bool drawn_ = false;  // a frame waits in the back buffer

@@ -21,9 +21,8 @@ template <class T> void leave(std::vector<T*>& list, T* c) { std::erase(list, c)
 }  // namespace
 
 bool patternFromName(std::string_view name, Pattern& out) {
-    static constexpr const char* names[] = {"plain", "windows", "road", "grass", "panels"};
-    for (int i = 0; i < 5; ++i)
-        if (name == names[i]) {
+    for (int i = 0; i < int(std::size(kPatternNames)); ++i)
+        if (name == kPatternNames[i]) {
             out = Pattern(i);
             return true;
         }

@@ -17,6 +17,7 @@ namespace mecha {
 
 // Surface patterns drawn by the mesh shader, in the object's own scaled units.
 enum class Pattern : uint8_t { Plain, Windows, Road, Grass, Panels };
+inline constexpr const char* kPatternNames[] = {"plain", "windows", "road", "grass", "panels"};
 bool patternFromName(std::string_view name, Pattern& out);
 
 class MeshRenderer final : public Component {
@@ -36,9 +37,9 @@ public:
     void onDisable() override;
 
     static void describe(Fields<MeshRenderer>& f) {
-        f.field("shape", &MeshRenderer::shape)
+        f.oneOf("shape", &MeshRenderer::shape, kShapeNames)
             .field("color", &MeshRenderer::color)
-            .field("pattern", &MeshRenderer::pattern)
+            .oneOf("pattern", &MeshRenderer::pattern, kPatternNames)
             .field("shininess", &MeshRenderer::shininess)
             .field("emission", &MeshRenderer::emission)
             .field("castShadows", &MeshRenderer::castShadows);

@@ -12,6 +12,7 @@
 namespace mecha {
 namespace {
 Engine* g_current = nullptr;
+uint32_t g_lastEngineId = 0;
 }
 
 Engine& Engine::current() {
@@ -28,6 +29,8 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
         std::abort();
     }
     g_current = this;
+    if (++g_lastEngineId == 0) ++g_lastEngineId;
+    id_ = g_lastEngineId;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
     seqdetail::g_clock = {};
     // A broken build list stops the app like a broken scene: with its message
@@ -57,7 +60,7 @@ Engine::~Engine() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::resolve(ObjectRef ref) const {
-    if (ref.index >= slots_.size()) return nullptr;
+    if (ref.engine != id_ || ref.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[ref.index];
     return s.generation == ref.generation ? s.object.get() : nullptr;
 }
@@ -75,7 +78,7 @@ SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
     slot.object.reset(new SceneObject());
     SceneObject* o = slot.object.get();
     o->engine_ = this;
-    o->self_ = {index, slot.generation};
+    o->self_ = {index, slot.generation, id_};
     o->name_ = std::move(name);
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);

@@ -59,6 +59,8 @@ public:
     // The engine that components talk to. Exactly one exists at a time.
     static Engine& current();
     static bool exists();
+    // Different for every engine the process makes (never 0); handles carry it.
+    uint32_t id() const { return id_; }
 
     // Objects.
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -191,6 +193,7 @@ private:
     void queueStart(Component* c);
 
     std::string assetDir_;
+    uint32_t id_ = 0;
     std::vector<std::string> buildList_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -1,6 +1,9 @@
 #include "platform/scene/Registry.h"
 
 #include <climits>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <typeindex>
@@ -14,6 +17,22 @@ using json = nlohmann::json;
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && raw ? raw.get() : type.name();
+    // Our own namespace (and a file's private one) says nothing in a message.
+    for (std::string_view noise : {"mecha::", "(anonymous namespace)::"})
+        for (size_t at; (at = name.find(noise)) != std::string::npos;) name.erase(at, noise.size());
+    return name;
+}
+
+void Registry::nameTaken(const std::string& name, const Component& holder, const std::string& newcomer) {
+    logError("component type name \"" + name + "\" is taken by " + readableTypeName(typeid(holder)) +
+             "; it cannot also name " + newcomer);
+    std::abort();
 }
 
 const ComponentType* Registry::typeOf(const Component* c) const {
@@ -76,6 +95,14 @@ bool toBool(const json& v, CompileContext& ctx) {
 std::string toString(const json& v, CompileContext& ctx) {
     expect(v.is_string(), ctx, "a text");
     return v.get<std::string>();
+}
+std::string toWord(const json& v, CompileContext& ctx, const std::vector<std::string>& words) {
+    std::string word = toString(v, ctx);
+    for (auto& w : words)
+        if (w == word) return word;
+    std::string list;
+    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
+    ctx.fail("expected one of " + list + ", found \"" + word + "\"");
 }
 Vec3 toVec3(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number(), ctx,

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -61,6 +62,7 @@ struct ActionArg {
 
 struct FieldDesc {
     std::string name;
+    std::vector<std::string> words;  // a word field's allowed values; empty for other fields
     std::function<Setter(const nlohmann::json&, CompileContext&)> compile;
 };
 
@@ -109,6 +111,10 @@ void registerKind(const std::string& kind, std::function<bool(const std::string&
 bool exists(const std::string& kind, const std::string& name, bool& kindKnown);
 }  // namespace assets
 
+// "ui::Text" for mecha::ui::Text: the class as its developer writes it, for messages.
+std::string readableTypeName(const std::type_info& type);
+template <class T> std::string readableTypeName() { return readableTypeName(typeid(T)); }
+
 // Value compilers, one per field type.
 namespace codec {
 void expect(bool ok, CompileContext& ctx, const char* what);
@@ -116,6 +122,8 @@ int toInt(const nlohmann::json& v, CompileContext& ctx);
 float toFloat(const nlohmann::json& v, CompileContext& ctx);
 bool toBool(const nlohmann::json& v, CompileContext& ctx);
 std::string toString(const nlohmann::json& v, CompileContext& ctx);
+// A text that is one of `words`.
+std::string toWord(const nlohmann::json& v, CompileContext& ctx, const std::vector<std::string>& words);
 Vec3 toVec3(const nlohmann::json& v, CompileContext& ctx);
 Vec2 toVec2(const nlohmann::json& v, CompileContext& ctx);
 Color toColor(const nlohmann::json& v, CompileContext& ctx);
@@ -166,7 +174,8 @@ template <> struct FieldCodec<ObjectRef> {
 template <class T> struct FieldCodec<Ref<T>> {
     static bool isA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static ValueSetter<Ref<T>> compile(const nlohmann::json& v, CompileContext& c) {
-        int idx = codec::typedObjectIndex(v, c, &isA, typeid(T).name());
+        static const std::string typeName = readableTypeName<T>();
+        int idx = codec::typedObjectIndex(v, c, &isA, typeName.c_str());
         return [idx](Ref<T>& f, const Instantiation& in) {
             if (idx < 0) { f = {}; return; }
             SceneObject* o = in.object(idx);
@@ -207,10 +216,24 @@ public:
 
     template <class V>
     Fields& field(std::string name, V T::*member) {
-        type_.fields.push_back({std::move(name), [member](const nlohmann::json& v, CompileContext& c) -> Setter {
+        type_.fields.push_back({std::move(name), {}, [member](const nlohmann::json& v, CompileContext& c) -> Setter {
                                     ValueSetter<V> s = FieldCodec<V>::compile(v, c);
                                     return [member, s](Component* comp, const Instantiation& in) {
                                         s(static_cast<T*>(comp)->*member, in);
+                                    };
+                                }});
+        return *this;
+    }
+    // A text that must be one of a fixed set of words (a shape, a pattern, an
+    // alignment, a fill method): the loader refuses any other, naming the file,
+    // the object and the field, and listing the words.
+    template <size_t N>
+    Fields& oneOf(std::string name, std::string T::*member, const char* const (&words)[N]) {
+        std::vector<std::string> list(words, words + N);
+        type_.fields.push_back({std::move(name), list, [member, list](const nlohmann::json& v, CompileContext& c) -> Setter {
+                                    std::string word = codec::toWord(v, c, list);
+                                    return [member, word](Component* comp, const Instantiation&) {
+                                        static_cast<T*>(comp)->*member = word;
                                     };
                                 }});
         return *this;
@@ -245,8 +268,17 @@ concept Describable = requires(Fields<T>& f) { T::describe(f); };
 
 class Registry {
 public:
+    // Registers T under `name`. Registering the same class under the same name
+    // again returns the type made the first time (test fixtures register in
+    // every set-up). Another class under a name already taken is a programmer's
+    // mistake that would silently re-route every scene using the name: it stops
+    // the process with a message naming both classes.
     template <class T>
     ComponentType& add(std::string name) {
+        if (auto it = types_.find(name); it != types_.end()) {
+            if (typeid(*it->second->probe) == typeid(T)) return *it->second;
+            nameTaken(name, *it->second->probe, readableTypeName<T>());
+        }
         auto type = std::make_unique<ComponentType>();
         type->name = name;
         type->create = [] { return std::unique_ptr<Component>(new T()); };
@@ -270,6 +302,7 @@ public:
     Component* addTo(SceneObject* object, const ComponentType& type) const;
 
 private:
+    [[noreturn]] static void nameTaken(const std::string& name, const Component& holder, const std::string& newcomer);
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
 };
 
