@@ -47,8 +47,12 @@ TEST(ShopPictures, OwnedLockedAndNotEnoughCoins) {
         ADSS::Ins();
         h.native().post({"ADSS", "CanShowSp", ""});  // adverts allowed: the arrows step by one
         h.frames(1);
-        for (int i = 0; i < shot.robot; ++i) ASSERT_TRUE(h.tap("/Canvas/Next")) << shot.file;
-        if (shot.tapBuy) ASSERT_TRUE(h.tap("/Canvas/Buy")) << shot.file;
+        for (int i = 0; i < shot.robot; ++i) {
+            ASSERT_TRUE(h.tap("/Canvas/Next")) << shot.file;
+        }
+        if (shot.tapBuy) {
+            ASSERT_TRUE(h.tap("/Canvas/Buy")) << shot.file;
+        }
         h.seconds(1.5);  // the stage turns the robot a little towards the light
 
         auto* shop = h.find("/Canvas")->get<inapppurchase>();
