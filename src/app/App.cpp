@@ -10,11 +10,10 @@
 #include "app/ScriptRunner.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
-#include "platform/net/Http.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/character/GameplaySystems.h"
-#include "platform/render/Presentation.h"
+#include "platform/host/Runtime.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -105,16 +104,24 @@ int runApp(const AppOptions& o) {
         for (auto& [method, answer] : o.simAnswers) sim->setAnswer(method, answer);
         setNativeHost(std::move(sim));
     }
-    Engine engine(assetDir);
+    NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    RuntimeOptions ro;
+    ro.assetDir = assetDir;
+    ro.registerGameTypes = registerAllComponents;
+    ro.presentation.headless = o.headless;
+    ro.presentation.vsync = o.screenshot.empty();
+    std::string presentError;
+    auto runtime = Runtime::create(std::move(ro), presentError);
+    if (!runtime) {
+        std::cerr << presentError << "\n";
+        return 1;
+    }
+    Engine& engine = runtime->engine();
     if (!engine.fatalError().empty()) {  // a broken build list
         std::cerr << engine.fatalError() << "\n";
         return 1;
     }
-    GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
-    NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
-    gameplay.setRenderSmoothing(!o.headless);
-    net::Http downloads(engine);  // the cross-promotion feed and its pictures
-    attachNativeHost(engine);
+    Presentation* presentation = &runtime->presentation();
     std::string first = o.scene;
     if (first.empty()) {
         if (engine.buildList().empty()) {
@@ -122,15 +129,6 @@ int runApp(const AppOptions& o) {
             return 1;
         }
         first = engine.buildList()[0];
-    }
-    PresentationOptions po;
-    po.headless = o.headless;
-    po.vsync = o.screenshot.empty();
-    std::string presentError;
-    auto presentation = Presentation::create(engine, po, presentError);
-    if (!presentation) {
-        std::cerr << presentError << "\n";
-        return 1;
     }
     if (!engine.loadSceneNow(first)) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
@@ -146,7 +144,7 @@ int runApp(const AppOptions& o) {
     for (long long n = 0; !presentation->pollQuit() && (maxFrames < 0 || n < maxFrames); ++n) {
         if (maxFrames >= 0) {
             // Timed runs and screenshots go as fast as they can with the fixed frame time.
-            engine.frame(frameTime);
+            runtime->frame(frameTime);
             if (shooting && n + 1 == maxFrames) {
                 std::string error;
                 if (!presentation->screenshot(o.screenshot, error)) {
@@ -162,7 +160,7 @@ int runApp(const AppOptions& o) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.frame(dt);
+        runtime->frame(dt);
         presentation->present();
         // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
         if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));

@@ -1,6 +1,6 @@
 #include "app/GameComponents.h"
 
-#include "platform/scene/PlatformComponents.h"
+#include "platform/host/PlatformComponents.h"
 #include "platform/scene/Registry.h"
 #include "hero/RobotStats.h"
 #include "level/LevelController.h"

@@ -3,13 +3,11 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "platform/character/GameplaySystems.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
-#include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
@@ -28,30 +26,28 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     auto host = std::make_unique<RecordingHost>();
     host_ = host.get();
     setNativeHost(std::move(host));
-    engine_ = std::make_unique<Engine>(std::move(assetDir));
-    gameplay_ = std::make_unique<GameplaySystems>(*engine_);
-    http_ = std::make_unique<net::Http>(*engine_);
-    attachNativeHost(*engine_);
-    // Headless presentation: no window or GL, but input is delivered each frame,
-    // the interface is laid out at 1280x720 and the silent mixer advances. A
+    // Headless: no window or GL, but input is delivered each frame, the
+    // interface is laid out at 1280x720 and the silent mixer advances. A
     // windowed run draws the same frames into a window nobody sees.
-    PresentationOptions options;
-    options.headless = !window;
-    options.hidden = true;
-    options.vsync = false;
-    options.audio = false;
+    RuntimeOptions options;
+    options.assetDir = assetDir;
+    options.registerGameTypes = registerAllComponents;
+    options.presentation = {.headless = !window, .vsync = false, .audio = false, .hidden = true};
+    options.renderSmoothing = false;  // the same frames as headless
     std::string error;
-    presentation_ = Presentation::create(*engine_, options, error);
-    windowed_ = presentation_ && !presentation_->headless();
-    if (window && !windowed_) logError("harness: no window for pictures: " + error);
+    runtime_ = Runtime::create(options, error);
+    if (!runtime_) {  // no display: headless, which cannot fail
+        logError("harness: no window for pictures: " + error);
+        options.presentation = {.headless = true};
+        runtime_ = Runtime::create(std::move(options), error);
+    }
+    engine_ = &runtime_->engine();
+    windowed_ = !runtime_->presentation().headless();
 }
 
 Harness::~Harness() {
     setLinkOpener(nullptr);  // the recording opener points into this harness
-    presentation_.reset();
-    http_.reset();
-    gameplay_.reset();
-    engine_.reset();
+    runtime_.reset();
 }
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
@@ -59,8 +55,8 @@ bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scen
 void Harness::step() {
     // A window shows the previous frame only when the next begins, so the last
     // frame drawn stays in the back buffer for screenshot().
-    if (windowed_ && drawn_) presentation_->present();
-    engine_->frame(kFrameTime);
+    if (windowed_ && drawn_) runtime_->presentation().present();
+    runtime_->frame(kFrameTime);
     drawn_ = windowed_;
 }
 
@@ -80,15 +76,17 @@ void Harness::realSeconds(double s) {
     frames(n < 1 ? 1 : n);
 }
 
+net::Http& Harness::http() { return runtime_->downloads(); }
+
 bool Harness::screenshot(const std::string& pngPath, std::string& error) {
     if (!windowed_ || !drawn_) {
         error = windowed_ ? "no frame drawn yet" : "the harness has no window";
         return false;
     }
-    return presentation_->screenshot(pngPath, error);
+    return runtime_->presentation().screenshot(pngPath, error);
 }
 
-bool Harness::capture(Bitmap& out) { return windowed_ && drawn_ && presentation_->capture(out); }
+bool Harness::capture(Bitmap& out) { return windowed_ && drawn_ && runtime_->presentation().capture(out); }
 
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 

@@ -12,9 +12,10 @@
 namespace mecha {
 
 class RecordingHost;
-namespace net { class Http; }
-class Presentation;
-struct GameplaySystems;
+class Runtime;
+namespace net {
+class Http;
+}
 
 std::string defaultAssetDir();
 
@@ -30,8 +31,8 @@ public:
     ~Harness();
 
     Engine& engine() { return *engine_; }
-    // Physics and navigation, stepping as in the game.
-    GameplaySystems& gameplay() { return *gameplay_; }
+    // The whole game as the app builds it, headless (physics, navigation, inbox ...).
+    Runtime& runtime() { return *runtime_; }
     // Loads at once; false (and engine().fatalError()) when the scene is broken.
     bool load(const std::string& scene);
     void frames(int n);
@@ -54,7 +55,7 @@ public:
     bool capture(Bitmap& out);
 
     // Real downloads, as in the game.
-    net::Http& http() { return *http_; }
+    net::Http& http();
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
@@ -64,13 +65,11 @@ public:
 private:
     void step();
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameplaySystems> gameplay_;
-    std::unique_ptr<net::Http> http_;
-    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<Runtime> runtime_;
+    Engine* engine_ = nullptr;
+    RecordingHost* host_ = nullptr;
     bool windowed_ = false;
     bool drawn_ = false;  // a frame waits in the back buffer
-    RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;
 };
 

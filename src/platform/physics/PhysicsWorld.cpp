@@ -4,7 +4,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace mecha {
@@ -52,7 +52,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     g_world = this;
     simulated_ = engine.time();
-    engine.addSubsystem(this);
     // Pick up what was enabled before the world existed: colliders first, so
     // bodies find theirs.
     auto objects = engine.liveObjects();
@@ -80,7 +79,6 @@ PhysicsWorld::~PhysicsWorld() {
                 c->world_ = nullptr;
                 c->body_ = nullptr;
             }
-        engine_->removeSubsystem(this);
     }
     if (g_world == this) g_world = nullptr;
 }

@@ -31,6 +31,10 @@ namespace mecha {
 // Objects nest at most this many levels deep, counting the objects of placed
 // templates (a scene's top objects are level 1).
 constexpr int kMaxObjectDepth = 32;
+// Positions are within this many metres (or interface pixels) of their parent;
+// scales within +-kMaxScale. Other numbers obey codec::kMaxNumber.
+constexpr double kMaxCoordinate = 1e5;
+constexpr double kMaxScale = 1e4;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
