@@ -362,7 +362,6 @@ TEST_F(ShopTest, AVideoEarnedAfterTheShopClosedStillPays) {
 
 TEST_F(ShopTest, OnTheDesktopHostTheVideoDoesNothing) {
     setNativeHost(std::make_unique<DesktopHost>());
-    attachNativeHost(h->engine());
     inapppurchase& s = open();
     s.NextItem();
     s.Buy();
@@ -376,7 +375,6 @@ TEST_F(ShopTest, WithTheSimulatedPublisherAWatchedVideoPaysOnceAndAClosedOneNoth
     auto host = std::make_unique<SimulatedPublisher>();
     SimulatedPublisher* sim = host.get();
     setNativeHost(std::move(host));
-    attachNativeHost(h->engine());
     prefs().setInt("Score", 0);
     inapppurchase& s = open();
     s.NextItem();
