@@ -6,7 +6,6 @@ the coin balance, the arrows, buy / play and the not-enough-coins panel."""
 import json
 import os
 
-from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, NAVY, ORANGE, ROOT, WHITE, at, button, call, canvas, group,
                      label, mesh, panel, rect, ui)
 
@@ -232,8 +231,5 @@ def interface(bars):
 
 
 def scene():
-    # The screens share one stream of cities; the shop stands indoors but
-    # draws its city all the same, so the screens after it keep theirs.
-    city.city()
     bars = [{k: fraction(stats_of(r["template"]), k) for k in FULL_MARKS} for r in ROBOTS]
     return {"objects": world() + [interface(bars)]}

@@ -178,14 +178,14 @@ void PhysicsWorld::render() {
         Vec3 v = b->velocity();
         if (v.length() * lead < 1e-4f) continue;
         SceneObject& o = b->object();
-        shown_.push_back({o.ref(), o.localPosition});
+        shown_.push_back({o.ref(), o.localPosition()});
         o.setPosition(o.position() + v * lead);
     }
 }
 
 void PhysicsWorld::deliver() {
     for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
     shown_.clear();
 }
 

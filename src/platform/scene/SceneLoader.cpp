@@ -287,6 +287,11 @@ private:
         for (auto& [key, value] : p.fields->items()) {
             if (!p.override_ && (key == "type" || key == "enabled")) continue;
             where_.field = key;
+            if (key == "enabled") {  // a placed template switches one of its components on or off
+                if (!value.is_boolean()) fail("\"enabled\" must be true or false");
+                comp.enabled = value.get<bool>();
+                continue;
+            }
             const FieldDesc* f = comp.type->field(key);
             if (!f) fail("unknown field");
             Setter s = f->compile(value, *this);
@@ -368,9 +373,9 @@ std::vector<SceneObject*> instantiateData(Engine& engine, const SceneData& data,
         SceneObject* o = engine.createDormant(n.name, p);
         o->setTag(n.tag);
         o->activeSelf_ = n.active;
-        o->localPosition = n.position;
-        o->localRotation = n.rotation;
-        o->localScale = n.scale;
+        o->localPosition_ = n.position;
+        o->localRotation_ = n.rotation;
+        o->localScale_ = n.scale;
         if (n.parent < 0 && pose && firstRoot) {
             o->setPosition(pose->position);
             o->setRotation(pose->rotation);

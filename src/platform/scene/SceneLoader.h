@@ -9,6 +9,7 @@
 // or a placed template with overrides:
 //   { "template": "LevelIcon", "name": "Level3", "position": [...],
 //     "set": { "": { "LevelIcon": { "level": 3 } }, "Label": { "Text": { "text": "3" } } },
+//     (a component's "enabled" can be set there too: { "": { "Rigidbody": { "enabled": false } } })
 //     "components": [...], "children": [...] }
 // References name objects by path: "/Canvas/Levels/Level3" from the top of the
 // file (in a template file, the template itself is the one top object), "." for
