@@ -16,6 +16,8 @@
 
 namespace mecha {
 
+void startGame(Engine&) { ADSS::Ins(); }
+
 void registerAllComponents() {
     static bool done = false;
     if (done) return;

@@ -32,6 +32,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     RuntimeOptions options;
     options.assetDir = assetDir;
     options.registerGameTypes = registerAllComponents;
+    options.startGame = startGame;
     options.presentation = {.headless = !window, .vsync = false, .audio = false, .hidden = true};
     options.renderSmoothing = false;  // the same frames as headless
     std::string error;
