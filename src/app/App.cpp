@@ -147,6 +147,7 @@ int runApp(const AppOptions& o) {
     RuntimeOptions ro;
     ro.assetDir = assetDir;
     ro.registerGameTypes = registerAllComponents;
+    ro.startGame = startGame;
     ro.presentation.headless = o.headless;
     ro.presentation.vsync = o.screenshot.empty();
     std::string presentError;

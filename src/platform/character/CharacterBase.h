@@ -41,6 +41,8 @@ public:
     static const std::vector<CharacterBase*>& all();
 
 protected:
+    // A base class's member as a member of the subclass T being described.
+    template <class T, class V, class B> static constexpr V T::*member(V B::*m) { return static_cast<V T::*>(m); }
     template <class T> static void describeCommon(Fields<T>& f) {
         f.field("maxHealth", static_cast<float T::*>(&CharacterBase::maxHealth))
             .field("health", static_cast<float T::*>(&CharacterBase::health))
