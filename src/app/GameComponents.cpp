@@ -9,6 +9,8 @@
 #include "level/level_setting.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "shop/ShopCaption.h"
+#include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
@@ -44,6 +46,8 @@ void registerAllComponents() {
     r.add<LevelManager>("LevelManager");
     r.add<LevelManagerFunctions>("LevelManagerFunctions");
     r.add<inapppurchase>("inapppurchase");
+    r.add<ShopCaption>("ShopCaption");
+    r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
     r.add<HeroCharacter>("HeroCharacter");
