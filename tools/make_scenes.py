@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
-Loading, MainScene, Loading_mm), the build list, the LevelIcon template and the
+Loading, MainScene, Loading_mm), the build list, the LevelIcon and PromoBanner templates and the
 RenderTest demo. Each scene is built by its own module in tools/scenes/; rerun
 this after changing one (the output is committed)."""
 import os
@@ -19,6 +19,7 @@ def main():
     # Each screen draws the next city from one seeded stream, in this order.
     city.reset()
     write("prefabs/LevelIcon.json", level_manager.level_icon())
+    write("prefabs/PromoBanner.json", main_menu.promo_banner())
     write("scenes/MainMenu.json", main_menu.scene())
     write("scenes/Loading_Characters.json", loading.characters())
     write("scenes/InappScene.json", inapp.scene())

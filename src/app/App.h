@@ -17,6 +17,8 @@ struct AppOptions {
     int frames = 0;
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
+    std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
+    std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
 };
 
 // Parses the command line; on a bad one, returns nullopt and fills error.
