@@ -1,6 +1,6 @@
 #include "app/GameComponents.h"
 
-#include "platform/scene/PlatformComponents.h"
+#include "platform/host/PlatformComponents.h"
 #include "platform/scene/Registry.h"
 #include "hero/RobotStats.h"
 #include "crosspromo/AutoScrollVertical.h"
@@ -22,6 +22,8 @@
 #include "state/LoadingScreens.h"
 
 namespace mecha {
+
+void startGame(Engine&) { ADSS::Ins(); }
 
 void registerAllComponents() {
     static bool done = false;

@@ -3,12 +3,10 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "platform/character/GameplaySystems.h"
+#include "platform/host/Runtime.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
-#include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
@@ -27,36 +25,32 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     auto host = std::make_unique<RecordingHost>();
     host_ = host.get();
     setNativeHost(std::move(host));
-    engine_ = std::make_unique<Engine>(std::move(assetDir));
-    gameplay_ = std::make_unique<GameplaySystems>(*engine_);
-    http_ = std::make_unique<net::Http>(*engine_);
-    attachNativeHost(*engine_);
-    // Headless presentation: no window or GL, but input is delivered each frame,
-    // the interface is laid out at 1280x720 and the silent mixer advances.
-    PresentationOptions options;
-    options.headless = true;
+    // Headless: no window or GL, but input is delivered each frame, the
+    // interface is laid out at 1280x720 and the silent mixer advances.
+    RuntimeOptions options;
+    options.assetDir = std::move(assetDir);
+    options.registerGameTypes = registerAllComponents;
+    options.startGame = startGame;
     std::string error;
-    presentation_ = Presentation::create(*engine_, options, error);
+    runtime_ = Runtime::create(std::move(options), error);  // headless cannot fail
+    engine_ = &runtime_->engine();
 }
 
 Harness::~Harness() {
     setLinkOpener(nullptr);  // the recording opener points into this harness
-    presentation_.reset();
-    http_.reset();
-    gameplay_.reset();
-    engine_.reset();
+    runtime_.reset();
 }
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
 
 void Harness::frames(int n) {
-    for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->frame(kFrameTime);
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i) runtime_->frame(kFrameTime);
 }
 
 void Harness::seconds(double s) {
     double end = engine_->time() + s;
     do {
-        engine_->frame(kFrameTime);
+        runtime_->frame(kFrameTime);
     } while (engine_->time() < end - 1e-9 && !engine_->quitRequested());
 }
 
@@ -64,6 +58,8 @@ void Harness::realSeconds(double s) {
     int n = int(s / kFrameTime + 0.5);
     frames(n < 1 ? 1 : n);
 }
+
+net::Http& Harness::http() { return runtime_->downloads(); }
 
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 

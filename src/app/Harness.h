@@ -11,9 +11,10 @@
 namespace mecha {
 
 class RecordingHost;
-namespace net { class Http; }
-class Presentation;
-struct GameplaySystems;
+class Runtime;
+namespace net {
+class Http;
+}
 
 std::string defaultAssetDir();
 
@@ -27,8 +28,8 @@ public:
     ~Harness();
 
     Engine& engine() { return *engine_; }
-    // Physics and navigation, stepping as in the game.
-    GameplaySystems& gameplay() { return *gameplay_; }
+    // The whole game as the app builds it, headless (physics, navigation, inbox ...).
+    Runtime& runtime() { return *runtime_; }
     // Loads at once; false (and engine().fatalError()) when the scene is broken.
     bool load(const std::string& scene);
     void frames(int n);
@@ -45,7 +46,7 @@ public:
     std::string text(const std::string& path) const;
 
     // Real downloads, as in the game.
-    net::Http& http() { return *http_; }
+    net::Http& http();
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
@@ -53,10 +54,8 @@ public:
     const std::vector<std::string>& openedLinks() const { return links_; }
 
 private:
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameplaySystems> gameplay_;
-    std::unique_ptr<net::Http> http_;
-    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<Runtime> runtime_;
+    Engine* engine_ = nullptr;
     RecordingHost* host_ = nullptr;
     std::vector<std::string> links_;
 };

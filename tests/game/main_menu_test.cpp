@@ -34,10 +34,26 @@ TEST(MainMenu, SoundToggleSetsTheListenerVolumeAndMutingOutlivesTheMenu) {
     ASSERT_TRUE(h.load("MainMenu"));
     h.frames(1);
     EXPECT_EQ(audio::listenerVolume(), 0) << "the volume is global for the run";
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
-    EXPECT_EQ(audio::listenerVolume(), 0) << "a fresh menu's first press mutes";
+    // The menu entered again shows the real state, and its first press unmutes.
+    EXPECT_TRUE(h.find("/Canvas/Menu/Sound/Off")->activeSelf());
+    EXPECT_FALSE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
     ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
     EXPECT_EQ(audio::listenerVolume(), 1);
+    EXPECT_TRUE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
+    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
+    EXPECT_EQ(audio::listenerVolume(), 0);
+}
+
+// A run that starts muted (the volume set elsewhere before the menu) shows it too.
+TEST(MainMenu, TheSoundIconFollowsTheListenerVolumeOnEveryVisit) {
+    for (float volume : {0.0f, 1.0f}) {
+        Harness h;
+        audio::setListenerVolume(volume);
+        ASSERT_TRUE(h.load("MainMenu"));
+        h.frames(1);
+        EXPECT_EQ(h.find("/Canvas/Menu/Sound/On")->activeSelf(), volume > 0) << volume;
+        EXPECT_EQ(h.find("/Canvas/Menu/Sound/Off")->activeSelf(), volume == 0) << volume;
+    }
 }
 
 TEST(MainMenu, StoreLinksOpenAndExitQuits) {

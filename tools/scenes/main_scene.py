@@ -26,5 +26,5 @@ def scene():
         ], active=False),
     ], [{"type": "LevelController", "LevelLabel": f"{m}/LevelBadge/Level", "canvas_MC": f"{m}/MissionComplete",
          "StorePage": STORE_PAGE}])
-    return {"objects": backdrop(distance=13, height=4.2, yaw=160, look=2.4) + [c]}
+    return {"objects": backdrop(distance=8, height=2.6, yaw=160, look=1.4) + [c]}
 

@@ -335,11 +335,9 @@ Http::Http(Engine& engine, HttpOptions options) : engine_(engine), options_(std:
     if (!curlReady) logError("downloads: libcurl failed to initialise");
     worker_ = std::make_unique<Worker>(options_);
     g_current = this;
-    engine_.addSubsystem(this);
 }
 
 Http::~Http() {
-    engine_.removeSubsystem(this);
     worker_.reset();  // stops the thread; unfinished transfers are dropped
     g_inFlight.clear();
     g_current = nullptr;

@@ -129,9 +129,9 @@ private:
 using TextRequest = Request<Response>;
 using ImageRequest = Request<ImageResponse>;
 
-// The download facility. Whoever owns the engine makes one after it and
-// destroys it before it (the app, the test harness, benchmarks). Exactly one at
-// a time; http() reaches it.
+// The download facility. The runtime (platform/host/Runtime.h) makes it after
+// the engine, destroys it before it and gives it its turn in the frame. Exactly
+// one at a time; http() reaches it.
 class Http final : public Subsystem {
 public:
     explicit Http(Engine& engine, HttpOptions options = {});

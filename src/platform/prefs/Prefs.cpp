@@ -278,6 +278,12 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
 
 bool Prefs::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
+Prefs::Kind Prefs::kindOf(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return Kind::None;
+    return std::holds_alternative<int>(it->second) ? Kind::Int : Kind::Text;
+}
+
 void Prefs::setInt(std::string_view key, int value) {
     auto it = cache_.find(key);
     if (it != cache_.end()) {

@@ -54,6 +54,9 @@ public:
     std::string getString(std::string_view key, std::string_view def = {}) const;
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Which kind the key holds (None when absent).
+    enum class Kind { None, Int, Text };
+    Kind kindOf(std::string_view key) const;
     void deleteAll();
 
     // False for inMemory() and for a file store that fell back to memory.

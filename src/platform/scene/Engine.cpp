@@ -43,6 +43,10 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
             fatalError_ = e.what();
             logError(fatalError_);
             quit_ = true;
+        } catch (const std::exception& e) {
+            fatalError_ = assetDir_ + "/scenes/build.json: " + e.what();
+            logError(fatalError_);
+            quit_ = true;
         }
     }
 }
@@ -352,7 +356,8 @@ bool Engine::instantiateScene(const std::string& name) {
         data = it->second;
     } else {
         std::string path = assetDir_ + "/scenes/" + name + ".json";
-        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+        std::error_code ec;  // a name too long for the file system is not there either
+        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path, ec)) {
             logError("Scene '" + name + "' is not in the build and cannot be loaded");
             return false;
         }
@@ -360,6 +365,11 @@ bool Engine::instantiateScene(const std::string& name) {
             data = compileSceneFile(assetDir_, path);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+            return false;
+        } catch (const std::exception& e) {  // anything else still names the file
+            fatalError_ = path + ": " + e.what();
             logError(fatalError_);
             quit_ = true;
             return false;
@@ -440,6 +450,9 @@ void Engine::runPhysics(float gameDt) {
     accumulator_ += gameDt;
     while (accumulator_ >= kFixedDeltaTime) {
         accumulator_ -= kFixedDeltaTime;
+        // A component made since the last step (in the last frame, or in the step
+        // before this one) starts before it takes part in a step.
+        if (!pendingStart_.empty()) runStarts();
         inFixedStep_ = true;
         runHook(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->physicsStep(kFixedDeltaTime);
@@ -458,7 +471,6 @@ void Engine::frame(float realDt) {
     seqdetail::g_clock = {time_, realTime_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
-    if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
     runPhysics(deltaTime_);
     runStarts();
     runHook(updates_, [](Component* c) { c->update(); });

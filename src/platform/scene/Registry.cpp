@@ -1,6 +1,8 @@
 #include "platform/scene/Registry.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -80,14 +82,24 @@ void expect(bool ok, CompileContext& ctx, const char* what) {
 
 int toInt(const json& v, CompileContext& ctx) {
     expect(v.is_number_integer(), ctx, "an integer");
-    long long x = v.get<long long>();
-    if (x < INT_MIN || x > INT_MAX) ctx.fail("integer out of the 32-bit range");
-    return int(x);
+    // Values past INT64_MAX are held unsigned; reading them signed would wrap
+    // 18446744073709551615 round to -1.
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > unsigned(INT_MAX)
+                               : (v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX))
+        ctx.fail("integer out of the 32-bit range");
+    return int(v.get<long long>());
 }
-float toFloat(const json& v, CompileContext& ctx) {
+float number(const json& v, CompileContext& ctx, double limit) {
     expect(v.is_number(), ctx, "a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > limit) {
+        char m[96];
+        std::snprintf(m, sizeof m, "the number %g is beyond the %g a scene allows", d, limit);
+        ctx.fail(m);
+    }
+    return float(d);
 }
+float toFloat(const json& v, CompileContext& ctx) { return number(v, ctx); }
 bool toBool(const json& v, CompileContext& ctx) {
     expect(v.is_boolean(), ctx, "true or false");
     return v.get<bool>();
@@ -107,11 +119,11 @@ std::string toWord(const json& v, CompileContext& ctx, const std::vector<std::st
 Vec3 toVec3(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number(), ctx,
            "[x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return {number(v[0], ctx), number(v[1], ctx), number(v[2], ctx)};
 }
 Vec2 toVec2(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(), ctx, "[x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {number(v[0], ctx), number(v[1], ctx)};
 }
 Color toColor(const json& v, CompileContext& ctx) {
     if (v.is_string()) {
@@ -124,7 +136,7 @@ Color toColor(const json& v, CompileContext& ctx) {
     }
     expect(v.is_array() && (v.size() == 3 || v.size() == 4), ctx, "a colour [r, g, b(, a)]");
     for (auto& c : v) expect(c.is_number(), ctx, "colour components as numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return {number(v[0], ctx), number(v[1], ctx), number(v[2], ctx), v.size() == 4 ? number(v[3], ctx) : 1.0f};
 }
 int toObjectIndex(const json& v, CompileContext& ctx) {
     if (v.is_null()) return -1;

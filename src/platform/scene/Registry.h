@@ -117,7 +117,13 @@ template <class T> std::string readableTypeName() { return readableTypeName(type
 
 // Value compilers, one per field type.
 namespace codec {
+// No number a scene holds (metres, degrees, seconds, pixels, forces) is
+// beyond this: larger ones are typing mistakes or hostile files, and they
+// overflow the grids and sums built from them.
+constexpr double kMaxNumber = 1e6;
 void expect(bool ok, CompileContext& ctx, const char* what);
+// A finite number within +-limit, as a float.
+float number(const nlohmann::json& v, CompileContext& ctx, double limit = kMaxNumber);
 int toInt(const nlohmann::json& v, CompileContext& ctx);
 float toFloat(const nlohmann::json& v, CompileContext& ctx);
 bool toBool(const nlohmann::json& v, CompileContext& ctx);

@@ -146,11 +146,22 @@ void drawBuiltIns() {
     }());
 }
 
+// A sprite's file is sprites/NAME.png (.jpg, .jpeg) and nowhere else: a name
+// that would climb out of the folder names no file. Never throws: a name too
+// long for the file system is simply not there.
+bool spriteFile(const std::string& name, const char* ext, std::string& path) {
+    if (name.empty() || name[0] == '.' || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
+    path = engine().assetDir() + "/sprites/" + name + ext;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 bool loadFromFile(const std::string& name) {
     if (failed().count(name) || !Engine::exists()) return false;
     for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-        std::string path = engine().assetDir() + "/sprites/" + name + ext;
-        if (!std::filesystem::exists(path)) continue;
+        std::string path;
+        if (!spriteFile(name, ext, path)) continue;
         Bitmap b;
         std::string error;
         if (loadImageFile(path, b, error) && addSprite(name, b)) return true;
@@ -193,8 +204,9 @@ const Sprite* findSprite(const std::string& name) {
 bool spriteExists(const std::string& name) {
     if (table().count(name)) return true;
     if (!Engine::exists()) return false;
+    std::string path;
     for (const char* ext : {".png", ".jpg", ".jpeg"})
-        if (std::filesystem::exists(engine().assetDir() + "/sprites/" + name + ext)) return true;
+        if (spriteFile(name, ext, path)) return true;
     return false;
 }
 

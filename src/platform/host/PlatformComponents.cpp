@@ -1,4 +1,4 @@
-#include "platform/scene/PlatformComponents.h"
+#include "platform/host/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
@@ -20,6 +20,9 @@
 namespace mecha {
 
 void registerPlatformComponents() {
+    static bool done = false;  // the registry keeps them for the process
+    if (done) return;
+    done = true;
     Registry& r = registry();
     r.add<ui::Canvas>("Canvas");
     r.add<ui::RectTransform>("RectTransform");
