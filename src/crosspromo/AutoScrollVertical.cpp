@@ -27,17 +27,20 @@ void AutoScrollVertical::OnUpdateSelected() {
     const float H = c.size().y, V = v.size().y;
     // A list no taller than its view has nowhere to scroll.
     if (H - V <= 0) return;
-    // The item's pivot in the content's own units (origin at the content's pivot).
-    const float y = c.toScreen.inverse().apply(item.toScreen.apply({0, 0})).y;
+    // Heights along the list, measured from its middle: the visible band is
+    // [low, high], and the item spans [bottom, top].
+    const float y = c.toScreen.inverse().apply(item.screenCenter()).y - 0.5f * (c.min.y + c.max.y);
     const float h = item.size().y;
     const Vec2 n = view->normalizedPosition;
     const float top = y + 0.5f * h, bottom = y - 0.5f * h;
     const float low = (H - V) * n.y - 0.5f * H, high = low + V;
+    // b: where the band's lower edge should go, one item's height past the item.
     float b;
     if (top > high) b = top - V + h;
     else if (bottom < low) b = bottom - h;
     else return;
-    const float target = std::clamp((H + b) / (H - V), 0.0f, 1.0f);
+    // The position whose band starts at b (inverting `low` above).
+    const float target = std::clamp((0.5f * H + b) / (H - V), 0.0f, 1.0f);
     const float t = std::clamp(10 * Engine::kFixedDeltaTime, 0.0f, 1.0f);
     view->setNormalizedPosition({n.x + (0 - n.x) * t, n.y + (target - n.y) * t});
 }

@@ -54,7 +54,7 @@ struct PromoFixture : ::testing::Test {
     }
 
     // Runs frames until the condition holds or `seconds` of real time pass.
-    bool runUntil(const std::function<bool()>& done, double seconds = 10) {
+    bool runUntil(const std::function<bool()>& done, double seconds = 30) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -78,7 +78,7 @@ TEST_F(CrossPromoFaults, EachMisbehaviourEndsTheStepWithItsLogLine) {
 TEST_F(CrossPromoFaults, PicturesThatClaimToBeHugeBecomePlaceholders) {
     pointAt("/images-giant");
     ASSERT_TRUE(h->load("MainMenu"));
-    ASSERT_TRUE(runUntil([&] { return CallForData::InterstitialAdsCP && active("/Canvas/CrossPromo"); }));
+    ASSERT_TRUE(runUntil([&] { return CallForData::InterstitialAdsCP && active("/Canvas/CrossPromo") && active("/Canvas/CPShort"); }));
     ASSERT_EQ(Catalogue::BackImages->size(), 3u);
     EXPECT_EQ(Catalogue::BackImages->at(0).name, Catalogue::IconImages->at(2).name) << "one shared placeholder";
 }
