@@ -75,6 +75,7 @@ TEST_F(CrossPromoMenu, ALaterVisitSendsNothingAndShowsTheElementsAtOnce) {
     ASSERT_TRUE(h->load("MainMenu"));
     ASSERT_TRUE(runUntil([&] { return feedReady(); }));
     EXPECT_FALSE(active("/Canvas/Featured")) << "decided at start, before the feed was in";
+    ASSERT_TRUE(runUntil([&] { return listBuilt(3); }));
     int requests = server->totalHits();
 
     ASSERT_TRUE(h->load("MainMenu"));
