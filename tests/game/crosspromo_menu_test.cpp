@@ -65,6 +65,7 @@ TEST_F(CrossPromoMenu, FeedFillsTheCatalogueAndSwitchesTheElementsOn) {
         EXPECT_EQ(content->child(i)->name(), std::to_string(i));
         EXPECT_EQ(content->child(i)->get<ui::Image>()->sprite.name, Catalogue::BackImages->at(i).name);
     }
+    ASSERT_TRUE(runUntil([&] { return !active("/Canvas/LoadingCover"); })) << "the first visit's cover is over everything";
     h->frames(1);  // the list lays out after the frame's updates
     ASSERT_TRUE(h->tap(std::string(kContent) + "/1"));
     ASSERT_EQ(h->openedLinks().size(), 1u);
@@ -181,6 +182,7 @@ TEST_F(CrossPromoMenu, TheIconButtonCyclesAndOpensTheGameOnShow) {
     ASSERT_TRUE(runUntil([&] { return img->sprite.name == Catalogue::IconImages->at(0).name; }));
     h->seconds(2);
     EXPECT_EQ(img->sprite.name, Catalogue::IconImages->at(1).name);
+    ASSERT_TRUE(runUntil([&] { return !active("/Canvas/LoadingCover"); }));
     ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
     ASSERT_TRUE(h->tap("/Canvas/CPShort"));
     EXPECT_EQ(h->openedLinks().back(), promo::PromoServer::storeLink(1));
