@@ -2,7 +2,7 @@
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
 Loading, MainScene, Loading_mm), the build list, the City and LevelIcon
-templates and the RenderTest demo. Each scene is built by its own module in
+templates, the robots, the levels and what they are made of, and the RenderTest demo. Each scene is built by its own module in
 tools/scenes/; rerun this after changing one (the output is committed, and two
 runs write the same bytes)."""
 import filecmp
@@ -11,7 +11,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import city, inapp, level_manager, loading, main_menu, main_scene, render_test  # noqa: E402
+from scenes import (city, inapp, level_manager, levels, loading, main_menu, main_scene, render_test,  # noqa: E402
+                    robots, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
 BUILD_LIST = ["MainMenu", "Loading_Characters", "InappScene", "Loading_Levels", "LevelManager", "Loading", "MainScene",
@@ -23,6 +24,7 @@ def outputs():
     return [
         ("prefabs/City.json", city.template),
         ("prefabs/LevelIcon.json", level_manager.level_icon),
+    ] + robots.outputs() + world_props.outputs() + levels.outputs() + [
         ("scenes/MainMenu.json", main_menu.scene),
         ("scenes/Loading_Characters.json", loading.characters),
         ("scenes/InappScene.json", inapp.scene),

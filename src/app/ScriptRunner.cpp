@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/character/CharacterBase.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
@@ -323,6 +324,22 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
         r.expect(r.logLines(a[0]) > 0, "a log line containing \"" + a[0] + "\"", "none");
+    });
+    // QA shortcuts through a level: a character's death, the hero carried to a prop.
+    addCommand("kill", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        auto* character = o ? o->get<CharacterBase>() : nullptr;
+        r.expect(character && !character->dead(), "a living character on " + a[0],
+                 !o ? "no such object" : character ? "a dead one" : "none");
+        if (character) character->kill();
+        r.harness().frames(1);
+    });
+    addCommand("place", 2, 2, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        SceneObject* at = r.harness().find(a[1]);
+        r.expect(o && at, a[0] + " and " + a[1], !o ? "no " + a[0] : "no " + a[1]);
+        if (o && at) o->setPosition(at->position());
+        r.harness().frames(1);
     });
 }
 

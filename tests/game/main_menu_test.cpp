@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/audio/Mixer.h"
 #include "platform/ui/Widgets.h"
 #include "state/LoadingBar.h"
@@ -88,10 +90,13 @@ TEST(MainMenu, OneMusicObjectLivesThroughEveryVisit) {
 
 TEST(LevelScreen, RateOpensTheStorePageAndLeadsThroughItsLoadingScreenToTheMenu) {
     Harness h;
+    prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/Win"));
-    ASSERT_TRUE(h.tap("/Canvas/MissionComplete/Box/Rate"));
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"}) h.find(std::string("/Levels/Level2/Enemies/") + e)->get<CharacterBase>()->kill();
+    h.seconds(6.2);
+    ASSERT_TRUE(h.tap("/Canvas/MissionCompletePanel/Box/Rate"));
     h.frames(1);
     EXPECT_EQ(h.openedLinks().size(), 1u);
     EXPECT_EQ(h.engine().sceneName(), "Loading_mm");
