@@ -433,7 +433,9 @@ TEST_F(ShopTest, TheRobotChosenHereIsTheHeroOfTheLevel) {
         allowAdverts();
         for (int i = 0; i < robot; ++i) {
             ASSERT_TRUE(h->tap("/Canvas/Next"));
-            if (!s.owned(s.currentItem)) ASSERT_TRUE(h->tap("/Canvas/Buy"));
+            if (!s.owned(s.currentItem)) {
+                ASSERT_TRUE(h->tap("/Canvas/Buy"));
+            }
         }
         const std::string name = s.items[size_t(robot)]->name();
         const RobotStats& shopStats = *s.items[size_t(robot)]->get<RobotStats>();
