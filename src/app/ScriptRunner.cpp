@@ -174,6 +174,11 @@ int ScriptRunner::runText(const std::string& text) {
     return failed_ > 0 || passed_ == 0 ? 1 : 0;
 }
 
+bool ScriptRunner::check(const std::string& text) {
+    std::vector<Line> lines;
+    return parse(text, lines);
+}
+
 int ScriptRunner::runFile(const std::string& path) {
     // A folder opens as a stream that reads nothing: it would pass as an empty script.
     std::error_code ec;

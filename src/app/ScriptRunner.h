@@ -29,6 +29,9 @@ public:
     // ran (a script that checks nothing proves nothing), 2 for a malformed
     // script (nothing runs then) or a path that is not a script file.
     int runText(const std::string& text);
+    // Reads the script without running it: false, with the malformed lines
+    // printed, when runText would refuse it.
+    bool check(const std::string& text);
     int runFile(const std::string& path);
 
     // For commands: record an expectation.

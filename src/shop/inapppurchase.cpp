@@ -87,7 +87,7 @@ void inapppurchase::start() {
     setPrice(kOwnedLabel);
     currentItem = 0;
     // The first robot is always owned, on a fresh store and after a reset alike.
-    prefs().setInt(ownershipKey(0), 1);
+    if (const std::string key = ownershipKey(0); !key.empty()) prefs().setInt(key, 1);
     setActive(BuyButton, false);
     if (SceneObject* robot = items[0].get())
         if (auto* anim = robot->getInChildren<Animator>(true)) anim->play(Animations[0]);
@@ -146,7 +146,9 @@ void inapppurchase::Buy() {
         setActive(Buy_canvas, true);
         return;
     }
-    prefs().setInt(ownershipKey(currentItem), 1);
+    const std::string key = ownershipKey(currentItem);
+    if (key.empty()) return;  // the robot's object is gone: nothing to own
+    prefs().setInt(key, 1);
     prefs().setInt(PlayerPreference, clampedSum(prefs().getInt(PlayerPreference, 0), -int64_t(cost)));
     setActive(BuyButton, false);
     setActive(PlayButton, true);

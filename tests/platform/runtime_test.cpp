@@ -268,3 +268,40 @@ TEST_F(RuntimeTest, DelayedDestroyAndInvokesRunOnGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Teardown filters each shared list once (tags, a surviving parent's children,
+// timers, sequences): what dies is gone from all of them, what lives stays.
+TEST_F(RuntimeTest, MassDestroyLeavesEveryListExact) {
+    SceneObject* keep = e().create("Keep");
+    std::vector<SceneObject*> kids;
+    int invoked = 0, resumed = 0;
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* k = e().create("K" + std::to_string(i), keep);
+        k->setTag(i % 2 ? "Odd" : "Even");
+        auto* r = k->add<Recorder>();
+        r->invokeRepeating([&] { ++invoked; }, 0.0f, 0.1f);
+        r->startSequence([](int* n) -> Sequence {
+            for (;;) {
+                co_await nextFrame();
+                ++*n;
+            }
+        }(&resumed));
+        kids.push_back(k);
+    }
+    h->frames(2);
+    for (int i = 0; i < 300; i += 3) e().destroy(kids[size_t(i)]);  // every third, of both tags
+    h->frames(1);
+    ASSERT_EQ(keep->children().size(), 200u);
+    for (SceneObject* k : keep->children()) EXPECT_NE(std::stoi(k->name().substr(1)) % 3, 0) << k->name();
+    EXPECT_EQ(e().findAllWithTag("Even").size(), 100u);
+    EXPECT_EQ(e().findAllWithTag("Odd").size(), 100u);
+    invoked = resumed = 0;
+    h->frames(12);  // 0.2 s: two invokes each
+    EXPECT_EQ(resumed, 200 * 12);
+    EXPECT_GE(invoked, 200 * 2);
+    EXPECT_LE(invoked, 200 * 3);
+}
+
+}  // namespace

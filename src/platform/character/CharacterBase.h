@@ -4,6 +4,10 @@
 // per-frame step and a per-physics-step health check, both for game code to
 // extend (override and call the base).
 //
+// Recovery, once recoveryDelay seconds have passed without damage: health
+// below the maximum rises at recoveryRate, health above it (game code may lift
+// it past the maximum) drops back to the maximum.
+//
 // Death: the health check finds health at or below zero on a physics step
 // and calls die() once; onDeath then passes the dead character's scene
 // object. The dead stay dead until revive().

@@ -350,7 +350,11 @@ void clearTemplateCache() { templateCache().clear(); }
 
 std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::string path = assetDir + "/scenes/build.json";
-    JsonResult parsed = parseJson(readFile(path), kSceneJsonLimits);
+    return parseBuildList(readFile(path), path);
+}
+
+std::vector<std::string> parseBuildList(const std::string& text, const std::string& path) {
+    JsonResult parsed = parseJson(text, kSceneJsonLimits);
     if (!parsed.ok()) throw LoadError(path + ": not valid JSON: " + parsed.error);
     const json& doc = parsed.value;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -358,7 +362,11 @@ std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::vector<std::string> out;
     for (auto& s : doc["scenes"]) {
         if (!s.is_string()) throw LoadError(path + ": scene names are texts");
-        out.push_back(s.get<std::string>());
+        std::string name = s.get<std::string>();
+        // The engine loads scenes/NAME.json: no other name could ever load.
+        if (name.empty() || name.find('/') != std::string::npos)
+            throw LoadError(path + ": \"" + name + "\" is not a scene file name");
+        out.push_back(std::move(name));
     }
     return out;
 }
