@@ -167,6 +167,22 @@ int typedObjectIndex(const json& v, CompileContext& ctx, bool (*isA)(const Compo
     return -1;
 }
 
+json writeObject(ObjectRef ref) {
+    SceneObject* o = ref.get();
+    return o ? json(o->path()) : json();
+}
+
+json writeCallback(const Callback& callback) {
+    Component* c = callback.target.get();
+    if (!c || !callback.action) return nullptr;
+    const ComponentType* type = registry().typeOf(c);
+    json out{{"target", c->object().path()},
+             {"call", (type ? type->name : readableTypeName(typeid(*c))) + "." + callback.action->name}};
+    if (callback.arg.kind == ArgKind::Int) out["arg"] = callback.arg.i;
+    else if (callback.arg.kind == ArgKind::Text) out["arg"] = callback.arg.s;
+    return out;
+}
+
 ValueSetter<Callback> callback(const json& v, CompileContext& ctx) {
     expect(v.is_object() && v.contains("target") && v.contains("call"), ctx,
            "a binding {\"target\": path, \"call\": \"Type.operation\", \"arg\": value}");
