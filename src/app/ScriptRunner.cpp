@@ -131,7 +131,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
         std::string s = trim(raw);
         if (s.empty() || s[0] == '#') continue;
         size_t sp = s.find_first_of(" \t");
-        Line line{number, s.substr(0, sp), {}};
+        Line line{number, s.substr(0, sp), {}, {}};
         std::string rest = sp == std::string::npos ? "" : trim(s.substr(sp));
         auto it = commands_.find(line.command);
         if (it == commands_.end()) {

@@ -115,6 +115,7 @@ std::string toWord(const json& v, CompileContext& ctx, const std::vector<std::st
     std::string list;
     for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
     ctx.fail("expected one of " + list + ", found \"" + word + "\"");
+    return {};
 }
 Vec3 toVec3(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number(), ctx,
