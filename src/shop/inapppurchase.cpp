@@ -31,7 +31,7 @@ void setFill(const ObjectRef& bar, float amount) {
 }
 
 // Balances stay 32-bit: a sum past either end stops at that end instead of
-// wrapping (a developer holding R long enough must not turn rich into broke).
+// wrapping (pressing the developer's R often enough must not turn rich into broke).
 int clampedSum(int a, int64_t b) {
     const int64_t sum = int64_t(a) + b;
     return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -87,7 +87,7 @@ void inapppurchase::start() {
     setPrice(kOwnedLabel);
     currentItem = 0;
     // The first robot is always owned, on a fresh store and after a reset alike.
-    prefs().setInt(ownershipKey(0), 1);
+    if (const std::string key = ownershipKey(0); !key.empty()) prefs().setInt(key, 1);
     setActive(BuyButton, false);
     if (SceneObject* robot = items[0].get())
         if (auto* anim = robot->getInChildren<Animator>(true)) anim->play(Animations[0]);
@@ -146,7 +146,9 @@ void inapppurchase::Buy() {
         setActive(Buy_canvas, true);
         return;
     }
-    prefs().setInt(ownershipKey(currentItem), 1);
+    const std::string key = ownershipKey(currentItem);
+    if (key.empty()) return;  // the robot's object is gone: nothing to own
+    prefs().setInt(key, 1);
     prefs().setInt(PlayerPreference, clampedSum(prefs().getInt(PlayerPreference, 0), -int64_t(cost)));
     setActive(BuyButton, false);
     setActive(PlayButton, true);

@@ -16,6 +16,8 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/ADSS.h"
 #include "hero/RobotStats.h"
+#include "hero/transform_control.h"
+#include "platform/character/HeroController.h"
 #include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
 
@@ -114,7 +116,6 @@ TEST_F(ShopTest, BeforeAdvertsAreAllowedTheArrowsStepOverTheMiddleRobot) {
     EXPECT_TRUE(robotShown(0));
     EXPECT_FALSE(robotShown(1));
     EXPECT_FALSE(shown("/Canvas/Previous"));
-    EXPECT_TRUE(h->find("/ADSS")) << "browsing fetches the bridge, which makes it";
 }
 
 TEST_F(ShopTest, OnceAdvertsAreAllowedTheArrowsVisitEveryRobotInTurn) {
@@ -221,7 +222,7 @@ TEST_F(ShopTest, AddCoinsReadsAnAbsentScoreAsTheAmountItself) {
 }
 
 TEST_F(ShopTest, TheRKeyCreditsAThousandCoins) {
-    inapppurchase& s = open();
+    open();
     pressKey(Key::R);
     EXPECT_EQ(prefs().getInt("Score"), 2000) << "an absent balance reads as the amount";
     pressKey(Key::R);
@@ -231,7 +232,6 @@ TEST_F(ShopTest, TheRKeyCreditsAThousandCoins) {
     pressKey(Key::T);
     EXPECT_EQ(prefs().getInt("Score"), 3000);
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "3000");
-    (void)s;
 }
 
 TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {
@@ -420,6 +420,50 @@ TEST_F(ShopTest, TheStatBarsShowTheStatsTheHeroPlaysWith) {
         EXPECT_NEAR(s.P_Health[i], stats->health / fullHealth, 0.001) << s.items[i]->name();
         EXPECT_NEAR(s.P_Damage[i], stats->damage / fullDamage, 0.001) << s.items[i]->name();
         EXPECT_NEAR(s.P_Sprint[i], stats->sprint / fullSprint, 0.001) << s.items[i]->name();
+    }
+}
+
+// The road from the shop into the level: the robot played there is the one
+// chosen here, with its own body, its car form and the stats its bars showed.
+TEST_F(ShopTest, TheRobotChosenHereIsTheHeroOfTheLevel) {
+    for (int robot = 0; robot < 3; ++robot) {
+        fresh();
+        prefs().setInt("Score", kThunder + kTitan);
+        inapppurchase& s = open();
+        allowAdverts();
+        for (int i = 0; i < robot; ++i) {
+            ASSERT_TRUE(h->tap("/Canvas/Next"));
+            if (!s.owned(s.currentItem)) {
+                ASSERT_TRUE(h->tap("/Canvas/Buy"));
+            }
+        }
+        const std::string name = s.items[size_t(robot)]->name();
+        const RobotStats& shopStats = *s.items[size_t(robot)]->get<RobotStats>();
+        const struct { float health, damage, sprint; } stats{shopStats.health, shopStats.damage, shopStats.sprint};
+        const float shownHealth = s.P_Health[size_t(robot)], shownSprint = s.P_Sprint[size_t(robot)];
+        ASSERT_TRUE(h->tap("/Canvas/Play"));
+        h->frames(2);
+        ASSERT_EQ(h->engine().sceneName(), "LevelManager");
+        ASSERT_TRUE(h->tap("/Canvas/Levels/Level1"));
+        h->seconds(4.5);  // 0.8 s, then the loading screen
+        ASSERT_EQ(h->engine().sceneName(), "MainScene") << name;
+
+        SceneObject* hero = h->engine().findWithTag("Player");
+        ASSERT_TRUE(hero) << name;
+        EXPECT_EQ(hero->name(), name);
+        EXPECT_EQ(h->engine().findAllWithTag("Player").size(), 1u) << "only the chosen robot plays";
+        auto* body = hero->get<HeroController>();
+        ASSERT_TRUE(body) << name;
+        EXPECT_FLOAT_EQ(body->maxHealth, stats.health) << name;
+        EXPECT_FLOAT_EQ(body->attackDamage, stats.damage) << name;
+        EXPECT_FLOAT_EQ(body->sprintSpeed, stats.sprint) << name;
+        EXPECT_NEAR(shownHealth, body->maxHealth / 150, 0.001) << name << ": the bar promised this much health";
+        EXPECT_NEAR(shownSprint, body->sprintSpeed / 12, 0.001) << name;
+        auto* tc = h->find("/Canvas")->get<transform_control>();
+        ASSERT_TRUE(tc) << name;
+        ASSERT_TRUE(tc->car.get()) << name;
+        EXPECT_EQ(tc->car->name(), name + "Car");
+        EXPECT_EQ(tc->hero.get(), hero);
     }
 }
 

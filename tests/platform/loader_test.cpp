@@ -239,6 +239,19 @@ TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
     }
 }
 
+TEST(BuildListText, NamesThatNoSceneFileHasAreRefused) {
+    EXPECT_EQ(parseBuildList(R"({"scenes":["A","B"]})", "b.json"), (std::vector<std::string>{"A", "B"}));
+    for (const char* text : {R"({"scenes":[""]})", R"({"scenes":["../secret"]})", R"({"scenes":["a/b"]})"}) {
+        try {
+            parseBuildList(text, "b.json");
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("b.json: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("not a scene file name"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(LoaderTest, CallbackMessagesReachOnlyBindableOperations) {
     assets.scene("S", R"({"objects":[{"name":"Bridge","components":[{"type":"Panel"}]}]})");
     Harness h(assets.dir());

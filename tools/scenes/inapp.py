@@ -23,7 +23,7 @@ FULL_MARKS = {"health": 150.0, "damage": 50.0, "sprint": 12.0}
 
 SHOP = "/Canvas"
 STAGE_Y = 0.6  # top of the stage
-CAR_SPOT = (-3.7, 0.35, -3.4)  # the car's plinth: right of the robot as the camera sees it, and behind
+CAR_SPOT = (-3.6, 0.35, -3.5)  # the car's plinth: right of the robot as the camera sees it, and behind
 INK = [0.05, 0.06, 0.1, 1]
 MUTED = [0.7, 0.76, 0.9, 1]
 STEEL = [0.22, 0.24, 0.3, 1]
@@ -64,6 +64,14 @@ def stage():
     for i, r in enumerate(ROBOTS):
         robots.append({"template": "robots/" + r["template"], "name": r["template"], "position": [0, 0, 0],
                        **({} if i == 0 else {"active": False})})
+    # The cars stand a little smaller than life beside the robot, so the
+    # biggest (Titan's truck) stays clear of the robot and the screen's edge.
+    cars = group("Turn", [0, 0, 0], [
+        {"template": "robots/" + r["template"] + "Car", "name": r["template"] + "Car",
+         **({} if i == 0 else {"active": False})}
+        for i, r in enumerate(ROBOTS)
+    ], components=[{"type": "Turntable", "degreesPerSecond": -12}])
+    cars["scale"] = [0.85, 0.85, 0.85]
     return group("Stage", [0, 0, 0], [
         mesh("Base", "cylinder", [0, 0.2, 0], [4.8, 0.2, 4.8], STEEL, shine=0.7),
         mesh("Rim", "cylinder", [0, 0.42, 0], [5.0, 0.03, 5.0], [0.3, 0.8, 1.0, 1], emission=1.0, shadows=False),
@@ -78,11 +86,7 @@ def stage():
             mesh("PlinthRim", "cylinder", [0, -0.05, 0], [5.2, 0.025, 5.2], [1.0, 0.7, 0.3, 1], emission=1.0,
                  shadows=False),
             mesh("PlinthTop", "cylinder", [0, -0.01, 0], [4.8, 0.02, 4.8], [0.16, 0.17, 0.22, 1], shine=0.85),
-            group("Turn", [0, 0, 0], [
-                {"template": "robots/" + r["template"] + "Car", "name": r["template"] + "Car",
-                 "rotation": [0, 0, 0], **({} if i == 0 else {"active": False})}
-                for i, r in enumerate(ROBOTS)
-            ], components=[{"type": "Turntable", "degreesPerSecond": -12}]),
+            cars,
         ]),
     ])
 
@@ -96,7 +100,7 @@ def world():
         {"name": "Sun", "rotation": [52, 160, 0],
          "components": [{"type": "DirectionalLight", "color": [1, 0.95, 0.88, 1], "intensity": 1.15,
                          "shadows": True, "shadowDistance": 25}]},
-        {"name": "MainCamera", "position": [-0.15, 2.5, 8.0], "rotation": [6, 180, 0],
+        {"name": "MainCamera", "position": [0.2, 2.5, 8.0], "rotation": [6, 180, 0],
          "components": [{"type": "Camera", "fieldOfView": 40, "nearClip": 0.3, "farClip": 120}]},
         {"name": "Showroom", "children": showroom()},
         stage(),
@@ -159,8 +163,10 @@ def header():
     ])
 
 
-def arrow(name, sprite, x, op):
-    return button(name, at((0.5, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
+def arrow(name, sprite, anchor, x, op):
+    # Held to the screen's sides (the previous arrow just clear of the card), so
+    # wider and narrower screens keep both in view.
+    return button(name, at((anchor, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
                   sprite="circle", children=[icon("Icon", sprite, at((0.5, 0.5), (0, 0), (44, 44)))])
 
 
@@ -170,16 +176,16 @@ def lock():
     return ui("Lock", [FULL], [
         ui("Dim", [at((0.5, 0.5), (20, 20), (1500, 1150)),
                    {"type": "Image", "sprite": "glow", "color": [0.0, 0.0, 0.02, 0.92], "raycastTarget": False}]),
-        ui("Badge", [at((0.5, 0), (-20, 160), (210, 60)), panel([0.05, 0.06, 0.1, 0.92], "pill")], [
+        ui("Badge", [at((0.5, 0), (40, 160), (210, 60)), panel([0.05, 0.06, 0.1, 0.92], "pill")], [
             icon("Icon", "lock", at((0, 0.5), (38, 0), (36, 36)), GOLD),
             label("Text", "尚未解锁", 26, at((0, 0.5), (64, 0), (130, 40), pivot=(0, 0.5)), WHITE, "middleLeft"),
         ]),
-        icon("TagCoin", "coin", at((0.5, 0), (-18, 78), (40, 40))),
+        icon("TagCoin", "coin", at((0.5, 0), (-58, 78), (40, 40))),
     ], active=False)
 
 
 def price_tag():
-    return ui("Price", [at((0.5, 0), (80, 78), (260, 64)), panel([0.04, 0.05, 0.1, 0.9], "pill")], [
+    return ui("Price", [at((0.5, 0), (40, 78), (260, 64)), panel([0.04, 0.05, 0.1, 0.9], "pill")], [
         label("Label", "机甲已启动", 30, at((0.5, 0.5), (12, 0), (200, 50)), GOLD),
     ])
 
@@ -220,8 +226,8 @@ def interface(bars):
         lock(),
         header(),
         info_card(bars[0]),
-        arrow("Previous", "arrow_left", -180, "inapppurchase.PreviousItem"),
-        arrow("Next", "arrow_right", 560, "inapppurchase.NextItem"),
+        arrow("Previous", "arrow_left", 0, 460, "inapppurchase.PreviousItem"),
+        arrow("Next", "arrow_right", 1, -80, "inapppurchase.NextItem"),
         button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40,
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
         button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40,

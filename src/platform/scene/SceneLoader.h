@@ -75,6 +75,8 @@ Template loadTemplate(const std::string& assetDir, const std::string& name);
 void clearTemplateCache();
 // The build list: assetDir/scenes/build.json, { "scenes": ["MainMenu", ...] }.
 std::vector<std::string> loadBuildList(const std::string& assetDir);
+// The same from its text; fileName starts the messages. Throws LoadError.
+std::vector<std::string> parseBuildList(const std::string& text, const std::string& fileName);
 
 // Creates the objects of `data` dormant (roots under `parent`, the first root at
 // the given pose when `pose` is set), fills their fields and returns them in
