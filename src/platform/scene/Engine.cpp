@@ -619,15 +619,16 @@ void Engine::runSequences() {
     for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
         SeqEntry& e = sequences_[i];
         if (!e.handle || e.lastRun == frame) continue;  // suspended this frame: next frame at the earliest
-        bool ready = false;
-        switch (e.kind) {
-            case SequenceWait::Frame: ready = true; break;
-            case SequenceWait::GameTime: ready = time_ >= e.until; break;
-            case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
-            case SequenceWait::Condition: ready = (*e.handle.promise().wait.condition)(); break;
-            case SequenceWait::Done: break;  // never stored: a finished sequence is dropped
+        if (e.kind != SequenceWait::Frame) [[unlikely]] {  // most waits are for the next frame
+            bool ready = false;
+            switch (e.kind) {
+                case SequenceWait::GameTime: ready = time_ >= e.until; break;
+                case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
+                case SequenceWait::Condition: ready = (*e.handle.promise().wait.condition)(); break;
+                default: break;  // Done is never stored: a finished sequence is dropped
+            }
+            if (!ready) continue;
         }
-        if (!ready) continue;
         walking_ = runningSequence_ = i;
         Sequence::Handle h = e.handle;
         h.resume();
@@ -637,9 +638,10 @@ void Engine::runSequences() {
             finish(i);
             continue;
         }
+        // lastRun stays: the walk visits each entry once, and only sequences
+        // started (and so run once) outside it this frame need skipping.
         after.kind = w.kind;
         after.until = w.until;
-        after.lastRun = frame;
     }
     walking_ = runningSequence_ = kNoSequence;
     if (finishedSequences_) dropFinishedSequences();

@@ -166,7 +166,10 @@ private:
         // A copy of the wait, taken when the sequence suspends, so the walk reads
         // these entries (one array) and touches a coroutine frame only to resume it.
         double until = 0;
-        uint32_t lastRun = 0;  // low bits of the frame it last ran in: resumed in a later one only
+        // Low bits of the frame in which it was last resumed outside the frame's
+        // walk (when it started): the walk skips it in that frame. (The walk
+        // itself visits each entry once, so it does not update this.)
+        uint32_t lastRun = 0;
         SequenceWait::Kind kind = SequenceWait::Frame;
         bool running = false;
         bool cancelled = false;
