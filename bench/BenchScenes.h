@@ -1,10 +1,7 @@
 #pragma once
 // Scenes the presentation benchmarks draw: a city of N meshes and an interface
 // of N elements, built in code on the current engine.
-#include <algorithm>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
@@ -13,62 +10,33 @@
 
 namespace mecha::bench {
 
-// How many of a scene's mesh renderers sit at each depth of the hierarchy
-// (1: an object at the top of the scene).
-inline std::map<int, int> meshDepths() {
-    std::map<int, int> depths;
-    for (MeshRenderer* mr : MeshRenderer::all()) {
-        int d = 0;
-        for (const SceneObject* o = &mr->object(); o; o = o->parent()) ++d;
-        ++depths[d];
-    }
-    return depths;
-}
-
 // Towers with roofs, roads and street lamps on a grid, a camera looking over
 // them from street height and a shadow-casting sun: `meshes` renderers in all.
-// The renderers hang at the depths `depths` gives, in the same shares (the
-// real city's, so that a transform's walk up the hierarchy costs what it costs
-// there); the groups between them and the city are at rest, so the picture is
-// the same at any depth. Empty: all directly under the city (depth 2).
-inline void buildCity(Engine& e, int meshes, const std::map<int, int>& depths = {}) {
+// Each mesh hangs `depth` levels below the top, counting the city object (the
+// game's city places its lamps' poles at /City/Block_1_2/Lamp0/Pole: depth 4).
+inline void buildCity(Engine& e, int meshes, int depth = 4) {
     SceneObject* sun = e.create("Sun");
-    sun->localRotation = Quat::euler(48, -35, 0);
+    sun->setLocalRotation(Quat::euler(48, -35, 0));
     addComponent<DirectionalLight>(sun, "DirectionalLight");
     SceneObject* cam = e.create("Camera");
-    cam->localPosition = {0, 12, -40};
-    cam->localRotation = Quat::euler(12, 20, 0);
+    cam->setLocalPosition({0, 12, -40});
+    cam->setLocalRotation(Quat::euler(12, 20, 0));
     addComponent<Camera>(cam, "Camera")->farClip = 500;
     SceneObject* city = e.create("City");
     const char* shapes[] = {"box", "box", "box", "cylinder", "sphere", "wedge"};
     const int side = 45;
-    int total = 0;
-    for (auto& [d, n] : depths) total += n;
-    // Mesh i's depth: the shares laid end to end over the meshes.
-    auto depthOf = [&](int i) {
-        if (!total) return 2;
-        long long at = (long long)i * total / meshes, sum = 0;
-        for (auto& [d, n] : depths)
-            if (at < (sum += n)) return std::max(d, 2);
-        return std::max(depths.rbegin()->first, 2);
-    };
-    // Groups of 16 meshes share their chain of parents, as a block's parts do.
-    std::map<std::pair<int, int>, SceneObject*> chains;
-    auto parentFor = [&](int i, int depth) {
-        SceneObject* p = city;
-        for (int level = 2; level < depth; ++level) {
-            SceneObject*& g = chains[{level * 1000 + depth, i / 16}];
-            if (!g) g = e.create("G" + std::to_string(level) + "_" + std::to_string(i / 16), p);
-            p = g;
-        }
-        return p;
-    };
+    // Groups of 16 meshes share one chain of plain objects under the city.
+    SceneObject* group = city;
     for (int i = 0; i < meshes; ++i) {
-        SceneObject* o = e.create("M" + std::to_string(i), parentFor(i, depthOf(i)));
+        if (i % 16 == 0) {
+            group = city;
+            for (int d = 2; d < depth; ++d) group = e.create("G" + std::to_string(i / 16), group);
+        }
+        SceneObject* o = e.create("M" + std::to_string(i), group);
         int gx = i % side - side / 2, gz = i / side - side / 2;
         float h = float(4 + (i * 7919) % 37);
-        o->localPosition = {float(gx) * 9, h / 2, float(gz) * 9};
-        o->localScale = {6, h, 6};
+        o->setLocalPosition({float(gx) * 9, h / 2, float(gz) * 9});
+        o->setLocalScale({6, h, 6});
         auto* mr = addComponent<MeshRenderer>(o, "MeshRenderer");
         mr->shape = shapes[i % 6];
         mr->pattern = i % 3 == 0 ? "windows" : "plain";

@@ -62,7 +62,7 @@ public:
             SceneObject* c = e.create("Crate");
             int pile = i / 10, k = i % 10;
             Vec3 base = pile % 2 ? Vec3{float(pile) * 6.0f, 0, 30} : Vec3{0, 0, 4.0f + float(pile) * 6.0f};
-            c->localPosition = base + Vec3{float(k % 3) * 1.1f - 1.1f, 0.5f + float(k / 3) * 1.05f, 0};
+            c->setLocalPosition(base + Vec3{float(k % 3) * 1.1f - 1.1f, 0.5f + float(k / 3) * 1.05f, 0});
             c->add<BoxCollider>();
             auto* rb = c->add<Rigidbody>();
             rb->mass = 20;

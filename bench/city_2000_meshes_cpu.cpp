@@ -1,19 +1,14 @@
 // CPU time our renderer spends per frame gathering a 2000-mesh city into
-// instanced draw lists (culling, matrices, per-shape batches), headless. The
-// meshes sit as deep in the hierarchy as the real city's do (measured on the
-// main menu's city before the run).
+// instanced draw lists (culling, matrices, per-shape batches), headless, and
+// how that time changes when the same meshes hang deeper in the hierarchy.
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
 
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
 
 #include "BenchScenes.h"
 #include "app/GameComponents.h"
-#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/render/SceneFrame.h"
 
@@ -21,20 +16,11 @@ using namespace mecha;
 
 namespace {
 int g_calls = 0, g_meshes = 0;
-std::map<int, int> g_depths;  // the real city's meshes by depth
 
-std::unique_ptr<Runtime> headless(const std::string& assetDir) {
-    RuntimeOptions o;
-    o.assetDir = assetDir;
-    o.registerGameTypes = registerAllComponents;
-    std::string error;
-    return Runtime::create(std::move(o), error);
-}
-
+// range(0): how deep each mesh hangs below the top of the scene.
 void city_2000_meshes_cpu(benchmark::State& state) {
-    auto rt = headless("/nonexistent");
-    Engine& e = rt->engine();
-    bench::buildCity(e, 2000, g_depths);
+    Engine e("/nonexistent");
+    bench::buildCity(e, 2000, int(state.range(0)));
     SceneFrame f;
     for (auto _ : state) {
         buildSceneFrame(f, 16.0f / 9.0f);
@@ -43,23 +29,20 @@ void city_2000_meshes_cpu(benchmark::State& state) {
     g_calls = f.drawCalls();
     g_meshes = f.meshes;
 }
-BENCHMARK(city_2000_meshes_cpu)->Unit(benchmark::kMillisecond);
+// Depth 4 is the game's city; depth 12 shows gathering does not grow with depth
+// (world transforms are cached, not walked up the hierarchy per mesh).
+BENCHMARK(city_2000_meshes_cpu)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
-    {
-        auto rt = headless(MECHA_ASSET_DIR);
-        if (rt->engine().loadSceneNow("MainMenu")) g_depths = bench::meshDepths();
-    }
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
-    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes)\n", ms, g_meshes);
+    const double ms = reporter.cpu["city_2000_meshes_cpu/4"];
+    const double deep = reporter.cpu["city_2000_meshes_cpu/12"];
+    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes at depth 4)\n", ms, g_meshes);
+    std::printf("figure: city_gather_depth_12_vs_4 = %.2f (goal <= 1.15)\n", ms > 0 ? deep / ms : 0);
     std::printf("figure: city_2000_meshes_draw_calls = %d calls\n", g_calls);
-    std::string depths;
-    for (auto& [d, n] : g_depths) depths += (depths.empty() ? "" : ", ") + std::to_string(n) + " at " + std::to_string(d);
-    std::printf("city_2000_meshes_cpu: meshes placed by the main menu city's depths (%s)\n", depths.c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 namespace mecha {
 
 struct AppOptions {
+    bool help = false;        // --help: print the usage and exit 0
     bool headless = false;
     std::string scene;        // empty: the first scene of the build list
     std::string prefsPath;    // empty: the user's data directory
@@ -14,11 +15,13 @@ struct AppOptions {
     std::string script;       // --script FILE (headless scenario run)
     std::optional<double> seconds;  // stop after this much real time of frames
     std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
-    int frames = 0;
+    std::optional<int> frames;      // stop after this many frames (1/60 s each, as fast as they go)
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
 };
 
+// The usage text printed by --help and after a bad command line.
+const char* usage();
 // Parses the command line; on a bad one, returns nullopt and fills error.
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
 // Runs the game; returns the process exit status.

@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "platform/host/Runtime.h"
+#include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -17,7 +18,7 @@ std::string defaultAssetDir() {
     return MECHA_ASSET_DIR;
 }
 
-Harness::Harness(std::string assetDir, bool keepPrefs) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -26,13 +27,23 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     host_ = host.get();
     setNativeHost(std::move(host));
     // Headless: no window or GL, but input is delivered each frame, the
-    // interface is laid out at 1280x720 and the silent mixer advances.
+    // interface is laid out at 1280x720 and the silent mixer advances. A
+    // windowed run draws the same frames into a window nobody sees.
     RuntimeOptions options;
-    options.assetDir = std::move(assetDir);
+    options.assetDir = assetDir;
     options.registerGameTypes = registerAllComponents;
+    options.startGame = startGame;
+    options.presentation = {.headless = !window, .vsync = false, .audio = false, .hidden = true};
+    options.renderSmoothing = false;  // the same frames as headless
     std::string error;
-    runtime_ = Runtime::create(std::move(options), error);  // headless cannot fail
+    runtime_ = Runtime::create(options, error);
+    if (!runtime_) {  // no display: headless, which cannot fail
+        logError("harness: no window for pictures: " + error);
+        options.presentation = {.headless = true};
+        runtime_ = Runtime::create(std::move(options), error);
+    }
     engine_ = &runtime_->engine();
+    windowed_ = !runtime_->presentation().headless();
 }
 
 Harness::~Harness() {
@@ -42,14 +53,22 @@ Harness::~Harness() {
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
 
+void Harness::step() {
+    // A window shows the previous frame only when the next begins, so the last
+    // frame drawn stays in the back buffer for screenshot().
+    if (windowed_ && drawn_) runtime_->presentation().present();
+    runtime_->frame(kFrameTime);
+    drawn_ = windowed_;
+}
+
 void Harness::frames(int n) {
-    for (int i = 0; i < n && !engine_->quitRequested(); ++i) runtime_->frame(kFrameTime);
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i) step();
 }
 
 void Harness::seconds(double s) {
     double end = engine_->time() + s;
     do {
-        runtime_->frame(kFrameTime);
+        step();
     } while (engine_->time() < end - 1e-9 && !engine_->quitRequested());
 }
 
@@ -59,6 +78,16 @@ void Harness::realSeconds(double s) {
 }
 
 net::Http& Harness::http() { return runtime_->downloads(); }
+
+bool Harness::screenshot(const std::string& pngPath, std::string& error) {
+    if (!windowed_ || !drawn_) {
+        error = windowed_ ? "no frame drawn yet" : "the harness has no window";
+        return false;
+    }
+    return runtime_->presentation().screenshot(pngPath, error);
+}
+
+bool Harness::capture(Bitmap& out) { return windowed_ && drawn_ && runtime_->presentation().capture(out); }
 
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 

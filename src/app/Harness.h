@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -23,8 +24,10 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     // A fresh run: process state reset, every component registered, an
-    // in-memory preference store unless keepPrefs is set.
-    explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false);
+    // in-memory preference store unless keepPrefs is set. With `window`, frames
+    // are drawn into a hidden 1280x720 window (needs a display) so that
+    // screenshot() can take real pictures; otherwise nothing is drawn.
+    explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false, bool window = false);
     ~Harness();
 
     Engine& engine() { return *engine_; }
@@ -45,6 +48,12 @@ public:
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
 
+    // Windowed runs: writes the frame drawn last as PNG; false and `error`
+    // set without a window or when the file cannot be written.
+    bool screenshot(const std::string& pngPath, std::string& error);
+    // Windowed runs: the frame drawn last; false without a window.
+    bool capture(Bitmap& out);
+
     // Real downloads, as in the game.
     net::Http& http();
 
@@ -54,9 +63,13 @@ public:
     const std::vector<std::string>& openedLinks() const { return links_; }
 
 private:
+    void step();
+
     std::unique_ptr<Runtime> runtime_;
     Engine* engine_ = nullptr;
     RecordingHost* host_ = nullptr;
+    bool windowed_ = false;
+    bool drawn_ = false;  // a frame waits in the back buffer
     std::vector<std::string> links_;
 };
 

@@ -42,7 +42,7 @@ protected:
     }
     SceneObject* box(const char* name, Vec3 pos, Vec3 size, bool trigger = false) {
         SceneObject* o = engine->create(name);
-        o->localPosition = pos;
+        o->setLocalPosition(pos);
         auto* c = o->add<BoxCollider>();
         c->size = size;
         c->isTrigger = trigger;
@@ -55,7 +55,7 @@ protected:
     HeroController* hero(Vec3 at) {
         SceneObject* o = engine->create("Hero");
         o->setTag("Player");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         auto* rb = o->add<Rigidbody>();
         rb->mass = 80;
         rb->friction = 0;
@@ -71,7 +71,7 @@ protected:
     template <class AI = EnemyAI> AI* enemy(Vec3 at) {
         SceneObject* o = engine->create("Enemy");
         o->setTag("Enemy");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         o->add<NavMeshAgent>();
         o->add<Rigidbody>()->setKinematic(true);
         auto* cap = o->add<CapsuleCollider>();

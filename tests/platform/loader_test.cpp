@@ -84,6 +84,17 @@ TEST_F(LoaderTest, FillsEveryKindOfField) {
     EXPECT_EQ(b->picked, 4);
 }
 
+TEST_F(LoaderTest, APlacedTemplateCanSwitchItsComponentsOff) {
+    assets.scene("S", R"({"objects":[{"template":"Bit","name":"Off","set":{"":{"Panel":{"enabled":false,"count":5}}}},
+                                     {"template":"Bit","name":"On"}]})");
+    Harness h(assets.dir());
+    ASSERT_TRUE(h.load("S")) << h.engine().fatalError();
+    auto* off = h.find("/Off")->get<Panel>();
+    EXPECT_FALSE(off->enabled());
+    EXPECT_EQ(off->count, 5);
+    EXPECT_TRUE(h.find("/On")->get<Panel>()->enabled()) << "the template itself is unchanged";
+}
+
 TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
     struct Case { const char* json; std::vector<std::string> mentions; };
     const Case cases[] = {
@@ -101,6 +112,7 @@ TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
         {R"({"objects":[{"name":"A","components":[{"type":"Panel","spawn":"NoSuchTemplate"}]}]})", {"'spawn'", "NoSuchTemplate"}},
         {R"({"objects":[{"name":"A","colour":"red"}]})", {"'/A'", "colour"}},
         {R"({"objects":[{"template":"Bit","name":"X","set":{"":{"Panel":{"count":"x"}}}}]})", {"'/X'", "'count'"}},
+        {R"({"objects":[{"template":"Bit","name":"X","set":{"":{"Panel":{"enabled":1}}}}]})", {"'/X'", "'enabled'", "true or false"}},
         {R"({"objects":[{"name":"A","components":[{"type":"Panel","offset":[1,2]}]}]})", {"'offset'", "[x, y, z]"}},
         {R"({"objects":[{"name":"A",]})", {"bad.json", "not valid JSON"}},
     };
@@ -224,6 +236,19 @@ TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
         }
         Harness h(assets.dir());  // and the engine is made, with the reason kept
         EXPECT_NE(h.engine().fatalError().find(c.mentions), std::string::npos) << h.engine().fatalError();
+    }
+}
+
+TEST(BuildListText, NamesThatNoSceneFileHasAreRefused) {
+    EXPECT_EQ(parseBuildList(R"({"scenes":["A","B"]})", "b.json"), (std::vector<std::string>{"A", "B"}));
+    for (const char* text : {R"({"scenes":[""]})", R"({"scenes":["../secret"]})", R"({"scenes":["a/b"]})"}) {
+        try {
+            parseBuildList(text, "b.json");
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("b.json: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("not a scene file name"), std::string::npos) << e.what();
+        }
     }
 }
 

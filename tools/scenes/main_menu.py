@@ -73,5 +73,5 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": backdrop(distance=12, height=2.2, yaw=195, look=3.4) + [music, root]}
+    return {"objects": backdrop(distance=9, height=1.0, yaw=195, look=1.3) + [music, root]}
 

@@ -68,7 +68,7 @@ int Animator::partIndex(const std::string& path) {
     }
     for (size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].object == o->ref()) return int(i);
-    parts_.push_back({o->ref(), o->localPosition, o->localPosition, o->localRotation, o->localRotation});
+    parts_.push_back({o->ref(), o->localPosition(), o->localPosition(), o->localRotation(), o->localRotation()});
     return int(parts_.size() - 1);
 }
 
@@ -136,8 +136,8 @@ bool Animator::play(const std::string& name, float fade) {
     }
     for (Part& p : parts_)
         if (SceneObject* o = p.object.get()) {
-            p.fromPos = o->localPosition;
-            p.fromRot = o->localRotation;
+            p.fromPos = o->localPosition();
+            p.fromRot = o->localRotation();
         }
     current_ = next;
     time_ = 0;
@@ -203,8 +203,8 @@ void Animator::pose(float blend) {
             pos = lerp(p.fromPos, pos, blend);
             rot = Quat::slerp(p.fromRot, rot, blend);
         }
-        o->localPosition = pos;
-        o->localRotation = rot.normalized();
+        o->setLocalPosition(pos);
+        o->setLocalRotation(rot.normalized());
     }
 }
 

@@ -79,6 +79,7 @@ std::unique_ptr<Runtime> Runtime::create(RuntimeOptions options, std::string& er
     if (!rt->presentation_) return nullptr;
     rt->steps_ = std::make_unique<Steps>(*rt);
     rt->engine_->addSubsystem(rt->steps_.get());
+    if (options.startGame) options.startGame(*rt->engine_);
     return rt;
 }
 

@@ -70,6 +70,9 @@ struct RuntimeOptions {
     // The game's own component types, registered after the platform's (once per
     // process; the registry keeps them).
     std::function<void()> registerGameTypes;
+    // The game's own start of a run, once every facility exists and before the
+    // first frame (objects that must hear the native host from the first frame).
+    std::function<void(Engine&)> startGame;
     // Moving bodies and agents drawn where they are between physics steps
     // (PhysicsWorld::setRenderSmoothing). Default: on with a window.
     std::optional<bool> renderSmoothing;

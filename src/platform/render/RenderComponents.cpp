@@ -76,6 +76,14 @@ const RenderSettings& RenderSettings::current() {
 
 void FollowCamera::lateUpdate() {
     SceneObject* t = target.get();
+    if (!targetTag.empty() && (!t || !t->activeInHierarchy())) {
+        // Whichever object wears the tag now (the robot chosen for this level).
+        if (SceneObject* tagged = engine().findWithTag(targetTag)) {
+            t = tagged;
+            target = tagged->ref();
+            placed_ = false;
+        }
+    }
     if (!t) return;
     Input& in = input();
     yaw += in.axis("LookX") * orbitSpeed;

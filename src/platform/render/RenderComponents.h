@@ -74,6 +74,7 @@ public:
 class FollowCamera final : public Component {
 public:
     ObjectRef target;
+    std::string targetTag;    // set: follows the active object with this tag when target is missing or hidden
     float distance = 9;
     float height = 4;
     float lookHeight = 1.5f;  // looks at the target's position plus this much up
@@ -84,6 +85,7 @@ public:
     void lateUpdate() override;
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
+            .field("targetTag", &FollowCamera::targetTag)
             .field("distance", &FollowCamera::distance)
             .field("height", &FollowCamera::height)
             .field("lookHeight", &FollowCamera::lookHeight)

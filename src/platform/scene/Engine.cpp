@@ -170,12 +170,20 @@ void Engine::freeMarked() {
     }
     std::vector<SceneObject*> dying;
     dying.swap(marked_);
+    // Everything below is one pass per list, whatever the number of dying
+    // objects: unloading a scene of 100,000 objects must cost about what loading
+    // it did, not one search of a shared list per object.
+    bool anySequences = false;
     for (auto* o : dying)
         for (auto& c : o->components_) {
             c->dead_ = true;
-            if (c->sequences_) stopSequences(c.get());
-            cancelInvokes(c.get());
+            anySequences = anySequences || c->sequences_;
         }
+    if (anySequences)
+        for (size_t i = 0; i < sequences_.size(); ++i)
+            if (sequences_[i].handle && seqOwners_[i].owner && seqOwners_[i].owner->dead_) cancelSequence(i);
+    for (auto& t : timers_)
+        if (!t.cancelled && t.owner && t.owner->dead_) t.cancelled = true;
     auto dead = [](Component* c) { return c->dead_; };
     for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
@@ -184,14 +192,22 @@ void Engine::freeMarked() {
                   timers_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](SceneObject* o) { return o->destroying_; }),
                    objects_.end());
+    // Tag lists and the child lists of surviving parents: each touched list is
+    // filtered once.
+    std::vector<std::vector<SceneObject*>*> lists;
+    std::string lastTag;
     for (auto* o : dying) {
-        auto& tagged = byTag_[o->tag_];
-        tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
-        if (o->parent_ && !o->parent_->destroying_) {
-            auto& sib = o->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        if (lists.empty() || o->tag_ != lastTag) {
+            lastTag = o->tag_;
+            lists.push_back(&byTag_[o->tag_]);
         }
+        if (o->parent_ && !o->parent_->destroying_) lists.push_back(&o->parent_->children_);
     }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists)
+        list->erase(std::remove_if(list->begin(), list->end(), [](SceneObject* o) { return o->destroying_; }),
+                    list->end());
     for (auto* o : dying) {
         const uint32_t index = o->self_.index;
         Slot& s = slots_[index];

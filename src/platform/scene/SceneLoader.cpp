@@ -287,6 +287,11 @@ private:
         for (auto& [key, value] : p.fields->items()) {
             if (!p.override_ && (key == "type" || key == "enabled")) continue;
             where_.field = key;
+            if (key == "enabled") {  // a placed template switches one of its components on or off
+                if (!value.is_boolean()) fail("\"enabled\" must be true or false");
+                comp.enabled = value.get<bool>();
+                continue;
+            }
             const FieldDesc* f = comp.type->field(key);
             if (!f) fail("unknown field");
             Setter s = f->compile(value, *this);
@@ -345,7 +350,11 @@ void clearTemplateCache() { templateCache().clear(); }
 
 std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::string path = assetDir + "/scenes/build.json";
-    JsonResult parsed = parseJson(readFile(path), kSceneJsonLimits);
+    return parseBuildList(readFile(path), path);
+}
+
+std::vector<std::string> parseBuildList(const std::string& text, const std::string& path) {
+    JsonResult parsed = parseJson(text, kSceneJsonLimits);
     if (!parsed.ok()) throw LoadError(path + ": not valid JSON: " + parsed.error);
     const json& doc = parsed.value;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -353,7 +362,11 @@ std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::vector<std::string> out;
     for (auto& s : doc["scenes"]) {
         if (!s.is_string()) throw LoadError(path + ": scene names are texts");
-        out.push_back(s.get<std::string>());
+        std::string name = s.get<std::string>();
+        // The engine loads scenes/NAME.json: no other name could ever load.
+        if (name.empty() || name.find('/') != std::string::npos)
+            throw LoadError(path + ": \"" + name + "\" is not a scene file name");
+        out.push_back(std::move(name));
     }
     return out;
 }
@@ -368,9 +381,9 @@ std::vector<SceneObject*> instantiateData(Engine& engine, const SceneData& data,
         SceneObject* o = engine.createDormant(n.name, p);
         o->setTag(n.tag);
         o->activeSelf_ = n.active;
-        o->localPosition = n.position;
-        o->localRotation = n.rotation;
-        o->localScale = n.scale;
+        o->localPosition_ = n.position;
+        o->localRotation_ = n.rotation;
+        o->localScale_ = n.scale;
         if (n.parent < 0 && pose && firstRoot) {
             o->setPosition(pose->position);
             o->setRotation(pose->rotation);

@@ -1,17 +1,12 @@
-#!/usr/bin/env python3
 """Writes the three robots of the shop as templates, in the shop's order:
-assets/prefabs/robots/{Blaze,Thunder,Titan}.json (the robot's body: named
+prefabs/robots/{Blaze,Thunder,Titan}.json (the robot's body: named
 parts, its animation states and its stats) and {Blaze,Thunder,Titan}Car.json
 (its car form's body). Bodies carry no physics: the shop shows them on a
 stage as they are, the level scene puts them inside its hero and car objects.
 
 Every part that a fold into the car moves hangs under a named joint
 ("Body/ArmL", "Body/LegR/Shin" ...), so an animation can move, turn and scale
-it. Rerun after changing a robot; the output is committed."""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "robots")
+it. Written by tools/make_scenes.py."""
 
 
 def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.4, emission=0.0, shadows=True):
@@ -332,18 +327,10 @@ def car(r):
     return {"name": r["name"] + "Car", "children": parts}
 
 
-def write(path, doc):
-    with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def main():
-    os.makedirs(ROOT, exist_ok=True)
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    out = []
     for r in ROBOTS:
-        write(r["name"] + ".json", robot(r))
-        write(r["name"] + "Car.json", car(r))
-
-
-if __name__ == "__main__":
-    main()
+        out.append((f"prefabs/robots/{r['name']}.json", lambda r=r: robot(r)))
+        out.append((f"prefabs/robots/{r['name']}Car.json", lambda r=r: car(r)))
+    return out
