@@ -121,6 +121,8 @@ void jpegFail(j_common_ptr cinfo) {
     std::longjmp(e->jump, 1);
 }
 
+constexpr int kMaxJpegScans = 100;
+
 // A well-formed JPEG that this libjpeg cannot decode is not damaged: say what
 // it uses instead. Empty when the failure is damage.
 std::string jpegUnsupported(const JpegError& e) {
@@ -170,6 +172,19 @@ bool decodeJpeg(const uint8_t* data, size_t size, Bitmap& out, std::string& erro
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    // A progressive JPEG of a few kilobytes can hold thousands of tiny scans,
+    // each a pass over the whole picture: minutes of decoding for nothing. Real
+    // encoders write about ten.
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = [](j_common_ptr c) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(c);
+        if (d->is_decompressor && d->input_scan_number > kMaxJpegScans) {
+            std::snprintf(reinterpret_cast<JpegError*>(c->err)->message, JMSG_LENGTH_MAX,
+                          "more than %d scans", kMaxJpegScans);
+            std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+        }
+    };
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, (unsigned long)size);
     jpeg_read_header(&cinfo, TRUE);
     if (tooBig(int(cinfo.image_width), int(cinfo.image_height), limits, error)) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/json/Json.h"
 
@@ -117,16 +118,18 @@ private:
             paths_.resize(data_->nodes.size());
             depths_.resize(data_->nodes.size());
             paths_[i] = (parent >= 0 ? paths_[size_t(parent)] : std::string()) + "/" + data_->nodes[i].name;
+            children_.emplace(ChildKey{parent, data_->nodes[i].name}, int(i));  // keeps the first of a name
             depths_[i] = parent >= 0 ? depths_[size_t(parent)] + 1 : 1;
             if (depths_[i] > kMaxObjectDepth)
                 fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         }
     }
 
+    // The first child of that name, as the engine's own lookup finds it; one
+    // hash lookup, so a file of many references loads in linear time.
     int childNamed(int parent, std::string_view name) const {
-        for (size_t i = parent + 1; i < data_->nodes.size(); ++i)
-            if (data_->nodes[i].parent == parent && data_->nodes[i].name == name) return int(i);
-        return -1;
+        auto it = children_.find(ChildKey{parent, std::string(name)});
+        return it == children_.end() ? -1 : it->second;
     }
 
     // Absolute paths start at the file's top objects; others at the object whose
@@ -306,6 +309,15 @@ private:
     std::string assetDir_;
     std::shared_ptr<SceneData> data_ = std::make_shared<SceneData>();
     std::vector<PendingComponent> pending_;
+    struct ChildKey {
+        int parent;
+        std::string name;
+        bool operator==(const ChildKey&) const = default;
+    };
+    struct ChildKeyHash {
+        size_t operator()(const ChildKey& k) const { return std::hash<std::string>{}(k.name) * 31 + size_t(k.parent); }
+    };
+    std::unordered_map<ChildKey, int, ChildKeyHash> children_;  // (parent, name) -> first such node
     std::vector<std::string> paths_;  // per node, as pathOf gives it
     std::vector<int> depths_;         // per node: 1 for a top object
     Where where_;

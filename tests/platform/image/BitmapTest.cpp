@@ -170,6 +170,58 @@ TEST(Bitmap, UnsupportedJpegsSayWhatIsUnsupported) {
     }
 }
 
+// A grey progressive JPEG of 128 scans: DC and every AC band alone, each in
+// two passes of successive approximation. A few kilobytes that would cost a
+// full pass over the picture per scan.
+std::vector<uint8_t> encodeManyScans(int w, int h) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    std::vector<jpeg_scan_info> scans;
+    auto scan = [&](int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = 1;
+        s.Ss = ss, s.Se = se, s.Ah = ah, s.Al = al;
+        scans.push_back(s);
+    };
+    scan(0, 0, 0, 1);
+    for (int k = 1; k < 64; ++k) scan(k, k, 0, 1);
+    scan(0, 0, 1, 0);
+    for (int k = 1; k < 64; ++k) scan(k, k, 1, 0);
+    c.scan_info = scans.data();
+    c.num_scans = int(scans.size());
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x) row[size_t(x)] = uint8_t(x * 7 + int(c.next_scanline) * 3);
+        JSAMPROW r[1] = {row.data()};
+        jpeg_write_scanlines(&c, r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    free(mem);
+    return out;
+}
+
+TEST(Bitmap, AJpegOfHundredsOfScansIsRefused) {
+    std::vector<uint8_t> jpeg = encodeManyScans(64, 64);
+    Bitmap out;
+    std::string error;
+    EXPECT_FALSE(decodeImage(jpeg.data(), jpeg.size(), out, error));
+    EXPECT_EQ(error, "damaged JPEG: more than 100 scans");
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(Bitmap, CmykJpegDecodesToRgb) {
     // Adobe's inverted inks: 255 is no ink. Cyan-free, half magenta, full
     // yellow, 20% black: an orange.
