@@ -66,4 +66,22 @@ ValueSetter<AnimState> FieldCodec<AnimState>::compile(const nlohmann::json& v, C
     return plainValue(std::move(s));
 }
 
+nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
+    using json = nlohmann::json;
+    json tracks = json::array(), transitions = json::array();
+    for (const AnimTrack& t : s.tracks) {
+        json keys = json::array();
+        for (auto& [at, p] : t.positions) keys.push_back({{"t", at}, {"pos", {p.x, p.y, p.z}}});
+        for (auto& [at, q] : t.rotations) {
+            Vec3 e = q.eulerDegrees();
+            keys.push_back({{"t", at}, {"rot", {e.x, e.y, e.z}}});
+        }
+        tracks.push_back({{"part", t.part}, {"keys", keys}});
+    }
+    for (const AnimTransition& t : s.transitions)
+        transitions.push_back({{"to", t.to}, {"when", t.when}, {"is", t.is}, {"fade", t.fade}});
+    return {{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"next", s.next},
+            {"fade", s.fade}, {"tracks", tracks}, {"transitions", transitions}};
+}
+
 }  // namespace mecha

@@ -47,6 +47,7 @@ struct AnimState {
 
 template <> struct FieldCodec<AnimState> {
     static ValueSetter<AnimState> compile(const nlohmann::json& v, CompileContext& c);
+    static nlohmann::json write(const AnimState& s);
 };
 
 }  // namespace mecha
