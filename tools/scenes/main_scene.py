@@ -8,6 +8,7 @@ from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
+from .hero_ui import hero_ability_buttons
 from .robots import ROBOTS
 
 M = "/Canvas"
@@ -215,15 +216,21 @@ def controls():
         ui("Knob", [at((0.5, 0.5), (0, 0), (100, 100)), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8],
                                                           "raycastTarget": False}], tag="joy1"),
     ], tag="joy2")
-    robot = ui("RobotControls", [FULL], [
+    # The sticks stay active objects in every form: the transformation and the
+    # level switch their images (found by tag "joy1" … "joy3") off and on.
+    sticks = ui("Sticks", [FULL], [
         stick,
         round_button("AttackButton", at((1, 0), (-140, 140), (150, 150)), "fist", [0.9, 0.3, 0.22, 0.9], virtual="Attack",
                      text="攻击", tag="joy3"),
+    ])
+    # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
+    ground = ui("GroundControls", [FULL], [
         round_button("JumpButton", at((1, 0), (-300, 90), (110, 110)), "arrow_right", [0.2, 0.55, 1, 0.85],
                      virtual="Jump", text="跳跃"),
         round_button("BoostButton", at((1, 0), (-110, 320), (100, 100)), "boost", [0.25, 0.75, 0.45, 0.85],
                      virtual="Boost", text="冲刺"),
     ])
+    robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
@@ -240,7 +247,7 @@ def controls():
     robot_btn = round_button("RobotButton", at((1, 0), (-150, 330), (104, 104)), "robot", [0.3, 0.6, 1, 0.92],
                              binding=call(M, "transform_control.transfor_Hero"), text="机甲")
     car = ui("CarControls", [FULL], [wheel, race, brake, robot_btn], active=False)
-    return ui("Controls", [FULL], [robot, car_btn, car], active=False)
+    return ui("Controls", [FULL], [sticks, robot, car_btn, car], active=False)
 
 
 def dialog(name, title, title_color, body, buttons, size=(660, 420), active=False):

@@ -20,17 +20,23 @@ AnimTrack track(const nlohmann::json& v, CompileContext& c) {
     t.part = codec::toString(v["part"], c);
     if (!v.contains("keys") || !v["keys"].is_array() || v["keys"].empty()) c.fail("an animation track needs \"keys\"");
     for (const auto& k : v["keys"]) {
-        onlyKeys(k, c, "an animation key", {"t", "pos", "rot"});
+        onlyKeys(k, c, "an animation key", {"t", "pos", "rot", "scale"});
         float time = k.contains("t") ? codec::toFloat(k["t"], c) : 0;
         if (k.contains("pos")) t.positions.push_back({time, codec::toVec3(k["pos"], c)});
         if (k.contains("rot")) {
             Vec3 e = codec::toVec3(k["rot"], c);
             t.rotations.push_back({time, Quat::euler(e.x, e.y, e.z)});
         }
+        if (k.contains("scale")) {
+            const auto& sv = k["scale"];
+            Vec3 sc = sv.is_number() ? Vec3{1, 1, 1} * codec::toFloat(sv, c) : codec::toVec3(sv, c);
+            t.scales.push_back({time, sc});
+        }
     }
     auto byTime = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(t.positions.begin(), t.positions.end(), byTime);
     std::stable_sort(t.rotations.begin(), t.rotations.end(), byTime);
+    std::stable_sort(t.scales.begin(), t.scales.end(), byTime);
     return t;
 }
 
