@@ -240,6 +240,17 @@ bool addSprite(const std::string& name, const Bitmap& picture, float border) {
     return true;
 }
 
+std::string addPicture(const Bitmap& picture) {
+    static unsigned next = 0;
+    std::string name = "picture/" + std::to_string(next++);
+    if (picture.empty() || !addSprite(name, picture)) {
+        logError("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                 ": no room left in the interface atlas");
+        return {};
+    }
+    return name;
+}
+
 const Sprite* findSprite(const std::string& name) {
     auto& t = table();
     if (auto it = t.find(name); it != t.end()) return &it->second;
