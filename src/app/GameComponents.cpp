@@ -2,9 +2,8 @@
 
 #include "platform/host/PlatformComponents.h"
 #include "platform/scene/Registry.h"
-#include "hero/HeroCharacter.h"
+#include "hero/HeroComponents.h"
 #include "hero/RobotStats.h"
-#include "hero/transform_control.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -50,8 +49,7 @@ void registerAllComponents() {
     r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
-    r.add<HeroCharacter>("HeroCharacter");
-    r.add<transform_control>("transform_control");
+    registerHeroComponents(r);
     r.add<level_setting>("level_setting");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
