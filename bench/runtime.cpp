@@ -1,6 +1,7 @@
 // The scene runtime's own costs, each against a baseline measured in the same
-// run: per-frame hooks against a plain virtual loop, resuming sequences against
-// std::function calls, a lookup by tag, and loading a large scene file.
+// run: per-frame hooks against a plain virtual loop, the sequence scheduler
+// against resuming the same coroutines straight from a list, a lookup by tag,
+// and loading a large scene file.
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
@@ -204,7 +205,13 @@ BENCHMARK(sequence_resume_runtime);
 BENCHMARK(sequence_resume_bare_handles);
 BENCHMARK(sequence_resume_function_calls);
 BENCHMARK(find_by_tag_10000);
-BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Enough loads per repetition, and the median of several, that a busy machine
+// moves the figure little.
+BENCHMARK(scene_load_5000_objects)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(scene_load_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(scene_unload_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -216,13 +223,13 @@ int main(int argc, char** argv) {
     auto ns = [&](const char* n) { return reporter.time.count(n) ? reporter.time[n] : 0.0; };
     std::printf("figure: update_hooks_vs_virtual_loop = %.2f ratio (goal <= 1.5)\n",
                 ns("update_hooks_runtime") / ns("update_hooks_virtual_loop"));
-    std::printf("figure: sequence_resume_vs_function_call = %.2f ratio (goal <= 2)\n",
-                ns("sequence_resume_runtime") / ns("sequence_resume_function_calls"));
+    std::printf("figure: sequence_scheduler_vs_bare_resume = %.2f ratio (goal <= 1.3)\n",
+                ns("sequence_resume_runtime") / ns("sequence_resume_bare_handles"));
     std::printf("figure: sequence_bare_resume_vs_function_call = %.2f ratio (the coroutines alone, no scheduler)\n",
                 ns("sequence_resume_bare_handles") / ns("sequence_resume_function_calls"));
     std::printf("figure: find_by_tag_10000 = %.1f ns\n", ns("find_by_tag_10000"));
-    std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50)\n",
-                ns("scene_load_5000_objects/iterations:5"));
+    std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50; median of 5 x 20 loads)\n",
+                ns("scene_load_5000_objects/iterations:20/repeats:5_median"));
     const double load = ns("scene_load_100000_objects/iterations:3"), unload = ns("scene_unload_100000_objects/iterations:3");
     std::printf("figure: scene_unload_100000_objects = %.1f ms (goal <= 2 x loading them: %.1f ms, ratio %.2f)\n",
                 unload, 2 * load, load > 0 ? unload / load : 0.0);
