@@ -58,19 +58,29 @@ void update_hooks_virtual_loop(benchmark::State& state) {
 
 class Waiter final : public Component {};
 
+// The coroutines both sequence benchmarks resume, made the same way and in the
+// same order, so the frames sit alike in memory and only the resuming differs.
+Sequence counter(int& n) {
+    for (;;) {
+        co_await nextFrame();
+        ++n;
+    }
+}
+std::vector<Sequence> counters(int& n) {
+    std::vector<Sequence> out;
+    out.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) out.push_back(counter(n));
+    return out;
+}
+
 void sequence_resume_runtime(benchmark::State& state) {
     test::TempAssets assets;
     Engine engine(assets.dir());
     int resumed = 0;
     std::vector<Waiter*> owners;
     for (int i = 0; i < 100; ++i) owners.push_back(engine.create("W")->add<Waiter>());
-    for (int i = 0; i < kCount; ++i)
-        owners[i % 100]->startSequence([](int& n) -> Sequence {
-            for (;;) {
-                co_await nextFrame();
-                ++n;
-            }
-        }(resumed));
+    std::vector<Sequence> made = counters(resumed);
+    for (int i = 0; i < kCount; ++i) owners[i % 100]->startSequence(std::move(made[i]));
     for (auto _ : state) engine.frame(1.0f / 60);
     benchmark::DoNotOptimize(resumed);
 }
@@ -82,13 +92,7 @@ void sequence_resume_runtime(benchmark::State& state) {
 void sequence_resume_bare_handles(benchmark::State& state) {
     int n = 0;
     std::vector<Sequence::Handle> handles;
-    for (int i = 0; i < kCount; ++i)
-        handles.push_back([](int& n) -> Sequence {
-            for (;;) {
-                co_await nextFrame();
-                ++n;
-            }
-        }(n).release());
+    for (Sequence& s : counters(n)) handles.push_back(s.release());
     for (auto h : handles) h.resume();
     for (auto _ : state) {
         for (auto h : handles) h.resume();
@@ -123,7 +127,7 @@ void scene_load_5000_objects(benchmark::State& state) {
     for (int i = 0; i < 5000; ++i) {
         if (i) s << ",";
         s << R"({"name":"Block)" << i << R"(","tag":"Building","position":[)" << i % 70 << ",0," << i / 70
-          << R"(],"components":[{"type":"Spinner","angle":)" << i << R"(},{"type":"Text","text":"#)" << i
+          << R"(],"components":[{"type":"BenchSpinner","angle":)" << i << R"(},{"type":"Text","text":"#)" << i
           << R"("}],"children":[]})";
     }
     s << "]}";
@@ -151,7 +155,7 @@ std::string bigScene(int blocks) {
     for (int i = 0; i < blocks; ++i) {
         if (i) s << ",";
         s << R"({"name":"Block)" << i << R"(","tag":")" << tags[i % 3] << R"(","position":[)" << i % 100 << ",0,"
-          << i / 100 << R"(],"components":[{"type":"Spinner","angle":)" << i << R"(}],"children":[)";
+          << i / 100 << R"(],"components":[{"type":"BenchSpinner","angle":)" << i << R"(}],"children":[)";
         for (int c = 0; c < 9; ++c) s << (c ? "," : "") << R"({"name":"Part)" << c << R"(","tag":")" << tags[c % 3] << R"("})";
         s << "]}";
     }
@@ -217,7 +221,7 @@ BENCHMARK(scene_unload_100000_objects)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
-    registry().add<Spinner>("Spinner");
+    registry().add<Spinner>("BenchSpinner");  // the game has a Spinner of its own
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ns = [&](const char* n) { return reporter.time.count(n) ? reporter.time[n] : 0.0; };
