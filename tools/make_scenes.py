@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
-Loading, MainScene, Loading_mm), the build list, the City and LevelIcon
-templates, the robots, the levels and what they are made of, and the RenderTest demo. Each scene is built by its own module in
+Loading, MainScene, Loading_mm), the build list, the City, LevelIcon and
+PromoBanner templates, the robots, the levels and what they are made of, and the RenderTest demo. Each scene is built by its own module in
 tools/scenes/; rerun this after changing one (the output is committed, and two
 runs write the same bytes)."""
 import filecmp
@@ -24,6 +24,7 @@ def outputs():
     return [
         ("prefabs/City.json", city.template),
         ("prefabs/LevelIcon.json", level_manager.level_icon),
+        ("prefabs/PromoBanner.json", main_menu.promo_banner),
     ] + robots.outputs() + world_props.outputs() + levels.outputs() + [
         ("scenes/MainMenu.json", main_menu.scene),
         ("scenes/Loading_Characters.json", loading.characters),

@@ -10,6 +10,7 @@
 #include "app/GameComponents.h"
 #include "app/Harness.h"
 #include "app/ScriptRunner.h"
+#include "crosspromo/Promo.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
@@ -72,6 +73,14 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.simAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
             o.publisherSim = true;
         }
+        else if (a == "--promo-server" || a == "--json-host") {
+            if (!value(v)) return std::nullopt;
+            if (!crosspromo::acceptableHost(v, error)) {
+                error = a + " " + error;
+                return std::nullopt;
+            }
+            (a == "--promo-server" ? o.promoServer : o.jsonHost) = v;
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
@@ -132,6 +141,8 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
 
 int runApp(const AppOptions& o) {
     registerAllComponents();
+    crosspromo::HostOverrides::promoServer = o.promoServer;
+    crosspromo::HostOverrides::jsonHost = o.jsonHost;
     const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
     if (!o.script.empty()) return runScript(o, assetDir);

@@ -18,6 +18,8 @@ struct AppOptions {
     std::optional<int> frames;      // stop after this many frames (1/60 s each, as fast as they go)
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
+    std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
+    std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
 };
 
 // The usage text printed by --help and after a bad command line.

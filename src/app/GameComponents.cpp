@@ -4,7 +4,17 @@
 #include "platform/scene/Registry.h"
 #include "hero/HeroCharacter.h"
 #include "hero/RobotStats.h"
+#include "crosspromo/AutoScrollVertical.h"
+#include "crosspromo/CallForData.h"
+#include "crosspromo/CallForSliderImages.h"
+#include "crosspromo/CheckCPon.h"
+#include "crosspromo/CrossPromoDataCall.h"
+#include "crosspromo/JsonConvert.h"
+#include "crosspromo/JsonOffline.h"
+#include "crosspromo/JsonScrollHandler.h"
+#include "crosspromo/Zelk_Ads.h"
 #include "hero/transform_control.h"
+#include "level/LevelBriefing.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -53,6 +63,7 @@ void registerAllComponents() {
     r.add<HeroCharacter>("HeroCharacter");
     r.add<transform_control>("transform_control");
     r.add<level_setting>("level_setting");
+    r.add<LevelBriefing>("LevelBriefing");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
     r.add<map_get>("map_get");
@@ -71,6 +82,15 @@ void registerAllComponents() {
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
     r.add<DemoScript>("DemoScript");
+    r.add<CallForData>("CallForData");
+    r.add<JsonScrollHandler>("JsonScrollHandler");
+    r.add<CallForSliderImages>("CallForSliderImages");
+    r.add<CrossPromoDataCall>("CrossPromoDataCall");
+    r.add<AutoScrollVertical>("AutoScrollVertical");
+    r.add<CheckCPon>("CheckCPon");
+    r.add<JsonConvert>("JsonConvert");
+    r.add<JsonOffline>("JsonOffline");
+    r.add<Zelk_Ads>("Zelk_Ads");
 }
 
 }  // namespace mecha

@@ -61,6 +61,7 @@ public:
     RecordingHost& native() { return *host_; }
     // Addresses opened during the run (recorded, never opened).
     const std::vector<std::string>& openedLinks() const { return links_; }
+    std::vector<std::string>& openedLinks() { return links_; }  // scripts consume what they matched
 
 private:
     void step();

@@ -94,7 +94,19 @@ bool parseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out) : harness_(harness), out_(out) { addBuiltins(); }
+ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out)
+    : harness_(harness), out_(out), logStart_(logcapture::lines().size()) {
+    addBuiltins();
+}
+
+int ScriptRunner::logLines(std::string_view text) const {
+    const auto& lines = logcapture::lines();
+    int n = 0;
+    // A clear() since the start (tests do it) leaves fewer lines: count them all.
+    for (size_t i = lines.size() < logStart_ ? 0 : logStart_; i < lines.size(); ++i)
+        n += lines[i].text.find(text) != std::string::npos;
+    return n;
+}
 
 void ScriptRunner::addCommand(const std::string& name, int minArgs, int maxArgs, bool restIsText, Command fn) {
     commands_[name] = {minArgs, maxArgs, restIsText, std::move(fn)};
@@ -119,7 +131,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
         std::string s = trim(raw);
         if (s.empty() || s[0] == '#') continue;
         size_t sp = s.find_first_of(" \t");
-        Line line{number, s.substr(0, sp), {}};
+        Line line{number, s.substr(0, sp), {}, {}};
         std::string rest = sp == std::string::npos ? "" : trim(s.substr(sp));
         auto it = commands_.find(line.command);
         if (it == commands_.end()) {
@@ -197,6 +209,8 @@ int ScriptRunner::runFile(const std::string& path) {
 }
 
 void ScriptRunner::addBuiltins() {
+    addInputCommands();
+    addWorldCommands();
     using Args = const std::vector<std::string>&;
     auto bad = [](const std::string& msg) { throw std::invalid_argument(msg); };
 
@@ -282,13 +296,19 @@ void ScriptRunner::addBuiltins() {
         }
     });
     // Native calls are consumed as they are matched, so two taps expect two calls.
-    addCommand("expect-native-call", 1, 4, false, [](ScriptRunner& r, Args a) {
+    // NAME alone matches any arguments; NAME () only a call without arguments.
+    addCommand("expect-native-call", 1, 4, false, [bad](ScriptRunner& r, Args a) {
         auto& calls = r.harness().native().calls;
-        std::vector<std::string> want(a.begin() + 1, a.end());
+        const bool bare = a.size() == 2 && a[1] == "()" && !r.quoted(1);
+        if (!bare && a.size() != 1 && a.size() != 4)
+            bad("expect-native-call takes NAME, NAME () or NAME and three texts, found " + std::to_string(a.size() - 1) +
+                " after the name");
+        std::vector<std::string> want = bare ? std::vector<std::string>{} : std::vector<std::string>(a.begin() + 1, a.end());
         std::string shown = a[0];
-        for (auto& w : want) shown += " " + w;
+        if (bare) shown += " with no arguments";
+        for (auto& w : want) shown += " \"" + w + "\"";
         for (size_t i = 0; i < calls.size(); ++i) {
-            if (calls[i].method == a[0] && (want.empty() || calls[i].args == want)) {
+            if (calls[i].method == a[0] && (bare ? calls[i].args.empty() : want.empty() || calls[i].args == want)) {
                 calls.erase(calls.begin() + i);
                 r.expect(true, "", "");
                 return;
@@ -308,7 +328,7 @@ void ScriptRunner::addBuiltins() {
         r.harness().frames(1);
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
-        r.expect(logcapture::contains(a[0]), "a log line containing \"" + a[0] + "\"", "none");
+        r.expect(r.logLines(a[0]) > 0, "a log line containing \"" + a[0] + "\"", "none");
     });
     // QA shortcuts through a level: a character's death, the hero carried to a prop.
     addCommand("kill", 1, 1, false, [](ScriptRunner& r, Args a) {

@@ -39,6 +39,9 @@ public:
     Harness& harness() { return harness_; }
     // Whether argument i of the running command was written in quotes ("12" is a text, 12 a number).
     bool quoted(size_t i) const { return i < quoted_.size() && quoted_[i]; }
+    // Log lines containing `text` logged since this runner was made: a script
+    // reads its own run's log, not what earlier runs in the process wrote.
+    int logLines(std::string_view text) const;
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -56,10 +59,13 @@ private:
     };
     bool parse(const std::string& text, std::vector<Line>& lines);
     void addBuiltins();
+    void addInputCommands();  // ScriptCommands.cpp: hold, drag
+    void addWorldCommands();  // ScriptCommands.cpp: expectations on fields, statics, objects, logs, sound
 
     Harness& harness_;
     std::ostream& out_;
     std::map<std::string, CommandShape> commands_;
+    size_t logStart_ = 0;
     int line_ = 0;
     std::vector<bool> quoted_;
     int passed_ = 0, failed_ = 0;

@@ -31,7 +31,7 @@ void setFill(const ObjectRef& bar, float amount) {
 }
 
 // Balances stay 32-bit: a sum past either end stops at that end instead of
-// wrapping (a developer holding R long enough must not turn rich into broke).
+// wrapping (pressing the developer's R often enough must not turn rich into broke).
 int clampedSum(int a, int64_t b) {
     const int64_t sum = int64_t(a) + b;
     return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

@@ -99,7 +99,7 @@ TEST(LevelScene, ContinueStartsTheTimerAndShowsTheControls) {
     EXPECT_TRUE(l.active("/Canvas/Controls"));
     EXPECT_TRUE(l.active("/Canvas/HUD/PauseButton"));
     EXPECT_TRUE(l.active("/Canvas/Controls/CarButton"));
-    EXPECT_TRUE(l.h.find("/Canvas/Controls/RobotControls/MoveStick")->get<ui::Image>()->enabled());
+    EXPECT_TRUE(l.h.find("/Canvas/Controls/Sticks/MoveStick")->get<ui::Image>()->enabled());
     EXPECT_TRUE(l.h.find("/Music")->get<AudioSource>()->isPlaying());
     // Within the first second the timer reads one second less.
     l.h.seconds(0.5);

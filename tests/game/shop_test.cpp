@@ -116,7 +116,6 @@ TEST_F(ShopTest, BeforeAdvertsAreAllowedTheArrowsStepOverTheMiddleRobot) {
     EXPECT_TRUE(robotShown(0));
     EXPECT_FALSE(robotShown(1));
     EXPECT_FALSE(shown("/Canvas/Previous"));
-    EXPECT_TRUE(h->find("/ADSS")) << "browsing fetches the bridge, which makes it";
 }
 
 TEST_F(ShopTest, OnceAdvertsAreAllowedTheArrowsVisitEveryRobotInTurn) {
@@ -223,7 +222,7 @@ TEST_F(ShopTest, AddCoinsReadsAnAbsentScoreAsTheAmountItself) {
 }
 
 TEST_F(ShopTest, TheRKeyCreditsAThousandCoins) {
-    inapppurchase& s = open();
+    open();
     pressKey(Key::R);
     EXPECT_EQ(prefs().getInt("Score"), 2000) << "an absent balance reads as the amount";
     pressKey(Key::R);
@@ -233,7 +232,6 @@ TEST_F(ShopTest, TheRKeyCreditsAThousandCoins) {
     pressKey(Key::T);
     EXPECT_EQ(prefs().getInt("Score"), 3000);
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "3000");
-    (void)s;
 }
 
 TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {
@@ -435,7 +433,9 @@ TEST_F(ShopTest, TheRobotChosenHereIsTheHeroOfTheLevel) {
         allowAdverts();
         for (int i = 0; i < robot; ++i) {
             ASSERT_TRUE(h->tap("/Canvas/Next"));
-            if (!s.owned(s.currentItem)) ASSERT_TRUE(h->tap("/Canvas/Buy"));
+            if (!s.owned(s.currentItem)) {
+                ASSERT_TRUE(h->tap("/Canvas/Buy"));
+            }
         }
         const std::string name = s.items[size_t(robot)]->name();
         const RobotStats& shopStats = *s.items[size_t(robot)]->get<RobotStats>();

@@ -17,7 +17,7 @@ struct Listener : Component, StateListener {
     void onStateExit(Animator&, const std::string& s) override { log.push_back("exit " + s); }
 };
 
-AnimTrack armTrack(Vec3 pos) { return {"Body/Arm", {{0, pos}}, {}}; }
+AnimTrack armTrack(Vec3 pos) { return {"Body/Arm", {{0, pos}}, {}, {}}; }
 
 class Animation : public GameplayFixture {
 protected:
@@ -33,7 +33,7 @@ protected:
         AnimState car{"Car", 1, true, "", 0, {armTrack({0, 0.5f, 0})}, {}};
         AnimState fly{"Fly", 1, true, "", 0, {}, {{"Stand", "IsFlying", false, 0}}};
         AnimState swing{"Swing", 0.5f, false, "Stand", 0, {armTrack({3, 2, 0})}, {}};
-        AnimState walk{"Walk", 1, true, "", 0, {{".", {{0, {0, 0, 0}}, {1, {0, 0, 1}}}, {}}}, {}};
+        AnimState walk{"Walk", 1, true, "", 0, {{".", {{0, {0, 0, 0}}, {1, {0, 0, 1}}}, {}, {}}}, {}};
         anim->states = {stand, car, fly, swing, walk};
         engine->frame(kFrame);  // start(): enters the first state
     }
@@ -119,6 +119,20 @@ TEST_F(Animation, StatesComeFromSceneDataAndBadDataFailsTheLoad) {
     a->advance(0.5f);
     EXPECT_NEAR(mech->child("Arm")->localRotation().eulerDegrees().x, 90, 0.1f);
     EXPECT_EQ(a->currentState(), "Car");
+
+    const char* shrink = R"({ "name": "Mech", "children": [ { "name": "Head", "scale": 2 } ],
+        "components": [ { "type": "Animator", "states": [
+          { "name": "Fold", "length": 1, "loop": false,
+            "tracks": [ { "part": "Head", "keys": [ { "t": 0, "scale": 1 }, { "t": 1, "scale": [0.2, 0.5, 1] } ] } ] },
+          { "name": "Stand" } ] } ] })";
+    SceneObject* folding = engine->instantiate(Template{"Mech", compileSceneText(engine->assetDir(), "Shrink.json", shrink, true)});
+    engine->frame(kFrame);
+    auto* f = folding->get<Animator>();
+    f->advance(0.5f - f->stateTime());
+    EXPECT_NEAR(folding->child("Head")->localScale().x, 0.6f, 1e-3f) << "scale keys are the part's local scale";
+    f->play("Stand", 0.5f);
+    f->advance(1.0f);
+    EXPECT_EQ(folding->child("Head")->localScale(), (Vec3{2, 2, 2})) << "a state that names no scale restores the rest size";
 
     const char* bad = R"({ "name": "Mech", "components": [ { "type": "Animator", "states": [
           { "name": "Fold", "tracks": [ { "part": "Arm", "frames": [] } ] } ] } ] })";

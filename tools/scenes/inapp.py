@@ -163,8 +163,10 @@ def header():
     ])
 
 
-def arrow(name, sprite, x, op):
-    return button(name, at((0.5, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
+def arrow(name, sprite, anchor, x, op):
+    # Held to the screen's sides (the previous arrow just clear of the card), so
+    # wider and narrower screens keep both in view.
+    return button(name, at((anchor, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
                   sprite="circle", children=[icon("Icon", sprite, at((0.5, 0.5), (0, 0), (44, 44)))])
 
 
@@ -224,8 +226,8 @@ def interface(bars):
         lock(),
         header(),
         info_card(bars[0]),
-        arrow("Previous", "arrow_left", -180, "inapppurchase.PreviousItem"),
-        arrow("Next", "arrow_right", 560, "inapppurchase.NextItem"),
+        arrow("Previous", "arrow_left", 0, 460, "inapppurchase.PreviousItem"),
+        arrow("Next", "arrow_right", 1, -80, "inapppurchase.NextItem"),
         button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40,
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
         button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40,

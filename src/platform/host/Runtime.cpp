@@ -87,7 +87,7 @@ Runtime::Runtime(const RuntimeOptions& o) {
     engine_ = std::make_unique<Engine>(o.assetDir);
     input().reset();
     nativeHost().setInbox(&inbox_);
-    downloads_ = std::make_unique<net::Http>(*engine_, o.downloads);
+    downloads_ = std::make_unique<net::Http>(*engine_, inbox_, o.downloads);
     navigation_ = std::make_unique<NavWorld>(*engine_, o.navigation);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     const bool smoothing = o.renderSmoothing.value_or(!o.presentation.headless);

@@ -14,6 +14,8 @@
 //   audio        the mixer (a silent device headless)
 //   presentation the window, the GL renderer and the interface layout; or,
 //                headless, no window and no GL with the same layout and taps
+//   game start   RuntimeOptions::startGame: the game's objects that must exist
+//                before the first frame (the advert bridge)
 //
 // One frame, frame(realDt): the engine's seven steps (Engine.h), with the
 // facilities taking their turn in each step in this order:

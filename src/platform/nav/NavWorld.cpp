@@ -248,17 +248,11 @@ void NavWorld::render() {
     for (auto* a : agents_) {
         Vec3 v = a->velocity();
         if (v.length() * lead < 1e-4f) continue;
-        SceneObject& o = a->object();
-        shown_.push_back({o.ref(), o.localPosition()});
-        o.setPosition(o.position() + v * lead);
+        addDrawOffset(a->object(), v * lead, shown_);
     }
 }
 
-void NavWorld::deliver() {
-    for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
-    shown_.clear();
-}
+void NavWorld::deliver() { clearDrawOffsets(shown_); }
 
 void NavWorld::physicsStep(float dt) {
     simulated_ += dt;

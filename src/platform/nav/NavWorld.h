@@ -91,13 +91,9 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;
-    struct Shown {
-        ObjectRef object;
-        Vec3 localPosition;
-    };
     bool smoothing_ = false;
     double simulated_ = 0;
-    std::vector<Shown> shown_;
+    std::vector<ObjectRef> shown_;  // objects drawn shifted this frame
     double lastBuildMs_ = 0;
     bool lastReused_ = false;
     int polygons_ = 0;

@@ -114,7 +114,7 @@ struct Http::Worker {
         char errbuf[CURL_ERROR_SIZE] = {};
     };
 
-    explicit Worker(const HttpOptions& o) : options(o) {
+    Worker(const HttpOptions& o, std::function<void(Finished)> deliver) : options(o), post(std::move(deliver)) {
         multi = curl_multi_init();
         thread = std::thread([this] { run(); });
     }
@@ -145,10 +145,6 @@ struct Http::Worker {
             cancels.push_back(id);
         }
         curl_multi_wakeup(multi);
-    }
-    std::vector<Finished> takeFinished() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::exchange(finished, {});
     }
 
     static size_t onBody(char* data, size_t size, size_t n, void* user) {
@@ -290,10 +286,7 @@ struct Http::Worker {
                 done.push_back(finish(*it->second, m->data.result));
                 drop(m->easy_handle);
             }
-            if (!done.empty()) {
-                std::lock_guard<std::mutex> lock(mutex);
-                for (auto& f : done) finished.push_back(std::move(f));
-            }
+            for (auto& f : done) post(std::move(f));
             // Sleeps until a socket is ready, a timeout is due or submit/cancel wakes us.
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
@@ -304,7 +297,7 @@ struct Http::Worker {
     std::mutex mutex;
     std::vector<Job> incoming;       // guarded by mutex
     std::vector<uint64_t> cancels;   // guarded by mutex
-    std::vector<Finished> finished;  // guarded by mutex
+    std::function<void(Finished)> post;  // hands a result to the main thread
     bool stopping = false;           // guarded by mutex
     // Worker thread only.
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
@@ -317,61 +310,24 @@ struct Http::Worker {
 namespace {
 using TextState = detail::RequestState<Response>;
 using ImageState = detail::RequestState<ImageResponse>;
-// Requests in flight, by id. Weak: the handles own the states, and an expired
-// one means nobody waits for the result any more.
-struct InFlight {
-    std::variant<std::weak_ptr<TextState>, std::weak_ptr<ImageState>> state;
-    bool expired() const {
-        return std::visit([](auto& w) { return w.expired(); }, state);
-    }
-};
-std::unordered_map<uint64_t, InFlight> g_inFlight;
-uint64_t g_nextId = 1;
 }  // namespace
 
-Http::Http(Engine& engine, HttpOptions options) : engine_(engine), options_(std::move(options)) {
-    assert(!g_current && "one Http at a time");
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) logError("downloads: libcurl failed to initialise");
-    worker_ = std::make_unique<Worker>(options_);
-    g_current = this;
-}
+// Requests in flight, by id. Weak: the handles own the states, and an expired
+// one means nobody waits for the result any more. Shared with the tasks in the
+// inbox, which find it gone when the Http went first.
+struct Http::Pending {
+    struct Entry {
+        std::variant<std::weak_ptr<TextState>, std::weak_ptr<ImageState>> state;
+        bool expired() const {
+            return std::visit([](auto& w) { return w.expired(); }, state);
+        }
+    };
+    std::unordered_map<uint64_t, Entry> inFlight;
+    uint64_t nextId = 1;
 
-Http::~Http() {
-    worker_.reset();  // stops the thread; unfinished transfers are dropped
-    g_inFlight.clear();
-    g_current = nullptr;
-}
-
-bool Http::exists() { return g_current != nullptr; }
-
-Http& http() {
-    assert(g_current && "no download facility: make a net::Http after the engine");
-    return *g_current;
-}
-
-TextRequest Http::getText(std::string url) {
-    auto s = std::make_shared<TextState>();
-    uint64_t id = g_nextId++;
-    g_inFlight.emplace(id, InFlight{std::weak_ptr<TextState>(s)});
-    worker_->submit({id, false, std::move(url), {}, options_.limits});
-    return TextRequest(std::move(s));
-}
-
-ImageRequest Http::getImage(std::string url, ImageOptions o) {
-    auto s = std::make_shared<ImageState>();
-    uint64_t id = g_nextId++;
-    g_inFlight.emplace(id, InFlight{std::weak_ptr<ImageState>(s)});
-    worker_->submit({id, true, std::move(url), o, options_.limits});
-    return ImageRequest(std::move(s));
-}
-
-size_t Http::inFlight() const { return g_inFlight.size(); }
-
-void Http::deliver() {
-    for (Finished& f : worker_->takeFinished()) {
-        auto it = g_inFlight.find(f.id);
-        if (it == g_inFlight.end()) continue;
+    void complete(Finished& f) {
+        auto it = inFlight.find(f.id);
+        if (it == inFlight.end()) return;  // cancelled meanwhile
         if (f.image) {
             if (auto s = std::get<std::weak_ptr<ImageState>>(it->second.state).lock()) {
                 s->result = std::move(f.picture);
@@ -381,18 +337,65 @@ void Http::deliver() {
             s->result = std::move(f.text);
             s->done = true;
         }
-        g_inFlight.erase(it);
+        inFlight.erase(it);
     }
-    sweep();
+};
+
+Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
+    : engine_(engine), options_(std::move(options)), pending_(std::make_shared<Pending>()) {
+    assert(!g_current && "one Http at a time");
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) logError("downloads: libcurl failed to initialise");
+    std::weak_ptr<Pending> pending = pending_;
+    worker_ = std::make_unique<Worker>(options_, [&inbox, pending](Finished f) {
+        inbox.post([pending, f = std::move(f)]() mutable {
+            if (auto p = pending.lock()) p->complete(f);
+        });
+    });
+    g_current = this;
 }
+
+Http::~Http() {
+    worker_.reset();  // stops the thread; unfinished transfers are dropped
+    pending_.reset();  // results still in the inbox find nobody
+    g_current = nullptr;
+}
+
+bool Http::exists() { return g_current != nullptr; }
+
+Http& http() {
+    assert(g_current && "no download facility: the runtime makes one after the engine");
+    return *g_current;
+}
+
+TextRequest Http::getText(std::string url) {
+    auto s = std::make_shared<TextState>();
+    uint64_t id = pending_->nextId++;
+    pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<TextState>(s)});
+    worker_->submit({id, false, std::move(url), {}, options_.limits});
+    return TextRequest(std::move(s));
+}
+
+ImageRequest Http::getImage(std::string url, ImageOptions o) {
+    auto s = std::make_shared<ImageState>();
+    uint64_t id = pending_->nextId++;
+    pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<ImageState>(s)});
+    worker_->submit({id, true, std::move(url), o, options_.limits});
+    return ImageRequest(std::move(s));
+}
+
+size_t Http::inFlight() const { return pending_->inFlight.size(); }
+
+void Http::deliver() { sweep(); }
 
 void Http::sceneLoaded() { sweep(); }
 
 void Http::sweep() {
-    for (auto it = g_inFlight.begin(); it != g_inFlight.end();) {
+    auto& m = pending_->inFlight;
+    for (auto it = m.begin(); it != m.end();) {
         if (it->second.expired()) {
             worker_->cancel(it->first);
-            it = g_inFlight.erase(it);
+            it = m.erase(it);
         } else {
             ++it;
         }

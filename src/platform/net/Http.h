@@ -11,9 +11,10 @@
 // Contract
 // - Threads. getText/getImage, the request handles and the results are main
 //   thread only. The transfers run on the worker; finished results are posted to
-//   the runtime's cross-thread inbox and become visible in the deliver step of a
-//   frame (step 1, see Engine.h). A sequence awaiting a request resumes in step 4
-//   of that frame at the earliest.
+//   the runtime's cross-thread inbox (platform/host/Inbox.h) and reach their
+//   requests when the inbox is drained in the deliver step of a frame (step 1,
+//   see Runtime.h). A sequence awaiting a request resumes in step 4 of that
+//   frame at the earliest.
 // - Lifetime and cancellation. A transfer lives as long as a handle to it (a
 //   Request, or the sequence frame suspended on one). Dropping the last handle
 //   cancels the transfer on the worker at the next deliver step; its result, if
@@ -44,6 +45,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/Inbox.h"
 #include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Sequence.h"
@@ -134,7 +136,8 @@ using ImageRequest = Request<ImageResponse>;
 // one at a time; http() reaches it.
 class Http final : public Subsystem {
 public:
-    explicit Http(Engine& engine, HttpOptions options = {});
+    // Results reach the main thread through `inbox`, which must outlive this.
+    Http(Engine& engine, Inbox& inbox, HttpOptions options = {});
     ~Http() override;
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
@@ -152,7 +155,7 @@ public:
     // For requests started from now on (tests shorten the timeouts).
     void setLimits(const Limits& limits) { options_.limits = limits; }
 
-    void deliver() override;      // cancels transfers whose handles are all gone
+    void deliver() override;      // cancels transfers whose handles are all gone (results come through the inbox)
     void sceneLoaded() override;  // the old scene's sequences are gone: same sweep
 
 private:
@@ -161,6 +164,7 @@ private:
     void sweep();
     Engine& engine_;
     HttpOptions options_;
+    std::shared_ptr<Pending> pending_;
     std::unique_ptr<Worker> worker_;
 };
 

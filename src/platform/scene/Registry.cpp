@@ -115,6 +115,7 @@ std::string toWord(const json& v, CompileContext& ctx, const std::vector<std::st
     std::string list;
     for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
     ctx.fail("expected one of " + list + ", found \"" + word + "\"");
+    return {};
 }
 Vec3 toVec3(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number(), ctx,
@@ -165,6 +166,22 @@ int typedObjectIndex(const json& v, CompileContext& ctx, bool (*isA)(const Compo
         if (isA(t->probe.get())) return idx;
     ctx.fail("object \"" + v.get<std::string>() + "\" has no component of the referenced type (" + typeName + ")");
     return -1;
+}
+
+json writeObject(ObjectRef ref) {
+    SceneObject* o = ref.get();
+    return o ? json(o->path()) : json();
+}
+
+json writeCallback(const Callback& callback) {
+    Component* c = callback.target.get();
+    if (!c || !callback.action) return nullptr;
+    const ComponentType* type = registry().typeOf(c);
+    json out{{"target", c->object().path()},
+             {"call", (type ? type->name : readableTypeName(typeid(*c))) + "." + callback.action->name}};
+    if (callback.arg.kind == ArgKind::Int) out["arg"] = callback.arg.i;
+    else if (callback.arg.kind == ArgKind::Text) out["arg"] = callback.arg.s;
+    return out;
 }
 
 ValueSetter<Callback> callback(const json& v, CompileContext& ctx) {

@@ -64,6 +64,8 @@ struct FieldDesc {
     std::string name;
     std::vector<std::string> words;  // a word field's allowed values; empty for other fields
     std::function<Setter(const nlohmann::json&, CompileContext&)> compile;
+    // The field's value now, as a scene file would write it (see FieldAccess.h).
+    std::function<nlohmann::json(const Component*)> read;
 };
 
 struct ActionDesc {
@@ -142,9 +144,14 @@ std::string assetName(const nlohmann::json& v, CompileContext& ctx, const char* 
 ValueSetter<Callback> callback(const nlohmann::json& v, CompileContext& ctx);
 int typedObjectIndex(const nlohmann::json& v, CompileContext& ctx, bool (*isA)(const Component*),
                      const char* typeName);
+// Values as a scene file writes them: an object by its path (null when gone),
+// a binding as {"target", "call", "arg"}.
+nlohmann::json writeObject(ObjectRef ref);
+nlohmann::json writeCallback(const Callback& callback);
 }  // namespace codec
 
 template <class V, class = void> struct FieldCodec;
+template <class V> nlohmann::json writeValue(const V& v);
 
 template <class V> ValueSetter<V> plainValue(V value) {
     return [value](V& f, const Instantiation&) { f = value; };
@@ -152,30 +159,38 @@ template <class V> ValueSetter<V> plainValue(V value) {
 
 template <> struct FieldCodec<int> {
     static ValueSetter<int> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toInt(v, c)); }
+    static nlohmann::json write(int v) { return v; }
 };
 template <> struct FieldCodec<float> {
     static ValueSetter<float> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toFloat(v, c)); }
+    static nlohmann::json write(float v) { return v; }
 };
 template <> struct FieldCodec<bool> {
     static ValueSetter<bool> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toBool(v, c)); }
+    static nlohmann::json write(bool v) { return v; }
 };
 template <> struct FieldCodec<std::string> {
     static ValueSetter<std::string> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toString(v, c)); }
+    static nlohmann::json write(const std::string& v) { return v; }
 };
 template <> struct FieldCodec<Vec3> {
     static ValueSetter<Vec3> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec3(v, c)); }
+    static nlohmann::json write(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 template <> struct FieldCodec<Vec2> {
     static ValueSetter<Vec2> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec2(v, c)); }
+    static nlohmann::json write(Vec2 v) { return {v.x, v.y}; }
 };
 template <> struct FieldCodec<Color> {
     static ValueSetter<Color> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toColor(v, c)); }
+    static nlohmann::json write(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 template <> struct FieldCodec<ObjectRef> {
     static ValueSetter<ObjectRef> compile(const nlohmann::json& v, CompileContext& c) {
         int idx = codec::toObjectIndex(v, c);
         return [idx](ObjectRef& f, const Instantiation& in) { f = idx < 0 ? ObjectRef{} : in.object(idx)->ref(); };
     }
+    static nlohmann::json write(ObjectRef v) { return codec::writeObject(v); }
 };
 template <class T> struct FieldCodec<Ref<T>> {
     static bool isA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
@@ -188,20 +203,24 @@ template <class T> struct FieldCodec<Ref<T>> {
             f = Ref<T>(o->ref(), o->get<T>());
         };
     }
+    static nlohmann::json write(const Ref<T>& v) { return codec::writeObject(v.object); }
 };
 template <> struct FieldCodec<Template> {
     static ValueSetter<Template> compile(const nlohmann::json& v, CompileContext& c) {
         if (v.is_null()) return plainValue(Template{});
         return plainValue(c.loadTemplate(codec::toString(v, c)));
     }
+    static nlohmann::json write(const Template& v) { return v ? nlohmann::json(v.name) : nlohmann::json(); }
 };
 template <> struct FieldCodec<Callback> {
     static ValueSetter<Callback> compile(const nlohmann::json& v, CompileContext& c) { return codec::callback(v, c); }
+    static nlohmann::json write(const Callback& v) { return codec::writeCallback(v); }
 };
 template <class Kind> struct FieldCodec<AssetRef<Kind>> {
     static ValueSetter<AssetRef<Kind>> compile(const nlohmann::json& v, CompileContext& c) {
         return plainValue(AssetRef<Kind>{codec::assetName(v, c, Kind::kind)});
     }
+    static nlohmann::json write(const AssetRef<Kind>& v) { return v.name.empty() ? nlohmann::json() : nlohmann::json(v.name); }
 };
 template <class E> struct FieldCodec<std::vector<E>> {
     static ValueSetter<std::vector<E>> compile(const nlohmann::json& v, CompileContext& c) {
@@ -213,7 +232,18 @@ template <class E> struct FieldCodec<std::vector<E>> {
             for (size_t i = 0; i < items.size(); ++i) items[i](f[i], in);
         };
     }
+    static nlohmann::json write(const std::vector<E>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const E& e : v) out.push_back(writeValue(e));
+        return out;
+    }
 };
+
+// A codec may leave out write(): such a field then reads as null.
+template <class V> nlohmann::json writeValue(const V& v) {
+    if constexpr (requires { FieldCodec<V>::write(v); }) return FieldCodec<V>::write(v);
+    else return nullptr;
+}
 
 template <class T>
 class Fields {
@@ -222,12 +252,14 @@ public:
 
     template <class V>
     Fields& field(std::string name, V T::*member) {
-        type_.fields.push_back({std::move(name), {}, [member](const nlohmann::json& v, CompileContext& c) -> Setter {
+        type_.fields.push_back({std::move(name), {},
+                                [member](const nlohmann::json& v, CompileContext& c) -> Setter {
                                     ValueSetter<V> s = FieldCodec<V>::compile(v, c);
                                     return [member, s](Component* comp, const Instantiation& in) {
                                         s(static_cast<T*>(comp)->*member, in);
                                     };
-                                }});
+                                },
+                                [member](const Component* c) { return writeValue(static_cast<const T*>(c)->*member); }});
         return *this;
     }
     // A text that must be one of a fixed set of words (a shape, a pattern, an
@@ -241,7 +273,8 @@ public:
                                     return [member, word](Component* comp, const Instantiation&) {
                                         static_cast<T*>(comp)->*member = word;
                                     };
-                                }});
+                                },
+                                [member](const Component* c) { return nlohmann::json(static_cast<const T*>(c)->*member); }});
         return *this;
     }
     Fields& action(std::string name, void (T::*fn)()) {
