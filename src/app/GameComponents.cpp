@@ -14,6 +14,7 @@
 #include "crosspromo/JsonScrollHandler.h"
 #include "crosspromo/Zelk_Ads.h"
 #include "hero/transform_control.h"
+#include "level/LevelBriefing.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -62,6 +63,7 @@ void registerAllComponents() {
     r.add<HeroCharacter>("HeroCharacter");
     r.add<transform_control>("transform_control");
     r.add<level_setting>("level_setting");
+    r.add<LevelBriefing>("LevelBriefing");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
     r.add<map_get>("map_get");

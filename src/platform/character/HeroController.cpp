@@ -157,6 +157,27 @@ void HeroController::attack() {
     sinceAttack_ = 0;
     if (animator_ && animator_->hasState("Attack")) animator_->play("Attack", 0.05f);
     Vec3 at = object().position();
+    if (aimAssist) {
+        // On a phone a thumb cannot aim a punch: the blow turns to the nearest
+        // living enemy within reach.
+        EnemyAI* nearest = nullptr;
+        float best = attackRange * 1.25f;
+        for (CharacterBase* c : CharacterBase::all()) {
+            auto* enemy = dynamic_cast<EnemyAI*>(c);
+            if (!enemy || enemy->dead()) continue;
+            Vec3 to = enemy->object().position() - at;
+            to.y = 0;
+            if (to.length() < best) {
+                best = to.length();
+                nearest = enemy;
+            }
+        }
+        if (nearest && best > 1e-3f) {
+            Vec3 to = nearest->object().position() - at;
+            to.y = 0;
+            object().setRotation(Quat::lookRotation(to));
+        }
+    }
     Vec3 fwd = object().forward();
     fwd.y = 0;
     fwd = fwd.normalized();

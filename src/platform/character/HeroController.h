@@ -44,6 +44,7 @@ public:
     float attackAngle = 90;            // degrees, the whole cone in front
     float attackDamage = 25;
     float attackCooldown = 0.5f;       // seconds
+    bool aimAssist = true;             // a blow turns to the nearest enemy within 1.25 × attackRange
     bool specialMove = false;          // toggled by Special; game code gives it meaning
 
     // Whose controls; null: the installed ones (controls()).
@@ -98,6 +99,7 @@ public:
             .field("attackAngle", member<T>(&HeroController::attackAngle))
             .field("attackDamage", member<T>(&HeroController::attackDamage))
             .field("attackCooldown", member<T>(&HeroController::attackCooldown))
+            .field("aimAssist", member<T>(&HeroController::aimAssist))
             .field("specialMove", member<T>(&HeroController::specialMove))
             .action("Jump", member<T>(&HeroController::jump))
             .action("Attack", member<T>(&HeroController::attack));
