@@ -8,7 +8,7 @@ from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
-from .hero_ui import hero_ability_buttons
+from .hero_ui import hero_ability_buttons, hero_flight_fields, hero_hud
 from .robots import ROBOTS
 
 M = "/Canvas"
@@ -68,7 +68,7 @@ def hero(r):
         {"type": "CapsuleCollider", "radius": cap["radius"], "height": cap["height"], "center": [0, cap["height"] / 2, 0]},
         {"type": "HeroCharacter", "camera": "/HeroCamera", "maxHealth": s["health"], "health": s["health"],
          "attackDamage": s["damage"], "sprintSpeed": s["sprint"], "recoveryDelay": 5, "recoveryRate": 2,
-         "attackRange": round(2.2 * r["scale"], 2), "attackAngle": 120},
+         "attackRange": round(2.2 * r["scale"], 2), "attackAngle": 120, **hero_flight_fields()},
         {"type": "Pk_Bonus", "BonusImage": f"{M}/HUD/BonusImage"}],
         "children": [
             {"template": f"robots/{r['name']}", "name": "Model"},
@@ -218,10 +218,11 @@ def hud():
 
 def controls():
     """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls."""
-    stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "circle",
-                                                                    "color": [1, 1, 1, 0.16]},
+    # Each stick is one image and the knob another: switching the tagged
+    # images off leaves nothing of them on screen.
+    stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "ring",
+                                                                    "color": [1, 1, 1, 0.5]},
                              {"type": "VirtualJoystick", "knob": "Knob", "radius": 80}], [
-        ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.45], "raycastTarget": False}]),
         ui("Knob", [at((0.5, 0.5), (0, 0), (100, 100)), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8],
                                                           "raycastTarget": False}], tag="joy1"),
     ], tag="joy2")
@@ -229,8 +230,9 @@ def controls():
     # level switch their images (found by tag "joy1" … "joy3") off and on.
     sticks = ui("Sticks", [FULL], [
         stick,
-        round_button("AttackButton", at((1, 0), (-140, 140), (150, 150)), "fist", [0.9, 0.3, 0.22, 0.9], virtual="Attack",
-                     text="攻击", tag="joy3"),
+        ui("AttackButton", [at((1, 0), (-140, 140), (140, 140)),
+                            {"type": "Image", "sprite": "fist", "color": [1, 0.42, 0.32, 0.95]},
+                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3"),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
     ground = ui("GroundControls", [FULL], [
@@ -399,6 +401,6 @@ def scene():
     briefing = {"type": "LevelBriefing", "LevelLabel": f"{M}/InstructionPanel/Box/Level",
                 "TargetLabel": f"{M}/InstructionPanel/Box/Goals/Kill", "TimeLabel": f"{M}/InstructionPanel/Box/Goals/Time",
                 "KillLabel": f"{M}/HUD/KillPanel/Kills"}
-    c = canvas([hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
+    c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing])
     return {"objects": world() + [c]}
