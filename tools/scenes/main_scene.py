@@ -10,6 +10,7 @@ from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STOR
 from .levels import LEVEL_COUNT
 from .hero_ui import hero_ability_buttons
 from .robots import ROBOTS
+from .story_ui import attach_mission_statement, link_stories, story_panel, tick_sound
 
 M = "/Canvas"
 LC = f"{M}.LevelController"
@@ -385,6 +386,9 @@ def scene():
         "car_button": f"{M}/Controls/CarButton",
         "sound_of_transform": "/TransformSound",
     }
-    c = canvas([hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
+    c = canvas([hud(), controls(), particles(), instruction_panel(), story_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform])
-    return {"objects": world() + [c]}
+    attach_mission_statement(c)
+    objects = world() + [tick_sound(), c]
+    link_stories(objects)
+    return {"objects": objects}
