@@ -421,7 +421,9 @@ TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
                     }
             }
             l.h.seconds(2.2);
-            if (l.active("/Canvas/StoryPanel")) ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue")) << n;
+            if (l.active("/Canvas/StoryPanel")) {
+                ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue")) << n;
+            }
             l.h.frames(2);
         }
         l.h.seconds(6.2);
