@@ -68,3 +68,16 @@ def link_stories(objects):
         sets = {f"Story{i}": {"Story": dict(links)} for i in range(1, len(STORIES.get(n, [])) + 1)}
         if sets:
             placed.setdefault("set", {}).update(sets)
+
+
+def with_story(scene):
+    """The level scene with the story's parts: the tick, the story panel over
+    the play view (under the pause and end panels), the mission statement."""
+    objects = scene["objects"]
+    canvas = next(o for o in objects if o.get("name") == "Canvas")
+    kids = canvas["children"]
+    kids.insert(next(i for i, k in enumerate(kids) if k["name"] == "PausePanel"), story_panel())
+    attach_mission_statement(canvas)
+    objects.insert(objects.index(canvas), tick_sound())
+    link_stories(objects)
+    return scene
