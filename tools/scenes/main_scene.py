@@ -12,6 +12,7 @@ from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_a
                       hero_world)
 from .robots import ROBOTS
 from .pad import LEVEL as LEVEL_PADS, pad_shortcuts
+from .story_ui import with_story
 
 M = "/Canvas"
 LC = f"{M}.LevelController"
@@ -395,4 +396,6 @@ def scene():
                 "KillLabel": f"{M}/HUD/KillPanel/Kills"}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
-    return {"objects": pad_shortcuts(world() + [c], LEVEL_PADS)}
+    scene = with_story({"objects": world() + [c]})
+    pad_shortcuts(scene["objects"], LEVEL_PADS)
+    return scene

@@ -44,6 +44,7 @@ LEVEL = {
     "/Canvas/Controls/RobotControls/Power1": "RightShoulder",
     "/Canvas/Controls/RobotControls/Power2": "RightTrigger",
     "/Canvas/InstructionPanel/Box/Continue": "A",
+    "/Canvas/StoryPanel/Box/Continue": "A",
     "/Canvas/PausePanel/Box/Resume": "A",
     "/Canvas/PausePanel/Box/Restart": "X",
     "/Canvas/PausePanel/Box/Home": "B",
