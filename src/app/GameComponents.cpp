@@ -14,6 +14,7 @@
 #include "crosspromo/JsonScrollHandler.h"
 #include "crosspromo/Zelk_Ads.h"
 #include "level/LevelBriefing.h"
+#include "level/LevelMusic.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -31,7 +32,9 @@
 #include "world/Enemy_bonus.h"
 #include "world/Increase_Health.h"
 #include "world/Patrolligpoints.h"
+#include "world/MissonStatements.h"
 #include "world/Pk_Bonus.h"
+#include "world/Story.h"
 
 namespace mecha {
 
@@ -62,6 +65,7 @@ void registerAllComponents() {
     registerHeroComponents(r);
     r.add<level_setting>("level_setting");
     r.add<LevelBriefing>("LevelBriefing");
+    r.add<LevelMusic>("LevelMusic");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
     r.add<map_get>("map_get");
@@ -76,6 +80,9 @@ void registerAllComponents() {
     r.add<Pk_Bonus>("Pk_Bonus");
     r.add<Enemy_bonus>("Enemy_bonus");
     r.add<Increase_Health>("Increase_Health");
+    r.add<MissonStatements>("MissonStatements");
+    r.add<Story>("Story");
+    r.add<story_can_enem_contr>("story_can_enem_contr");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
