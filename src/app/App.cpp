@@ -22,14 +22,16 @@
 namespace mecha {
 
 const char* usage() {
-    return "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--assets DIR]\n"
+    return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
            "             [--script FILE] [--publisher-sim [--sim-answer METHOD=TEXT ...]] [--help]\n"
            "\n"
            "  --headless            no window, no GL, a silent mixer\n"
+           "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
            "  --scene NAME          start in that scene (default: the first of the build list)\n"
            "  --prefs PATH          the preference store file (default: the user's data folder)\n"
            "  --assets DIR          the asset folder (default: the one built in)\n"
+           "  --ca-bundle FILE      trusted certificate authorities for HTTPS (default: the system's)\n"
            "  --seconds S           run S seconds of 1/60 s frames as fast as they go, then exit\n"
            "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
            "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
@@ -64,6 +66,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--sim-answer") {
             // METHOD=TEXT: what the simulated publisher answers to that widget query.
@@ -84,6 +87,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
+        else if (a == "--ca-bundle") { if (!value(o.caBundle)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--seconds") {
@@ -107,6 +111,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.help) return o;
+    if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
         return fail("--script runs until the script ends: it takes no --seconds, --frames or --screenshot");
@@ -160,6 +165,8 @@ int runApp(const AppOptions& o) {
     ro.registerGameTypes = registerAllComponents;
     ro.startGame = startGame;
     ro.presentation.headless = o.headless;
+    ro.presentation.gles = o.gles;
+    ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();
     std::string presentError;
     auto runtime = Runtime::create(std::move(ro), presentError);
