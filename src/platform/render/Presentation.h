@@ -28,6 +28,10 @@ struct PresentationOptions {
     // An OpenGL ES 3.0 context made through EGL, as on a phone, instead of
     // desktop OpenGL 3.3 core. Always on for Android builds.
     bool gles = false;
+    // Headless only: the render step still gathers the 3D frame and builds the
+    // interface mesh, as with a window, and draws nothing. Benchmarks measure
+    // the whole CPU side of a frame this way.
+    bool gatherHeadless = false;
 };
 
 struct FrameStats {
