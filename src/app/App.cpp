@@ -38,6 +38,7 @@ const char* usage() {
            "  --script FILE         run a QA scenario script headless (docs/scenario-scripts.md)\n"
            "  --publisher-sim       stand in a simulated publisher for adverts and widgets\n"
            "  --sim-answer M=TEXT   what the simulated publisher answers to widget query M\n"
+           "  --report-start        print the wall-clock time when the first frame has been shown\n"
            "  --help                print this and exit\n";
 }
 
@@ -67,6 +68,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--gles") o.gles = true;
+        else if (a == "--report-start") o.reportStart = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--sim-answer") {
             // METHOD=TEXT: what the simulated publisher answers to that widget query.
@@ -144,6 +146,15 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
 
 }  // namespace
 
+// --report-start: the moment the first frame is on screen, as wall-clock
+// nanoseconds, so a script that noted the time before starting the process
+// can tell the whole cold start (scripts/size-and-start).
+static void reportFirstFrame(const AppOptions& o) {
+    if (!o.reportStart) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::cout << "start: first frame shown at " << ns.count() << " ns" << std::endl;
+}
+
 int runApp(const AppOptions& o) {
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
@@ -216,6 +227,7 @@ int runApp(const AppOptions& o) {
                           << presentation->height() << ", " << presentation->stats().drawCalls << " draw calls)\n";
             }
             presentation->present();
+            if (n == 0) reportFirstFrame(o);
             continue;
         }
         auto now = clock::now();
@@ -223,6 +235,7 @@ int runApp(const AppOptions& o) {
         last = now;
         runtime->frame(dt);
         presentation->present();
+        if (n == 0) reportFirstFrame(o);
         // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
         if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
