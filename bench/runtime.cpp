@@ -145,8 +145,8 @@ void scene_load_5000_objects(benchmark::State& state) {
     }
 }
 
-// 100,000 objects: 10,000 blocks of three tags, each with nine children, a
-// Spinner on every block. Loading is instantiating the compiled file and
+// 100,000 objects: 10,000 blocks of three tags, each with nine children (one
+// tagged, the rest untagged), a Spinner on every block. Loading is instantiating the compiled file and
 // bringing it to life; unloading is what the next scene load does to it.
 std::string bigScene(int blocks) {
     std::ostringstream s;
@@ -156,7 +156,9 @@ std::string bigScene(int blocks) {
         if (i) s << ",";
         s << R"({"name":"Block)" << i << R"(","tag":")" << tags[i % 3] << R"(","position":[)" << i % 100 << ",0,"
           << i / 100 << R"(],"components":[{"type":"BenchSpinner","angle":)" << i << R"(}],"children":[)";
-        for (int c = 0; c < 9; ++c) s << (c ? "," : "") << R"({"name":"Part)" << c << R"(","tag":")" << tags[c % 3] << R"("})";
+        // Most parts carry no tag, as in the game's scenes.
+        for (int c = 0; c < 9; ++c)
+            s << (c ? "," : "") << R"({"name":"Part)" << c << '"' << (c == 0 ? R"(,"tag":"Prop")" : "") << "}";
         s << "]}";
     }
     s << "]}";

@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import (city, inapp, level_manager, levels, loading, main_menu, main_scene, render_test,  # noqa: E402
+from scenes import (city, hero_props, inapp, level_manager, levels, loading, main_menu, main_scene, render_test,  # noqa: E402
                     robots, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
@@ -25,7 +25,7 @@ def outputs():
         ("prefabs/City.json", city.template),
         ("prefabs/LevelIcon.json", level_manager.level_icon),
         ("prefabs/PromoBanner.json", main_menu.promo_banner),
-    ] + robots.outputs() + world_props.outputs() + levels.outputs() + [
+    ] + robots.outputs() + world_props.outputs() + hero_props.outputs() + levels.outputs() + [
         ("scenes/MainMenu.json", main_menu.scene),
         ("scenes/Loading_Characters.json", loading.characters),
         ("scenes/InappScene.json", inapp.scene),

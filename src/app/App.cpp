@@ -24,7 +24,8 @@ namespace mecha {
 const char* usage() {
     return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
-           "             [--script FILE] [--publisher-sim [--sim-answer METHOD=TEXT ...]] [--help]\n"
+           "             [--script FILE] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
+           "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
            "\n"
            "  --headless            no window, no GL, a silent mixer\n"
            "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
@@ -38,6 +39,9 @@ const char* usage() {
            "  --script FILE         run a QA scenario script headless (docs/scenario-scripts.md)\n"
            "  --publisher-sim       stand in a simulated publisher for adverts and widgets\n"
            "  --sim-answer M=TEXT   what the simulated publisher answers to widget query M\n"
+           "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
+           "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
+           "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
            "  --report-start        print the wall-clock time when the first frame has been shown\n"
            "  --help                print this and exit\n";
 }

@@ -74,6 +74,18 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
              input().setVirtualAxis("Vertical", 0);
              l->seconds(0.3);
          }},
+        {"hero-smash.png", 1, 2, [](HeroLevel& l) {
+             orbit(l, 35);
+             l->seconds(1.0);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power1"));
+             l->seconds(0.72);
+         }},
+        {"hero-projectile.png", 2, 0, [](HeroLevel& l) {
+             orbit(l, 25);
+             l->seconds(1.0);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power2"));
+             l->seconds(0.9);
+         }},
     };
     for (const Shot& shot : shots) {
         HeroLevel l(shot.level, shot.robot, /*window=*/true);

@@ -8,7 +8,8 @@ from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
-from .hero_ui import hero_ability_buttons, hero_flight_fields, hero_hud
+from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
+                      hero_world)
 from .robots import ROBOTS
 
 M = "/Canvas"
@@ -74,7 +75,7 @@ def hero(r):
             {"template": f"robots/{r['name']}", "name": "Model"},
             {"name": "MapMarker", "tag": "follow"},
             # Where the car form stands after the fold: just ahead of the robot.
-            {"name": "CarAnchor", "tag": "car_position", "position": [0, 0.2, 1.0]}]}
+            {"name": "CarAnchor", "tag": "car_position", "position": [0, 0.2, 1.0]}] + hero_anchors(r)}
 
 
 def car_form(r):
@@ -84,7 +85,9 @@ def car_form(r):
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, h / 2 + 0.1, 0]},
         {"type": "CarController", "driven": True, "maxSpeed": r["car"]["maxSpeed"],
          "acceleration": r["car"]["acceleration"]}],
-        "children": [{"template": f"robots/{r['name']}Car", "name": "Model"}]}
+        "children": [{"template": f"robots/{r['name']}Car", "name": "Model"},
+                     # The minimap follows the car form too.
+                     {"name": "MapMarker", "tag": "follow"}]}
 
 
 def world():
@@ -108,15 +111,15 @@ def world():
     ] + city_colliders() + [
         {"name": "Players", "children": [hero(r) for r in ROBOTS]},
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
-        {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False}
-                                        for n in range(1, LEVEL_COUNT + 1)]},
+        {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False,
+                                         "children": hero_level_props(n)} for n in range(1, LEVEL_COUNT + 1)]},
         {"name": "Music", "tag": "sound11", "components": [
             {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45}]},
         {"name": "WinSound", "components": [{"type": "AudioSource", "clip": "win"}]},
         {"name": "FailSound", "components": [{"type": "AudioSource", "clip": "fail"}]},
         {"name": "CoinSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
         {"name": "TransformSound", "components": [{"type": "AudioSource", "clip": "transform"}]},
-    ]
+    ] + hero_world()
 
 
 # ------------------------------------------------------------------ interface
@@ -193,20 +196,8 @@ def hud():
     pause = ui("PauseButton", [at((1, 1), (-50, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
                                {"type": "Button", "onClick": [call(M, "LevelController.pause")]}], [
         icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False)
-    # The minimap: a drawn plan of the streets with the hero at its centre.
-    streets = []
-    for k, v in enumerate([-0.3, -0.1, 0.1, 0.3]):
-        streets.append(ui(f"StreetX{k}", [rect((0, 0.5 + v), (1, 0.5 + v), (0, 0), (0, 8)),
-                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
-        streets.append(ui(f"StreetZ{k}", [rect((0.5 + v, 0), (0.5 + v, 1), (0, 0), (8, 0)),
-                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
-    minimap = ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85])], [
-        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], streets),
-        icon("Hero", "arrow_right", at((0.5, 0.5), (0, 0), (24, 24)), [1, 0.85, 0.2, 1]),
-        ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
-                            "raycastTarget": False}]),
-        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
-    ])
+    # The minimap: a drawn plan of the streets that moves under the hero, with the enemies on it.
+    minimap = hero_minimap()
     bonus = ui("BonusImage", [at((0.5, 0.5), (0, 170), (260, 80)),
                               {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.1, 0.08, 0.02, 0.8],
                                "raycastTarget": False}], [
@@ -402,5 +393,5 @@ def scene():
                 "TargetLabel": f"{M}/InstructionPanel/Box/Goals/Kill", "TimeLabel": f"{M}/InstructionPanel/Box/Goals/Time",
                 "KillLabel": f"{M}/HUD/KillPanel/Kills"}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
-                mission_complete_panel()], [level_controller, transform, briefing])
+                mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
     return {"objects": world() + [c]}

@@ -292,8 +292,11 @@ void Engine::componentEnabledChanged(Component* c) {
 }
 
 void Engine::tagChanged(SceneObject* o, const std::string& oldTag) {
+    // Searched from the back: the loader tags each object right after creating
+    // it, when it is the last of "Untagged"; a full pass there made loading a
+    // scene of mostly untagged objects quadratic.
     auto& v = byTag_[oldTag];
-    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    if (auto it = std::find(v.rbegin(), v.rend(), o); it != v.rend()) v.erase(std::next(it).base());
     byTag_[o->tag_].push_back(o);
 }
 
