@@ -15,6 +15,8 @@
 #include "platform/character/GameplaySystems.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
+#include "platform/time/WallClock.h"
+#include "publisher/AreaAdMgr.h"
 
 namespace mecha {
 
@@ -43,6 +45,23 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             }
             o.simAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
             o.publisherSim = true;
+        }
+        else if (a == "--clock" || a == "--tz") {
+            // Checked here so a mistyped time stops the app instead of playing on the real clock.
+            if (!value(a == "--clock" ? o.clock : o.tz)) return std::nullopt;
+            std::string why;
+            if (a == "--clock" ? !wallclock::parseTime(o.clock, why) : !wallclock::parseZone(o.tz, why)) {
+                error = a + ": " + why;
+                return std::nullopt;
+            }
+        }
+        else if (a == "--ip-host") {
+            if (!value(o.ipHost)) return std::nullopt;
+            std::string why;
+            if (!AreaAdMgr::validServiceHost(o.ipHost, why)) {
+                error = "--ip-host: " + why;
+                return std::nullopt;
+            }
         }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
@@ -73,8 +92,27 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
 
 namespace {
 
+// The wall clock and the publisher's settings; after any process-state reset.
+void applySettings(const AppOptions& o) {
+    std::string why;
+    std::optional<int> zone;
+    if (!o.tz.empty()) zone = wallclock::parseZone(o.tz, why);
+    if (!o.clock.empty()) {
+        // The time's own offset is the device's zone unless --tz names another;
+        // the zone is fixed first so a time without an offset reads on it.
+        auto given = wallclock::parseTime(o.clock, why);
+        if (!zone && given) zone = given->zoneOffset;
+        if (zone) wallclock::setZone(*zone);
+        if (auto t = wallclock::parseTime(o.clock, why)) wallclock::set(t->unixMs);
+    } else if (zone) {
+        wallclock::setZone(*zone);
+    }
+    if (!o.ipHost.empty()) AreaAdMgr::serviceHost = o.ipHost;
+}
+
 int runScript(const AppOptions& o, const std::string& assetDir) {
     Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    applySettings(o);
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.
     const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
@@ -93,6 +131,7 @@ int runApp(const AppOptions& o) {
     if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
     if (!o.script.empty()) return runScript(o, assetDir);
     if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
+    applySettings(o);
 
     // The publisher's library exists only on the device; desktop play may stand one in.
     if (o.publisherSim) {

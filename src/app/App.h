@@ -17,6 +17,9 @@ struct AppOptions {
     int frames = 0;
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
+    std::string clock;        // --clock 2024-10-01T09:30:00+08:00: the wall clock starts there
+    std::string tz;           // --tz +08:00: the device's time zone
+    std::string ipHost;       // --ip-host URL: the publisher's IP-location service
 };
 
 // Parses the command line; on a bad one, returns nullopt and fills error.

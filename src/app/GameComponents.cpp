@@ -4,6 +4,7 @@
 #include "platform/scene/Registry.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "publisher/AreaAdMgr.h"
 #include "shop/inapppurchase.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
@@ -36,6 +37,7 @@ void registerAllComponents() {
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
     r.add<DemoScript>("DemoScript");
+    r.add<AreaAdMgr>("AreaAdMgr");
 }
 
 }  // namespace mecha

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/time/WallClock.h"
 
 namespace mecha {
 namespace {
@@ -237,6 +238,19 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
         r.expect(logcapture::contains(a[0]), "a log line containing \"" + a[0] + "\"", "none");
+    });
+    // The wall clock: set-clock 2024-10-01T09:30:00+08:00 [ZONE]. The time's own
+    // offset becomes the device's zone unless ZONE names another; the clock then
+    // runs on with the frames.
+    addCommand("set-clock", 1, 2, false, [bad](ScriptRunner&, Args a) {
+        std::string why;
+        std::optional<int> zone;
+        if (a.size() > 1 && !(zone = wallclock::parseZone(a[1], why))) bad("set-clock: " + why);
+        auto given = wallclock::parseTime(a[0], why);
+        if (!given) bad("set-clock: " + why);
+        if (!zone) zone = given->zoneOffset;
+        if (zone) wallclock::setZone(*zone);
+        wallclock::set(wallclock::parseTime(a[0], why)->unixMs);
     });
 }
 
