@@ -112,6 +112,10 @@ void applySettings(const AppOptions& o) {
 
 int runScript(const AppOptions& o, const std::string& assetDir) {
     Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    if (!h.engine().fatalError().empty()) {  // a broken build list
+        std::cerr << h.engine().fatalError() << "\n";
+        return 1;
+    }
     applySettings(o);
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.
@@ -140,6 +144,10 @@ int runApp(const AppOptions& o) {
         setNativeHost(std::move(sim));
     }
     Engine engine(assetDir);
+    if (!engine.fatalError().empty()) {  // a broken build list
+        std::cerr << engine.fatalError() << "\n";
+        return 1;
+    }
     GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
     gameplay.setRenderSmoothing(!o.headless);

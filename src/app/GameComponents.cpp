@@ -2,6 +2,7 @@
 
 #include "platform/scene/PlatformComponents.h"
 #include "platform/scene/Registry.h"
+#include "hero/RobotStats.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
 #include "publisher/AreaAdMgr.h"
@@ -33,6 +34,7 @@ void registerAllComponents() {
     r.add<LevelManagerFunctions>("LevelManagerFunctions");
     r.add<inapppurchase>("inapppurchase");
     r.add<LevelController>("LevelController");
+    r.add<RobotStats>("RobotStats");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");

@@ -2,20 +2,12 @@
 
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
-#include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 #include "publisher/MyHelper.h"
 
 namespace mecha {
 
-bool ADSS::iscanshow = false;
-
 namespace {
-const bool g_registered = [] {
-    processstate::onReset([] { ADSS::iscanshow = false; });
-    return true;
-}();
-
 // One shared do-nothing reward, made once per process: stored so that an earlier
 // requester's reward is not paid again for a video that pays nothing.
 const std::function<void()>& nothingReward() {

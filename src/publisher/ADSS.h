@@ -5,6 +5,7 @@
 // which is why that object is named "ADSS".
 #include <functional>
 
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -15,7 +16,7 @@ public:
     // requester before each rewarded request, replaced by the next one, never cleared.
     std::function<void()> rewardCallback;
     // Adverts may be shown: false at process start, true from the first CanShowSp on.
-    static bool iscanshow;
+    static inline ProcessValue<bool> iscanshow{"ADSS.iscanshow", false};
 
     static ADSS& Ins();
 

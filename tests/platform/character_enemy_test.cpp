@@ -32,8 +32,8 @@ TEST_F(Enemies, HealthCheckRunsOncePerPhysicsStepAndDeathCountsOnce) {
     auto* e = enemy<CountingEnemy>({5, 0, -5});
     e->corpseTime = 1;
     int killedEvents = 0, anyKilled = 0;
-    e->onKilled.add([&](EnemyAI&) { ++killedEvents; });
-    auto id = EnemyAI::killed().add([&](EnemyAI&) { ++anyKilled; });
+    auto ownSub = e->onKilled.add([&](EnemyAI&) { ++killedEvents; });
+    auto anySub = EnemyAI::killed().add([&](EnemyAI&) { ++anyKilled; });
     engine->frame(1.0f / 60);  // start()
     e->checks = 0;
     // Frames of mixed length: the count follows physics steps, not frames.
@@ -55,7 +55,7 @@ TEST_F(Enemies, HealthCheckRunsOncePerPhysicsStepAndDeathCountsOnce) {
     EXPECT_EQ(killedEvents, 1);
     EXPECT_EQ(anyKilled, 1);
     EXPECT_FALSE(e->object().get<Collider>()->enabled());
-    EnemyAI::killed().remove(id);
+    anySub.cancel();
     SceneObject* body = &e->object();
     ObjectRef ref = body->ref();
     steps(50);  // corpse time

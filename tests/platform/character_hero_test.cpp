@@ -19,8 +19,8 @@ protected:
 TEST_F(Hero, JumpLeavesTheGroundAndLands) {
     ASSERT_TRUE(h->grounded());
     int jumps = 0, landings = 0;
-    h->onJumped.add([&] { ++jumps; });
-    h->onLanded.add([&](float) { ++landings; });
+    auto jumped = h->onJumped.add([&] { ++jumps; });
+    auto landed = h->onLanded.add([&](float) { ++landings; });
     pad.hold(Control::Jump);
     steps(1);
     pad.hold(Control::Jump, false);
@@ -83,8 +83,8 @@ TEST_F(Hero, SprintDrainsStaminaThenItRecoversAfterTheDelay) {
 
 TEST_F(Hero, DeathEventPassesTheHeroObjectOnce) {
     std::vector<SceneObject*> own, any;
-    h->onDeath.add([&](SceneObject& o) { own.push_back(&o); });
-    auto id = HeroController::heroDied().add([&](SceneObject& o) { any.push_back(&o); });
+    auto ownSub = h->onDeath.add([&](SceneObject& o) { own.push_back(&o); });
+    auto anySub = HeroController::heroDied().add([&](SceneObject& o) { any.push_back(&o); });
     h->takeDamage(60);
     steps(5);
     EXPECT_TRUE(own.empty());
@@ -96,7 +96,7 @@ TEST_F(Hero, DeathEventPassesTheHeroObjectOnce) {
     steps(10);
     EXPECT_EQ(own, std::vector<SceneObject*>{&h->object()});
     EXPECT_EQ(any, std::vector<SceneObject*>{&h->object()});
-    HeroController::heroDied().remove(id);
+    anySub.cancel();
     // The dead do not walk.
     pad.setMove({0, 1});
     Vec3 at = h->object().position();

@@ -95,7 +95,7 @@ TEST_F(TestLevel, KeysDriveTheHeroThroughThePlayersControls) {
     EXPECT_GT(dot(moved.normalized(), away.normalized()), 0.9f);
     input().push(InputEvent::keyUp(Key::W));
     int jumps = 0;
-    ctl->onJumped.add([&] { ++jumps; });
+    auto jumped = ctl->onJumped.add([&] { ++jumps; });
     input().push(InputEvent::keyDown(Key::Space));
     h.frames(3);
     input().push(InputEvent::keyUp(Key::Space));

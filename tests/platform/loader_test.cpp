@@ -126,6 +126,39 @@ TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
     EXPECT_NE(out.find("Broken.json: object '/A', component 'NoSuchType'"), std::string::npos) << out;
 }
 
+// A broken build list used to leave the engine's constructor as an exception
+// and abort the game.
+TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
+    using namespace std::string_literals;
+    assets.scene("S", R"({"objects":[]})");
+    struct Case { std::string list; const char* mentions; };
+    const Case cases[] = {
+        {R"({"scenes":["S")", "not valid JSON"},
+        {R"({"scenes":["S", 3]})", "scene names are texts"},
+        {R"({"scenes":"S"})", "needs \"scenes\""},
+        {"{\"scenes\":[\"S\"]}\0garbage"s, "NUL"},
+    };
+    for (const Case& c : cases) {
+        assets.write("scenes/build.json", c.list);
+        for (const char* mode : {"--headless --seconds 0.1", "--script /dev/null"}) {
+            std::string cmd = std::string(MECHA_BINARY) + " " + mode + " --prefs " + assets.dir() +
+                              "/p.sqlite --assets " + assets.dir() + " 2>&1";
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            std::string out;
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) out += buf;
+            int status = pclose(p);
+            EXPECT_TRUE(WIFEXITED(status)) << "killed by a signal: " << out;
+            EXPECT_NE(WEXITSTATUS(status), 0) << out;
+            EXPECT_NE(out.find("build.json: "), std::string::npos) << out;
+            EXPECT_NE(out.find(c.mentions), std::string::npos) << mode << ": " << out;
+        }
+        Harness h(assets.dir());  // and the engine is made, with the reason kept
+        EXPECT_NE(h.engine().fatalError().find(c.mentions), std::string::npos) << h.engine().fatalError();
+    }
+}
+
 TEST_F(LoaderTest, CallbackMessagesReachOnlyBindableOperations) {
     assets.scene("S", R"({"objects":[{"name":"Bridge","components":[{"type":"Panel"}]}]})");
     Harness h(assets.dir());

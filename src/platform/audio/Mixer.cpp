@@ -6,12 +6,18 @@
 #include <atomic>
 
 #include "platform/log/Log.h"
+#include "platform/scene/ProcessState.h"
 
 namespace mecha::audio {
 namespace {
 Mixer* g_current = nullptr;
 std::unique_ptr<Mixer> g_fallback;
-std::atomic<float> g_listener{1.0f};
+std::atomic<float> g_listener{1.0f};  // read by the audio thread
+// The listener volume is the player's sound switch for the whole run.
+const bool g_registered = [] {
+    processstate::onReset([] { g_listener = 1.0f; });
+    return true;
+}();
 
 void callback(void* user, Uint8* stream, int bytes) {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float) * 2));

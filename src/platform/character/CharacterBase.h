@@ -9,7 +9,7 @@
 // object. The dead stay dead until revive().
 #include <vector>
 
-#include "platform/character/Event.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {

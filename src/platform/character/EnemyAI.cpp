@@ -9,8 +9,8 @@
 
 namespace mecha {
 
-Event<EnemyAI&>& EnemyAI::killed() {
-    static Event<EnemyAI&> e;
+ProcessEvent<EnemyAI&>& EnemyAI::killed() {
+    static ProcessEvent<EnemyAI&> e("EnemyAI.killed");
     return e;
 }
 

@@ -52,7 +52,7 @@ public:
     bool senses(const SceneObject& o) const;
 
     Event<EnemyAI&> onKilled;
-    static Event<EnemyAI&>& killed();
+    static ProcessEvent<EnemyAI&>& killed();
 
     static void describe(Fields<EnemyAI>& f) {
         describeCommon(f);

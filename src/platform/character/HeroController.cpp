@@ -11,15 +11,17 @@
 
 namespace mecha {
 
-Event<SceneObject&>& HeroController::heroDied() {
-    static Event<SceneObject&> e;
+ProcessEvent<SceneObject&>& HeroController::heroDied() {
+    static ProcessEvent<SceneObject&> e("HeroController.heroDied");
     return e;
 }
 
 void HeroController::awake() {
     body_ = object().get<Rigidbody>();
     capsule_ = object().get<CapsuleCollider>();
+    // The animation controller sits on the hero or on its body (a template placed inside it).
     animator_ = object().get<Animator>();
+    if (!animator_) animator_ = object().getInChildren<Animator>(true);
     if (body_) body_->freezeRotation = true;
     if (capsule_) {
         standHeight_ = capsule_->height;

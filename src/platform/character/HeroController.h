@@ -73,7 +73,7 @@ public:
     Event<> onJumped;
     Event<float> onLanded;                 // downward speed at touch-down, m/s
     Event<> onAttack;
-    static Event<SceneObject&>& heroDied();  // any hero's death, with its object
+    static ProcessEvent<SceneObject&>& heroDied();  // any hero's death, with its object
 
     static void describe(Fields<HeroController>& f) {
         describeCommon(f);

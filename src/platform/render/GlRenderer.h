@@ -4,7 +4,7 @@
 // Needs a current GL context on the calling (main) thread for its whole life.
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "platform/render/SceneFrame.h"
 #include "platform/ui/UiMesh.h"
 

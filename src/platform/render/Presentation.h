@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {

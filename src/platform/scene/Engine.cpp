@@ -30,7 +30,18 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
     g_current = this;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
     seqdetail::g_clock = {};
-    if (std::filesystem::exists(assetDir_ + "/scenes/build.json")) buildList_ = loadBuildList(assetDir_);
+    // A broken build list stops the app like a broken scene: with its message
+    // and a non-zero status, never with an exception out of here.
+    std::error_code ec;
+    if (std::filesystem::exists(assetDir_ + "/scenes/build.json", ec)) {
+        try {
+            buildList_ = loadBuildList(assetDir_);
+        } catch (const LoadError& e) {
+            fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+        }
+    }
 }
 
 Engine::~Engine() {

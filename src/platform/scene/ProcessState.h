@@ -1,12 +1,126 @@
 #pragma once
-// Static fields that carry state across scene loads keep their app-start values
-// in one place per class; each class registers how to put them back. Only the
-// test harness resets process state (a fresh "run" per test); the game never does.
+// Process-wide state: the static flags and counters through which components
+// meet (`ADSS::iscanshow`, `Handling::need_bar`, the level's shared flags) and
+// the process-wide events (any hero's death, any enemy killed, see Event.h).
+//
+// The game sets these from their app-start values and never puts them back.
+// The test harness starts every run from app-start values with resetAll(). A
+// holder registers itself when it is constructed, so a new static cannot be
+// left out of the reset, and its app-start value is written once, where it is
+// declared.
+//
+// Usage:
+//
+//   // LevelController.h: the value lives in its owner class, named Owner.name
+//   class LevelController final : public Component {
+//   public:
+//       static inline ProcessValue<bool> time_run{"LevelController.time_run", false};
+//       static inline ProcessValue<int> kill{"LevelController.kill", 0};
+//   };
+//
+//   // anywhere: it reads and writes like the plain value
+//   LevelController::time_run = true;
+//   if (LevelController::time_run && LevelController::kill >= 3) ...
+//   ++LevelController::kill;
+//   int k = LevelController::kill.get();
+//
+//   // a scenario script checks it by name:  expect-static LevelController.kill 3
+//
+// State that is not one value (a catalogue, a cache) registers a reset with
+// processstate::onReset instead.
+//
+// Main thread only. Holders live for the process (static members or
+// function-local statics); a holder that dies earlier unregisters itself.
+#include <concepts>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace mecha::processstate {
 
-void onReset(std::function<void()> reset);
+// What a named value holds, so a script knows how to read the expected value.
+enum class Kind { Bool, Int, Float, Text, Other };
+
+// One registered holder. Constructing it registers it; destroying it unregisters.
+class Entry {
+public:
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    // "Owner.name", or empty for a holder that scripts do not read by name.
+    const std::string& name() const { return name_; }
+    virtual Kind kind() const { return Kind::Other; }
+    // The current value as a script writes it: true/false, 42, 0.5, the text itself.
+    virtual std::string text() const { return {}; }
+    // Back to the app-start value.
+    virtual void reset() = 0;
+
+protected:
+    explicit Entry(std::string name);
+    virtual ~Entry();
+
+private:
+    std::string name_;
+};
+
+// Every holder back to its app-start value, then every onReset function, in
+// registration order. Used by the test harness, never by the game.
 void resetAll();
+// For state that is not one value; runs on every resetAll for the rest of the process.
+void onReset(std::function<void()> reset);
+// The holder registered under that name, or nullptr.
+const Entry* find(std::string_view name);
+// The shortest text that reads back as v ("0.5", "12").
+std::string shortest(double v);
 
 }  // namespace mecha::processstate
+
+namespace mecha {
+
+// A static flag or counter with its app-start value. T: bool, an integer, a
+// floating-point type or std::string.
+template <class T>
+class ProcessValue final : public processstate::Entry {
+public:
+    ProcessValue(std::string name, T initial) : Entry(std::move(name)), initial_(initial), value_(std::move(initial)) {}
+
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    ProcessValue& operator=(T v) {
+        value_ = std::move(v);
+        return *this;
+    }
+    friend bool operator==(const ProcessValue& a, const T& b) { return a.value_ == b; }
+
+    // Counters.
+    ProcessValue& operator+=(T d) requires std::is_arithmetic_v<T> { value_ += d; return *this; }
+    ProcessValue& operator-=(T d) requires std::is_arithmetic_v<T> { value_ -= d; return *this; }
+    ProcessValue& operator++() requires std::integral<T> { ++value_; return *this; }
+    ProcessValue& operator--() requires std::integral<T> { --value_; return *this; }
+    T operator++(int) requires std::integral<T> { return value_++; }
+    T operator--(int) requires std::integral<T> { return value_--; }
+
+    processstate::Kind kind() const override {
+        using processstate::Kind;
+        if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
+        else if constexpr (std::is_integral_v<T>) return Kind::Int;
+        else if constexpr (std::is_floating_point_v<T>) return Kind::Float;
+        else if constexpr (std::is_same_v<T, std::string>) return Kind::Text;
+        else return Kind::Other;
+    }
+    std::string text() const override {
+        if constexpr (std::is_same_v<T, bool>) return value_ ? "true" : "false";
+        else if constexpr (std::is_integral_v<T>) return std::to_string(value_);
+        else if constexpr (std::is_floating_point_v<T>) return processstate::shortest(double(value_));
+        else if constexpr (std::is_same_v<T, std::string>) return value_;
+        else return {};
+    }
+    void reset() override { value_ = initial_; }
+
+private:
+    const T initial_;
+    T value_;
+};
+
+}  // namespace mecha

@@ -6,10 +6,16 @@
 #include <set>
 #include <sstream>
 
+#include "platform/json/Json.h"
+
 namespace mecha {
 using json = nlohmann::json;
 
 namespace {
+
+// Scene files nest two JSON levels per level of children, plus a few for
+// field values.
+constexpr JsonLimits kSceneJsonLimits{size_t(64) << 20, 2 * kMaxObjectDepth + 16};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -279,14 +285,10 @@ private:
 
 std::shared_ptr<const SceneData> compileSceneText(const std::string& assetDir, const std::string& fileName,
                                                   const std::string& text, bool isTemplate) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw LoadError(fileName + ": not valid JSON: " + e.what());
-    }
+    JsonResult doc = parseJson(text, kSceneJsonLimits);
+    if (!doc.ok()) throw LoadError(fileName + ": not valid JSON: " + doc.error);
     Compiler c(assetDir, fileName);
-    auto data = c.compile(doc, isTemplate);
+    auto data = c.compile(doc.value, isTemplate);
     return data;
 }
 
@@ -316,12 +318,9 @@ void clearTemplateCache() { templateCache().clear(); }
 
 std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::string path = assetDir + "/scenes/build.json";
-    json doc;
-    try {
-        doc = json::parse(readFile(path));
-    } catch (const json::exception& e) {
-        throw LoadError(path + ": not valid JSON: " + e.what());
-    }
+    JsonResult parsed = parseJson(readFile(path), kSceneJsonLimits);
+    if (!parsed.ok()) throw LoadError(path + ": not valid JSON: " + parsed.error);
+    const json& doc = parsed.value;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         throw LoadError(path + ": needs \"scenes\": [names]");
     std::vector<std::string> out;

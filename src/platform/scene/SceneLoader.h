@@ -28,6 +28,10 @@
 
 namespace mecha {
 
+// Objects nest at most this many levels deep, counting the objects of placed
+// templates (a scene's top objects are level 1).
+constexpr int kMaxObjectDepth = 32;
+
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -7,7 +7,7 @@
 // solid rectangles. Main thread only; the renderer uploads rows marked dirty.
 #include <cstdint>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 namespace mecha::ui {
 

@@ -5,7 +5,7 @@
 // Scenes name them as assets of kind "sprite". Main thread only.
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "platform/ui/Atlas.h"
 
 namespace mecha::ui {

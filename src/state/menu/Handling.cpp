@@ -4,19 +4,11 @@
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
-#include "platform/scene/ProcessState.h"
 #include "publisher/ADSS.h"
 
 namespace mecha {
 
-bool Handling::need_bar = true;
-
 namespace {
-const bool g_registered = [] {
-    processstate::onReset([] { Handling::need_bar = true; });
-    return true;
-}();
-
 void show(ObjectRef o, bool on) {
     if (SceneObject* s = o.get()) s->setActive(on);
 }

@@ -3,6 +3,7 @@
 // toggle, rate and exit dialogs, more apps, share and the cross-promotion
 // interstitial. Every action is a bound button operation.
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -24,7 +25,7 @@ public:
     std::string DeveloperPage;
 
     // True until the loading bar has filled once in this run of the app.
-    static bool need_bar;
+    static inline ProcessValue<bool> need_bar{"Handling.need_bar", true};
 
     void start() override;
     void lateUpdate() override;

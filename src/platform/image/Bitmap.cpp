@@ -1,4 +1,4 @@
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/render/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 namespace mecha {
 namespace {

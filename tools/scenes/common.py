@@ -1,0 +1,121 @@
+"""Pieces every screen is built from: meshes and groups for the world, the
+interface widgets, the colours and links the screens share, and the writer."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+STORE_PAGE = "https://store.example.com/apps/mecha-city"
+DEVELOPER_PAGE = "https://store.example.com/developers/iron-fox-studio"
+
+NAVY = [0.06, 0.09, 0.16, 0.86]
+DIM = [0.02, 0.03, 0.06, 0.62]
+GOLD = [1, 0.82, 0.3, 1]
+WHITE = [1, 1, 1, 1]
+BLUE = [0.2, 0.55, 1, 1]
+ORANGE = [1, 0.55, 0.15, 1]
+GREEN = [0.25, 0.8, 0.45, 1]
+RED = [0.9, 0.3, 0.25, 1]
+GREY = [0.35, 0.4, 0.5, 1]
+
+
+# ------------------------------------------------------------------ world
+
+def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.2, emission=0.0, shadows=True, children=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "shape": shape, "color": color, "pattern": pattern,
+                         "shininess": shine, "emission": emission, "castShadows": shadows}]}
+    if rot:
+        o["rotation"] = rot
+    if children:
+        o["children"] = children
+    return o
+
+
+def group(name, pos, children, rot=None, components=None):
+    o = {"name": name, "position": pos, "children": children}
+    if rot:
+        o["rotation"] = rot
+    if components:
+        o["components"] = components
+    return o
+
+
+# ------------------------------------------------------------------ interface
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def at(anchor, pos, size, pivot=(0.5, 0.5)):
+    return rect(anchor, anchor, pos, size, pivot)
+
+
+FULL = rect((0, 0), (1, 1))
+
+
+def ui(name, comps, children=None, active=True, tag=None):
+    o = {"name": name, "components": comps}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def label(name, text, size, r=FULL, color=WHITE, align="middleCenter"):
+    return ui(name, [r, {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
+                         "raycastTarget": False}])
+
+
+def panel(color, sprite="panel"):
+    return {"type": "Image", "sprite": sprite, "imageType": "sliced", "color": color}
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "call": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, r, text, color, binding, size=34, sprite="pill", children=None):
+    kids = [label("Label", text, size)] + (children or [])
+    return ui(name, [r, panel(color, sprite), {"type": "Button", "onClick": [binding] if binding else []}], kids)
+
+
+def canvas(children, components=None):
+    comps = [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}]
+    return ui("Canvas", comps + (components or []), children)
+
+
+def appear(parts, rise=60, length=0.45):
+    """An appearance: each part slides up into place, one after another."""
+    tracks = []
+    for i, part in enumerate(parts):
+        delay = i * 0.08
+        tracks.append({"part": part, "keys": [{"t": 0, "pos": [0, -rise, 0]}, {"t": delay, "pos": [0, -rise, 0]},
+                                              {"t": delay + length, "pos": [0, 0, 0]}]})
+    return {"type": "Animator", "states": [{"name": "Appear", "length": length + 0.08 * len(parts), "loop": False,
+                                           "tracks": tracks}]}
+
+
+def progress_bar(name, y, duration, with_percent=True):
+    kids = [ui("Fill", [rect((0, 0), (1, 1), (0, 0), (-12, -12)),
+                        {"type": "Image", "color": GREEN, "imageType": "filled", "fillMethod": "horizontal",
+                         "fillAmount": 0, "raycastTarget": False}])]
+    comps = [at((0.5, 0), (0, y), (720, 34)), panel([0.1, 0.12, 0.18, 0.9]),
+             {"type": "LoadingBar", "bar": f"/Canvas/{name}/Fill", "duration": duration}]
+    if with_percent:
+        kids.append(label("Percent", "0%", 24, at((1, 0.5), (50, 0), (90, 34)), [0.8, 1, 0.85, 1]))
+        comps[2]["percent"] = f"/Canvas/{name}/Percent"
+    return ui(name, comps, kids)
+
+
+def write(path, doc):
+    """Writes one generated file under assets/."""
+    with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")

@@ -1,0 +1,49 @@
+"""LevelManager: level select, twenty placed LevelIcon templates, and the
+LevelIcon template itself."""
+from .backdrop import backdrop
+from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
+
+
+def level_icon():
+    return ui("LevelIcon", [at((0.5, 0.5), (0, 0), (118, 118)), panel([0.16, 0.36, 0.78, 0.95]),
+                            {"type": "Button", "onClick": []},
+                            {"type": "Animator", "enabled": False, "states": [{
+                                "name": "Newest", "length": 1.2, "loop": True, "tracks": [
+                                    {"part": "Number", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, -6]},
+                                                                {"t": 0.6, "pos": [0, 10, 0], "rot": [0, 0, 6]},
+                                                                {"t": 1.2, "pos": [0, 0, 0], "rot": [0, 0, -6]}]}]}]}],
+              [label("Number", "1", 54, color=WHITE),
+               # The lock overlay: child 1. It lets taps through to the button,
+               # which ignores taps on locked levels itself.
+               ui("Lock", [FULL, panel([0.07, 0.09, 0.15, 1])], [
+                   ui("Icon", [at((0.5, 0.5), (0, 0), (52, 52)),
+                               {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])])])
+
+
+def scene():
+    m = "/Canvas"
+    icons = []
+    for k in range(1, 21):
+        col, row = (k - 1) % 5, (k - 1) // 5
+        icons.append({"template": "LevelIcon", "name": f"Level{k}",
+                      "set": {"": {"RectTransform": {"anchoredPosition": [-340 + 170 * col, 195 - 135 * row]},
+                                   "Button": {"onClick": [call(m, "LevelManager.MadClick", k)]}},
+                              "Number": {"Text": {"text": str(k)}}}})
+    c = canvas([
+        ui("Shade", [FULL, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.55], "raycastTarget": False}]),
+        label("Title", "选择关卡", 54, at((0.5, 1), (0, -55), (600, 70)), GOLD),
+        button("Back", at((0, 1), (80, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle",
+               children=[ui("Icon", [at((0.5, 0.5), (0, 0), (44, 44)),
+                                     {"type": "Image", "sprite": "arrow_left", "raycastTarget": False}])]),
+        ui("Levels", [at((0.5, 0.5), (0, -8), (900, 560))], icons),
+        ui("Tools", [at((1, 0), (-20, 20), (560, 56), pivot=(1, 0))], [
+            button("ResetFlags", at((0, 0.5), (90, 0), (170, 52)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=24),
+            button("ResetAll", at((0, 0.5), (275, 0), (170, 52)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=24),
+            button("NextOpen", at((0, 0.5), (460, 0), (170, 52)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=24),
+        ]),
+    ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
+         "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click"},
+        {"type": "LevelManagerFunctions"}])
+    click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
+    return {"objects": backdrop(distance=20, height=8, yaw=140, look=3) + [click, c]}
+

@@ -1,0 +1,77 @@
+"""MainMenu: the title, play, more games, share and exit, the rate and exit
+dialogs, the cross-promotion panel and the start-up loading cover."""
+from .backdrop import backdrop
+from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, appear, at,
+                     button, call, canvas, label, panel, rect, ui)
+
+
+def scene():
+    h = "/Canvas"
+    menu = ui("Menu", [FULL], [
+        ui("TitleBack", [at((0.5, 1), (0, -105), (760, 170)), panel([0.06, 0.09, 0.16, 0.55])], [
+            label("Title", "机甲城市", 96, rect((0, 0.3), (1, 1)), GOLD),
+            label("Subtitle", "MECHA CITY · 变形机甲 保卫城市", 28, rect((0, 0), (1, 0.36)), [0.85, 0.9, 1, 1]),
+        ]),
+        ui("Buttons", [at((0.5, 0), (0, 70), (900, 90)), appear(["More", "Share", "Exit"])], [
+            button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps")),
+            button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share")),
+            button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit")),
+        ]),
+        ui("PlayGroup", [at((0.5, 0), (0, 200), (400, 110)), appear(["Play"], rise=80, length=0.5)], [
+            button("Play", rect((0, 0), (1, 1)), "开始游戏", ORANGE, call(h, "Handling.play"), size=52),
+        ]),
+        ui("Sound", [at((1, 1), (-70, -60), (96, 96)), panel(NAVY, "circle"),
+                     {"type": "Button", "onClick": [call(h, "Handling.VolumeHandler")]}], [
+            label("On", "音乐\n开", 24, color=[0.6, 1, 0.7, 1]),
+            ui("Off", [FULL], [label("Text", "音乐\n关", 24, color=[1, 0.6, 0.55, 1])], active=False),
+        ]),
+    ])
+    rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), (640, 360)), panel(NAVY)], [
+            label("Question", "喜欢机甲城市吗？\n给我们一个五星好评吧！", 36, rect((0, 0.52), (1, 0.95))),
+            ui("Stars", [at((0.5, 0.5), (0, -25), (300, 50))],
+               [ui(f"Star{i}", [at((0.5, 0.5), (-120 + 60 * i, 0), (48, 48)),
+                                {"type": "Image", "sprite": "star", "color": GOLD, "raycastTarget": False}])
+                for i in range(5)]),
+            button("Rate", at((0.5, 0), (-140, 70), (240, 72)), "去评分", ORANGE, call(h, "Handling.rate_yes")),
+            button("NoThanks", at((0.5, 0), (140, 70), (240, 72)), "退出游戏", GREY, call(h, "Handling.rate_no_exit")),
+        ]),
+    ], active=False)
+    exit_dialog = ui("ExitDialog", [FULL, {"type": "Image", "color": DIM}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), (600, 300)), panel(NAVY)], [
+            label("Question", "确定要退出游戏吗？", 40, rect((0, 0.5), (1, 0.95))),
+            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, call(h, "Handling.exit_yes")),
+            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, call(h, "Handling.exit_no")),
+        ]),
+    ], active=False)
+    # The studio's other games come with the cross-promotion feed; the panel
+    # and its close button are in place for it.
+    promo = ui("CrossPromo", [FULL, {"type": "Image", "color": DIM}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), (900, 480)), panel(NAVY)], [
+            label("Heading", "更多精彩游戏", 40, at((0.5, 1), (0, -50), (800, 60)), GOLD),
+            button("Close", at((1, 1), (-40, -40), (64, 64)), "×", RED, call(h, "Handling.hide_CP_Pannel"),
+                   sprite="circle", size=40),
+        ]),
+    ], active=False)
+    cover = ui("LoadingCover", [FULL, {"type": "Image", "color": [0.05, 0.07, 0.13, 1]}], [
+        ui("Emblem", [at((0.5, 0.5), (0, 90), (200, 200)),
+                      {"type": "Image", "sprite": "gear", "color": [0.95, 0.45, 0.2, 1], "raycastTarget": False}]),
+        label("Title", "机甲城市", 88, at((0.5, 0.5), (0, -60), (800, 110)), GOLD),
+        label("Hint", "正在启动机甲……", 28, at((0.5, 0), (0, 140), (600, 40)), [0.8, 0.85, 0.95, 1]),
+    ])
+    # The bar itself is what the menu hides once it is full; its frame belongs to the cover.
+    cover["children"].append(ui("BarFrame", [at((0.5, 0), (0, 90), (720, 34)), panel([0.1, 0.12, 0.18, 0.9])]))
+    bar = ui("LoadingBar", [at((0.5, 0), (0, 90), (708, 22)),
+                            {"type": "Image", "color": GREEN, "imageType": "filled", "fillMethod": "horizontal",
+                             "fillAmount": 0, "raycastTarget": False},
+                            {"type": "LoadingBar", "bar": "/Canvas/LoadingBar", "duration": 2.5}])
+    root = canvas([menu, rate, exit_dialog, promo, cover, bar], [{
+        "type": "Handling", "rate_exit_canvas": f"{h}/RateDialog", "exit_canvas": f"{h}/ExitDialog", "vloume": True,
+        "VolumeOn": f"{h}/Menu/Sound/On", "VolumeOff": f"{h}/Menu/Sound/Off", "CP_Pannel": f"{h}/CrossPromo",
+        "b_g_img": f"{h}/LoadingCover", "loading_img": f"{h}/LoadingBar", "anim_btns": f"{h}/Menu/Buttons",
+        "play_btn": f"{h}/Menu/PlayGroup", "StorePage": STORE_PAGE, "DeveloperPage": DEVELOPER_PAGE}])
+    music = {"name": "Music", "tag": "Music", "components": [
+        {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
+        {"type": "Dontdestroyonload_sound"}]}
+    return {"objects": backdrop(distance=12, height=2.2, yaw=195, look=3.4) + [music, root]}
+
