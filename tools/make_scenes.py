@@ -8,11 +8,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import city, inapp, level_manager, loading, main_menu, main_scene, render_test  # noqa: E402
+from scenes import city, inapp, level_manager, loading, main_menu, main_scene, publisher, render_test  # noqa: E402
 from scenes.common import write  # noqa: E402
 
-BUILD_LIST = ["MainMenu", "Loading_Characters", "InappScene", "Loading_Levels", "LevelManager", "Loading", "MainScene",
-              "Loading_mm"]
+# Index 2 is the publisher's hub: its consent screen's "agree" loads the scene at index 2.
+BUILD_LIST = ["MainMenu", "Loading_Characters", "Home", "InappScene", "Loading_Levels", "LevelManager", "Loading",
+              "MainScene", "Loading_mm", "Policy", "1"]
 
 
 def main():
@@ -27,9 +28,16 @@ def main():
     write("scenes/Loading.json", loading.level())
     write("scenes/MainScene.json", main_scene.scene())
     write("scenes/Loading_mm.json", loading.main_menu())
+    write_publisher_scenes()
     write("scenes/build.json", {"scenes": BUILD_LIST})
     city.reset()
     write("scenes/RenderTest.json", render_test.scene())
+
+
+def write_publisher_scenes():
+    write("scenes/Home.json", publisher.home())
+    write("scenes/Policy.json", publisher.policy())
+    write("scenes/1.json", publisher.numbered())
 
 
 if __name__ == "__main__":

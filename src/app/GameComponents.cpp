@@ -5,7 +5,10 @@
 #include "hero/RobotStats.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "publisher/AdMore.h"
 #include "publisher/AreaAdMgr.h"
+#include "publisher/ComplianceScreens.h"
+#include "publisher/ComplianceWidgets.h"
 #include "shop/inapppurchase.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
@@ -40,6 +43,16 @@ void registerAllComponents() {
     r.add<JL2SpeedUp>("JL2SpeedUp");
     r.add<DemoScript>("DemoScript");
     r.add<AreaAdMgr>("AreaAdMgr");
+    r.add<GameName>("GameName");
+    r.add<EmailManager>("EmailManager");
+    r.add<PolicyManager>("PolicyManager");
+    r.add<MoreGameManager>("MoreGameManager");
+    r.add<HWZhuXiao>("HWZhuXiao");
+    r.add<Splansh2024>("Splansh2024");
+    r.add<DidiStart>("DidiStart");
+    r.add<EyeProtectionUI>("EyeProtectionUI");
+    r.add<homeSrc>("homeSrc");
+    r.add<AdMore>("AdMore");
 }
 
 }  // namespace mecha

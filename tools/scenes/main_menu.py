@@ -1,6 +1,7 @@
 """MainMenu: the title, play, more games, share and exit, the rate and exit
 dialogs, the cross-promotion panel and the start-up loading cover."""
 from .backdrop import backdrop
+from .publisher import main_menu_additions
 from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, appear, at,
                      button, call, canvas, label, panel, rect, ui)
 
@@ -65,7 +66,7 @@ def scene():
                             {"type": "Image", "color": GREEN, "imageType": "filled", "fillMethod": "horizontal",
                              "fillAmount": 0, "raycastTarget": False},
                             {"type": "LoadingBar", "bar": "/Canvas/LoadingBar", "duration": 2.5}])
-    root = canvas([menu, rate, exit_dialog, promo, cover, bar], [{
+    root = canvas([menu] + publisher_widgets() + [rate, exit_dialog, promo, cover, bar], [{
         "type": "Handling", "rate_exit_canvas": f"{h}/RateDialog", "exit_canvas": f"{h}/ExitDialog", "vloume": True,
         "VolumeOn": f"{h}/Menu/Sound/On", "VolumeOff": f"{h}/Menu/Sound/Off", "CP_Pannel": f"{h}/CrossPromo",
         "b_g_img": f"{h}/LoadingCover", "loading_img": f"{h}/LoadingBar", "anim_btns": f"{h}/Menu/Buttons",
@@ -75,3 +76,7 @@ def scene():
         {"type": "Dontdestroyonload_sound"}]}
     return {"objects": backdrop(distance=12, height=2.2, yaw=195, look=3.4) + [music, root]}
 
+
+def publisher_widgets():
+    """The publisher's compliance widgets and the way to its hub, under the dialogs and the cover."""
+    return main_menu_additions()

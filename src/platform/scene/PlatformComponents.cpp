@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
 
@@ -27,6 +28,7 @@ void registerPlatformComponents() {
     r.add<ui::Button>("Button");
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
+    r.add<ui::ActiveSwitch>("ActiveSwitch");
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");
     r.add<MeshRenderer>("MeshRenderer");
