@@ -35,6 +35,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
+        else if (a == "--render") o.render = true;
         else if (a == "--sim-answer") {
             // METHOD=TEXT: what the simulated publisher answers to that widget query.
             if (!value(v)) return std::nullopt;
@@ -111,7 +112,7 @@ void applySettings(const AppOptions& o) {
 }
 
 int runScript(const AppOptions& o, const std::string& assetDir) {
-    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render);
     if (!h.engine().fatalError().empty()) {  // a broken build list
         std::cerr << h.engine().fatalError() << "\n";
         return 1;

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string prefsPath;    // empty: the user's data directory
     std::string assetDir;     // empty: the built-in asset folder
     std::string script;       // --script FILE (headless scenario run)
+    bool render = false;      // --render: the script's frames are drawn in a window (its screenshot command)
     std::optional<double> seconds;  // stop after this much real time of frames
     std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
     int frames = 0;

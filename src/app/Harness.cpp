@@ -4,6 +4,7 @@
 
 #include "app/GameComponents.h"
 #include "platform/character/GameplaySystems.h"
+#include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -18,7 +19,7 @@ std::string defaultAssetDir() {
     return MECHA_ASSET_DIR;
 }
 
-Harness::Harness(std::string assetDir, bool keepPrefs) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -32,9 +33,16 @@ Harness::Harness(std::string assetDir, bool keepPrefs) {
     // Headless presentation: no window or GL, but input is delivered each frame,
     // the interface is laid out at 1280x720 and the silent mixer advances.
     PresentationOptions options;
-    options.headless = true;
+    options.headless = !window;
+    options.vsync = false;
     std::string error;
     presentation_ = Presentation::create(*engine_, options, error);
+    if (!presentation_ && window) {
+        // No display: the run goes on headless and screenshot() says why.
+        logError("harness: no window (" + error + "); running headless");
+        options.headless = true;
+        presentation_ = Presentation::create(*engine_, options, error);
+    }
 }
 
 Harness::~Harness() {
@@ -42,6 +50,16 @@ Harness::~Harness() {
     presentation_.reset();
     gameplay_.reset();
     engine_.reset();
+}
+
+bool Harness::screenshot(const std::string& pngPath, std::string& error) {
+    if (!presentation_ || presentation_->headless()) {
+        error = "no window to take a picture of (run the script with --render under a display)";
+        return false;
+    }
+    bool ok = presentation_->screenshot(pngPath, error);
+    presentation_->present();
+    return ok;
 }
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }

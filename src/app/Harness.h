@@ -22,7 +22,8 @@ public:
 
     // A fresh run: process state reset, every component registered, an
     // in-memory preference store unless keepPrefs is set.
-    explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false);
+    // window: draw every frame in a real window (SDL2 + GL), for screenshots.
+    explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false, bool window = false);
     ~Harness();
 
     Engine& engine() { return *engine_; }
@@ -40,6 +41,8 @@ public:
     SceneObject* find(const std::string& path) const;
     // A tap as a finger makes it: false when nothing pressable reacted.
     bool tap(const std::string& path);
+    // Writes the frame drawn last as a PNG; false (and error) without a window.
+    bool screenshot(const std::string& pngPath, std::string& error);
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
 

@@ -239,6 +239,12 @@ void ScriptRunner::addBuiltins() {
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
         r.expect(logcapture::contains(a[0]), "a log line containing \"" + a[0] + "\"", "none");
     });
+    // A picture of the frame drawn last (the run needs --render and a display).
+    addCommand("screenshot", 1, 1, false, [](ScriptRunner& r, Args a) {
+        std::string error;
+        bool ok = r.harness().screenshot(a[0], error);
+        r.expect(ok, "a screenshot in " + a[0], error);
+    });
     // The wall clock: set-clock 2024-10-01T09:30:00+08:00 [ZONE]. The time's own
     // offset becomes the device's zone unless ZONE names another; the clock then
     // runs on with the frames.

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "mecha: " << error << "\n"
                   << "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--seconds S]\n"
-                  << "             [--script FILE] [--screenshot FILE --frames N]\n"
+                  << "             [--script FILE [--render]] [--screenshot FILE --frames N]\n"
                   << "             [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
                   << "             [--clock 2024-10-01T09:30:00+08:00] [--tz +08:00] [--ip-host URL]\n";
         return 2;

@@ -111,11 +111,12 @@ def claim_dialog(name, heading, with_prize_text):
     ]
     if with_prize_text:
         kids.append(label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), [0.85, 0.35, 0.05, 1]))
-    kids += [
-        button("双倍领取", at((0.5, 0), (-120, 56), (220, 70)), "看视频 双倍领取", ORANGE, None, size=26),
-        button("单倍领取", at((0.5, 0), (120, 56), (220, 70)), "直接领取", GREY, None, size=28),
-    ]
-    return shade(name, [ui("Box", [at((0.5, 0.5), (0, 0), (560, 360)), panel(PAPER)], kids)])
+    # The two buttons are found as 领取/双倍领取 and 领取/单倍领取: direct children, over the box.
+    return shade(name, [
+        ui("Box", [at((0.5, 0.5), (0, 0), (560, 360)), panel(PAPER)], kids),
+        button("双倍领取", at((0.5, 0.5), (-120, -124), (220, 70)), "看视频 双倍领取", ORANGE, None, size=26),
+        button("单倍领取", at((0.5, 0.5), (120, -124), (220, 70)), "直接领取", GREY, None, size=28),
+    ])
 
 
 def sign_in_panel(root):
@@ -211,9 +212,10 @@ def low_coins_panel(root):
         ui("Box", [at((0.5, 0.5), (0, 0), (560, 320)), panel(PAPER)], [
             label("Heading", "金币不足", 40, at((0.5, 1), (0, -56), (500, 56)), BROWN),
             label("Text", "看一段视频就能领取 10 金币", 28, at((0.5, 1), (0, -120), (500, 44)), [0.45, 0.35, 0.25, 1]),
-            button("金币激励", at((0.5, 0), (0, 60), (280, 76)), "看视频 +10金币", ORANGE, swap(p, "Hide"), size=30),
             close_button(p),
         ]),
+        # Found as 金币不足/金币激励: a direct child, over the box.
+        button("金币激励", at((0.5, 0.5), (0, -82), (280, 76)), "看视频 +10金币", ORANGE, swap(p, "Hide"), size=30),
     ])
 
 
