@@ -12,23 +12,31 @@ namespace mecha::bench {
 
 // Towers with roofs, roads and street lamps on a grid, a camera looking over
 // them from street height and a shadow-casting sun: `meshes` renderers in all.
-inline void buildCity(Engine& e, int meshes) {
+// Each mesh hangs `depth` levels below the top, counting the city object (the
+// game's city places its lamps' poles at /City/Block_1_2/Lamp0/Pole: depth 4).
+inline void buildCity(Engine& e, int meshes, int depth = 4) {
     SceneObject* sun = e.create("Sun");
-    sun->localRotation = Quat::euler(48, -35, 0);
+    sun->setLocalRotation(Quat::euler(48, -35, 0));
     addComponent<DirectionalLight>(sun, "DirectionalLight");
     SceneObject* cam = e.create("Camera");
-    cam->localPosition = {0, 12, -40};
-    cam->localRotation = Quat::euler(12, 20, 0);
+    cam->setLocalPosition({0, 12, -40});
+    cam->setLocalRotation(Quat::euler(12, 20, 0));
     addComponent<Camera>(cam, "Camera")->farClip = 500;
     SceneObject* city = e.create("City");
     const char* shapes[] = {"box", "box", "box", "cylinder", "sphere", "wedge"};
     const int side = 45;
+    // Groups of 16 meshes share one chain of plain objects under the city.
+    SceneObject* group = city;
     for (int i = 0; i < meshes; ++i) {
-        SceneObject* o = e.create("M" + std::to_string(i), city);
+        if (i % 16 == 0) {
+            group = city;
+            for (int d = 2; d < depth; ++d) group = e.create("G" + std::to_string(i / 16), group);
+        }
+        SceneObject* o = e.create("M" + std::to_string(i), group);
         int gx = i % side - side / 2, gz = i / side - side / 2;
         float h = float(4 + (i * 7919) % 37);
-        o->localPosition = {float(gx) * 9, h / 2, float(gz) * 9};
-        o->localScale = {6, h, 6};
+        o->setLocalPosition({float(gx) * 9, h / 2, float(gz) * 9});
+        o->setLocalScale({6, h, 6});
         auto* mr = addComponent<MeshRenderer>(o, "MeshRenderer");
         mr->shape = shapes[i % 6];
         mr->pattern = i % 3 == 0 ? "windows" : "plain";

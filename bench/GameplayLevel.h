@@ -18,9 +18,10 @@
 #include "app/Harness.h"
 #include "platform/character/Controls.h"
 #include "platform/character/EnemyAI.h"
-#include "platform/character/GameplaySystems.h"
 #include "platform/character/HeroController.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneLoader.h"
@@ -32,7 +33,7 @@ public:
     static constexpr int kEnemies = 20;
     static constexpr int kCrates = 50;
 
-    GameplayLevel() : harness_(MECHA_ASSET_DIR), systems_(harness_.engine()) {
+    GameplayLevel() : harness_(MECHA_ASSET_DIR) {
         Engine& e = harness_.engine();
         if (!harness_.load("TestLevel")) std::fprintf(stderr, "TestLevel: %s\n", e.fatalError().c_str());
         hero_ = e.findWithTag("Player")->get<HeroController>();
@@ -61,20 +62,20 @@ public:
             SceneObject* c = e.create("Crate");
             int pile = i / 10, k = i % 10;
             Vec3 base = pile % 2 ? Vec3{float(pile) * 6.0f, 0, 30} : Vec3{0, 0, 4.0f + float(pile) * 6.0f};
-            c->localPosition = base + Vec3{float(k % 3) * 1.1f - 1.1f, 0.5f + float(k / 3) * 1.05f, 0};
+            c->setLocalPosition(base + Vec3{float(k % 3) * 1.1f - 1.1f, 0.5f + float(k / 3) * 1.05f, 0});
             c->add<BoxCollider>();
             auto* rb = c->add<Rigidbody>();
             rb->mass = 20;
             crates_.push_back(rb);
         }
-        systems_.navigation.buildFromScene();  // the spawned enemies join the rebuilt crowd
+        harness_.runtime().navigation().buildFromScene();  // the spawned enemies join the rebuilt crowd
         for (int i = 0; i < 180; ++i) frame();  // settle: crates fall, the chase starts
     }
 
     // One frame carrying exactly one physics step (the costly kind at 60 Hz).
     void frame() {
         steer();
-        harness_.engine().frame(Engine::kFixedDeltaTime);
+        harness_.runtime().frame(Engine::kFixedDeltaTime);
     }
     // The worst case: no crate is allowed to sleep.
     void keepCratesAwake() {
@@ -109,7 +110,6 @@ private:
     }
 
     Harness harness_;
-    GameplaySystems systems_;
     ScriptedControls pad_;
     HeroController* hero_ = nullptr;
     std::vector<Rigidbody*> crates_;

@@ -1,5 +1,6 @@
 // CPU time our renderer spends per frame gathering a 2000-mesh city into
-// instanced draw lists (culling, matrices, per-shape batches), headless.
+// instanced draw lists (culling, matrices, per-shape batches), headless, and
+// how that time changes when the same meshes hang deeper in the hierarchy.
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
@@ -16,9 +17,10 @@ using namespace mecha;
 namespace {
 int g_calls = 0, g_meshes = 0;
 
+// range(0): how deep each mesh hangs below the top of the scene.
 void city_2000_meshes_cpu(benchmark::State& state) {
     Engine e("/nonexistent");
-    bench::buildCity(e, 2000);
+    bench::buildCity(e, 2000, int(state.range(0)));
     SceneFrame f;
     for (auto _ : state) {
         buildSceneFrame(f, 16.0f / 9.0f);
@@ -27,7 +29,9 @@ void city_2000_meshes_cpu(benchmark::State& state) {
     g_calls = f.drawCalls();
     g_meshes = f.meshes;
 }
-BENCHMARK(city_2000_meshes_cpu)->Unit(benchmark::kMillisecond);
+// Depth 4 is the game's city; depth 12 shows gathering does not grow with depth
+// (world transforms are cached, not walked up the hierarchy per mesh).
+BENCHMARK(city_2000_meshes_cpu)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -35,8 +39,10 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
-    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes)\n", ms, g_meshes);
+    const double ms = reporter.cpu["city_2000_meshes_cpu/4"];
+    const double deep = reporter.cpu["city_2000_meshes_cpu/12"];
+    std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes at depth 4)\n", ms, g_meshes);
+    std::printf("figure: city_gather_depth_12_vs_4 = %.2f (goal <= 1.15)\n", ms > 0 ? deep / ms : 0);
     std::printf("figure: city_2000_meshes_draw_calls = %d calls\n", g_calls);
     return 0;
 }

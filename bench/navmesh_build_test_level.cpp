@@ -1,6 +1,7 @@
 // A cold navmesh build of the test level: Recast from the level's static
 // colliders to a Detour mesh and crowd, as the first visit to the level pays it.
 #include "GameplayLevel.h"
+#include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 
 using namespace mecha;
@@ -10,14 +11,14 @@ int g_polygons = 0;
 
 void navmesh_build_test_level(benchmark::State& state) {
     Harness harness(MECHA_ASSET_DIR);
-    GameplaySystems systems(harness.engine());
+    NavWorld& navigation = harness.runtime().navigation();
     harness.load("TestLevel");
     NavGeometry geometry = NavWorld::gatherStaticGeometry();
     for (auto _ : state) {
         NavWorld::clearCache();
-        systems.navigation.build(geometry);
+        navigation.build(geometry);
     }
-    g_polygons = systems.navigation.polygonCount();
+    g_polygons = navigation.polygonCount();
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 // time set against the time spent inside Bullet's and Detour's own calls in the
 // same frames (stepping, ray tests, crowd update, path queries).
 #include "GameplayLevel.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 
 using namespace mecha;
 

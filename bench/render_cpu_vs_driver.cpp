@@ -13,6 +13,7 @@
 #include "app/GameComponents.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/host/Runtime.h"
 #include "platform/render/Presentation.h"
 
 using namespace mecha;
@@ -23,23 +24,25 @@ int g_calls = 0;
 std::string g_renderer;
 
 void render_cpu_vs_driver(benchmark::State& state) {
-    Engine e("/nonexistent");
-    bench::buildCity(e, 2000);
-    bench::buildInterface(e, 500);
-    PresentationOptions o;
-    o.vsync = false;
-    o.audio = false;
+    RuntimeOptions ro;
+    ro.assetDir = "/nonexistent";
+    ro.registerGameTypes = registerAllComponents;
+    ro.presentation = {.headless = false, .vsync = false, .audio = false};
     std::string error;
-    auto p = Presentation::create(e, o, error);
-    if (!p) {
+    auto rt = Runtime::create(std::move(ro), error);
+    if (!rt) {
         state.SkipWithError(error.c_str());
         return;
     }
+    Engine& e = rt->engine();
+    Presentation* p = &rt->presentation();
+    bench::buildCity(e, 2000);
+    bench::buildInterface(e, 500);
     g_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     double ours = 0, driver = 0;
     int n = 0;
     for (auto _ : state) {
-        e.frame(1.0f / 60);
+        rt->frame(1.0f / 60);
         auto t = std::chrono::steady_clock::now();
         glFinish();
         double finish = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();

@@ -140,6 +140,62 @@ void scene_load_5000_objects(benchmark::State& state) {
     }
 }
 
+// 100,000 objects: 10,000 blocks of three tags, each with nine children, a
+// Spinner on every block. Loading is instantiating the compiled file and
+// bringing it to life; unloading is what the next scene load does to it.
+std::string bigScene(int blocks) {
+    std::ostringstream s;
+    s << R"({"objects":[)";
+    const char* tags[] = {"Building", "Prop", "Enemy"};
+    for (int i = 0; i < blocks; ++i) {
+        if (i) s << ",";
+        s << R"({"name":"Block)" << i << R"(","tag":")" << tags[i % 3] << R"(","position":[)" << i % 100 << ",0,"
+          << i / 100 << R"(],"components":[{"type":"Spinner","angle":)" << i << R"(}],"children":[)";
+        for (int c = 0; c < 9; ++c) s << (c ? "," : "") << R"({"name":"Part)" << c << R"(","tag":")" << tags[c % 3] << R"("})";
+        s << "]}";
+    }
+    s << "]}";
+    return s.str();
+}
+
+struct BigSceneFixture {
+    test::TempAssets assets;
+    std::unique_ptr<Harness> h;
+    std::shared_ptr<const SceneData> data;
+    BigSceneFixture() {
+        assets.scene("Big", bigScene(10000));
+        assets.scene("Empty", R"({"objects":[]})");
+        h = std::make_unique<Harness>(assets.dir());
+        data = compileSceneFile(assets.dir(), assets.dir() + "/scenes/Big.json");
+        h->load("Empty");
+    }
+    void load() {
+        auto objects = instantiateData(h->engine(), *data, nullptr, nullptr);
+        h->engine().bringToLife(objects);
+    }
+    void unload() { h->engine().loadSceneNow("Empty"); }
+};
+
+void scene_load_100000_objects(benchmark::State& state) {
+    BigSceneFixture f;
+    for (auto _ : state) {
+        f.load();
+        state.PauseTiming();
+        f.unload();
+        state.ResumeTiming();
+    }
+}
+
+void scene_unload_100000_objects(benchmark::State& state) {
+    BigSceneFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.load();
+        state.ResumeTiming();
+        f.unload();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(update_hooks_runtime);
@@ -149,6 +205,8 @@ BENCHMARK(sequence_resume_bare_handles);
 BENCHMARK(sequence_resume_function_calls);
 BENCHMARK(find_by_tag_10000);
 BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(scene_load_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(scene_unload_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
@@ -165,5 +223,8 @@ int main(int argc, char** argv) {
     std::printf("figure: find_by_tag_10000 = %.1f ns\n", ns("find_by_tag_10000"));
     std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50)\n",
                 ns("scene_load_5000_objects/iterations:5"));
+    const double load = ns("scene_load_100000_objects/iterations:3"), unload = ns("scene_unload_100000_objects/iterations:3");
+    std::printf("figure: scene_unload_100000_objects = %.1f ms (goal <= 2 x loading them: %.1f ms, ratio %.2f)\n",
+                unload, 2 * load, load > 0 ? unload / load : 0.0);
     return 0;
 }

@@ -1,44 +1,78 @@
 #!/usr/bin/env python3
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
-Loading, MainScene, Loading_mm), the build list, the LevelIcon template and the
-RenderTest demo. Each scene is built by its own module in tools/scenes/; rerun
-this after changing one (the output is committed)."""
+Loading, MainScene, Loading_mm), the build list, the City, LevelIcon and
+PromoBanner templates, the robots, the levels and what they are made of, and the RenderTest demo. Each scene is built by its own module in
+tools/scenes/; rerun this after changing one (the output is committed, and two
+runs write the same bytes)."""
+import filecmp
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import city, inapp, level_manager, loading, main_menu, main_scene, publisher, render_test  # noqa: E402
-from scenes.common import write  # noqa: E402
+from scenes import (city, inapp, level_manager, levels, loading, main_menu, main_scene, publisher,  # noqa: E402
+                    render_test, robots, world_props)
+from scenes.common import ROOT, write  # noqa: E402
 
 # Index 2 is the publisher's hub: its consent screen's "agree" loads the scene at index 2.
 BUILD_LIST = ["MainMenu", "Loading_Characters", "Home", "InappScene", "Loading_Levels", "LevelManager", "Loading",
               "MainScene", "Loading_mm", "Policy", "1"]
 
 
-def main():
-    # Each screen draws the next city from one seeded stream, in this order.
-    city.reset()
-    write("prefabs/LevelIcon.json", level_manager.level_icon())
-    write("scenes/MainMenu.json", main_menu.scene())
-    write("scenes/Loading_Characters.json", loading.characters())
-    write("scenes/InappScene.json", inapp.scene())
-    write("scenes/Loading_Levels.json", loading.levels())
-    write("scenes/LevelManager.json", level_manager.scene())
-    write("scenes/Loading.json", loading.level())
-    write("scenes/MainScene.json", main_scene.scene())
-    write("scenes/Loading_mm.json", loading.main_menu())
-    write_publisher_scenes()
-    write("scenes/build.json", {"scenes": BUILD_LIST})
-    city.reset()
-    write("scenes/RenderTest.json", render_test.scene())
+def outputs():
+    """Every generated file, by its path under assets/, with what writes it."""
+    return [
+        ("prefabs/City.json", city.template),
+        ("prefabs/LevelIcon.json", level_manager.level_icon),
+        ("prefabs/PromoBanner.json", main_menu.promo_banner),
+    ] + robots.outputs() + world_props.outputs() + levels.outputs() + [
+        ("scenes/MainMenu.json", main_menu.scene),
+        ("scenes/Loading_Characters.json", loading.characters),
+        ("scenes/InappScene.json", inapp.scene),
+        ("scenes/Loading_Levels.json", loading.levels),
+        ("scenes/LevelManager.json", level_manager.scene),
+        ("scenes/Loading.json", loading.level),
+        ("scenes/MainScene.json", main_scene.scene),
+        ("scenes/Loading_mm.json", loading.main_menu),
+    ] + publisher_outputs() + [
+        ("scenes/build.json", lambda: {"scenes": BUILD_LIST}),
+        ("scenes/RenderTest.json", render_test.scene),
+    ]
 
 
-def write_publisher_scenes():
-    write("scenes/Home.json", publisher.home())
-    write("scenes/Policy.json", publisher.policy())
-    write("scenes/1.json", publisher.numbered())
+def publisher_outputs():
+    """The publisher's scenes: its hub, the consent screen and the numbered scene the hub starts."""
+    return [
+        ("scenes/Home.json", publisher.home),
+        ("scenes/Policy.json", publisher.policy),
+        ("scenes/1.json", publisher.numbered),
+    ]
+
+
+def generate(root):
+    for path, build in outputs():
+        write(path, build(), root)
+
+
+def check():
+    """Generates twice into scratch folders: both runs must match each other and
+    the committed files. Returns the process exit status."""
+    with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+        generate(a)
+        generate(b)
+        committed = lambda p: os.path.join(ROOT, p)  # noqa: E731
+        stale = [p for p, _ in outputs()
+                 if not os.path.exists(committed(p)) or not filecmp.cmp(os.path.join(a, p), committed(p), shallow=False)]
+        unstable = [p for p, _ in outputs() if not filecmp.cmp(os.path.join(a, p), os.path.join(b, p), shallow=False)]
+    for p in unstable:
+        print(f"make_scenes: two runs wrote different assets/{p}")
+    for p in stale:
+        print(f"make_scenes: assets/{p} differs from what tools/make_scenes.py writes; rerun it and commit the result")
+    return 1 if stale or unstable else 0
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    generate(ROOT)

@@ -1,49 +1,83 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "app/GameComponents.h"
 #include "app/Harness.h"
 #include "app/ScriptRunner.h"
+#include "crosspromo/Promo.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/character/GameplaySystems.h"
-#include "platform/render/Presentation.h"
+#include "platform/host/Runtime.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/WallClock.h"
 #include "publisher/AreaAdMgr.h"
 
 namespace mecha {
 
+const char* usage() {
+    return "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--assets DIR]\n"
+           "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
+           "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
+           "             [--clock TIME] [--tz ZONE] [--ip-host URL] [--help]\n"
+           "\n"
+           "  --headless            no window, no GL, a silent mixer\n"
+           "  --scene NAME          start in that scene (default: the first of the build list)\n"
+           "  --prefs PATH          the preference store file (default: the user's data folder)\n"
+           "  --assets DIR          the asset folder (default: the one built in)\n"
+           "  --seconds S           run S seconds of 1/60 s frames as fast as they go, then exit\n"
+           "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
+           "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
+           "  --script FILE         run a QA scenario script headless (docs/scenario-scripts.md)\n"
+           "  --render              draw the script's frames in a window (its screenshot command)\n"
+           "  --publisher-sim       stand in a simulated publisher for adverts and widgets\n"
+           "  --sim-answer M=TEXT   what the simulated publisher answers to widget query M\n"
+           "  --clock TIME          the wall clock starts at TIME (2024-10-01T09:30:00+08:00) and runs on\n"
+           "  --tz ZONE             the device's time zone (+08:00, UTC, -0530); default: the time's own offset\n"
+           "  --ip-host URL         the publisher's IP-location service (http or https)\n"
+           "  --help                print this and exit\n";
+}
+
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
+    auto fail = [&](std::string message) {
+        error = std::move(message);
+        return std::nullopt;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Every option's value is a word that cannot be empty: `--prefs ""` would
+        // otherwise fall back to the user's own store without a word.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                error = a + " needs a value, found an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--render") o.render = true;
         else if (a == "--sim-answer") {
             // METHOD=TEXT: what the simulated publisher answers to that widget query.
             if (!value(v)) return std::nullopt;
             size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = "--sim-answer needs METHOD=TEXT, found \"" + v + "\"";
-                return std::nullopt;
-            }
+            if (eq == std::string::npos || eq == 0) return fail("--sim-answer needs METHOD=TEXT, found \"" + v + "\"");
             o.simAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
             o.publisherSim = true;
         }
@@ -64,29 +98,48 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
         }
+        else if (a == "--promo-server" || a == "--json-host") {
+            if (!value(v)) return std::nullopt;
+            if (!crosspromo::acceptableHost(v, error)) {
+                error = a + " " + error;
+                return std::nullopt;
+            }
+            (a == "--promo-server" ? o.promoServer : o.jsonHost) = v;
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-        else if (a == "--seconds" || a == "--frames") {
+        else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            try {
-                size_t used = 0;
-                double d = std::stod(v, &used);
-                // A day of frames at most: beyond that the count would not fit.
-                if (used != v.size() || !(d >= 0) || d > 86400 * 60) throw std::invalid_argument(v);
-                if (a == "--seconds") o.seconds = d;
-                else o.frames = int(d);
-            } catch (...) {
-                error = a + " needs a non-negative number, found \"" + v + "\"";
-                return std::nullopt;
-            }
+            double d = 0;
+            size_t used = 0;
+            try { d = std::stod(v, &used); } catch (...) { used = 0; }
+            // A day of frames at most: beyond that the count would not fit.
+            if (used != v.size() || !(d >= 0) || d > 86400)
+                return fail("--seconds needs a number of seconds from 0 to 86400, found \"" + v + "\"");
+            o.seconds = d;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > 86400 * 60)
+                return fail("--frames needs a whole number of frames from 0 to 5184000, found \"" + v + "\"");
+            o.frames = n;
         } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            return fail("unknown option \"" + a + "\"");
         }
     }
+    if (o.help) return o;
+    if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
+    if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
+        return fail("--script runs until the script ends: it takes no --seconds, --frames or --screenshot");
+    std::error_code ec;
+    if (!o.assetDir.empty() && !std::filesystem::is_directory(o.assetDir, ec))
+        return fail("--assets: there is no folder \"" + o.assetDir + "\"");
+    if (!o.prefsPath.empty() && std::filesystem::is_directory(o.prefsPath, ec))
+        return fail("--prefs: \"" + o.prefsPath + "\" is a folder, not a store file");
     if (!o.script.empty() && !o.headless) o.headless = true;  // scenario runs never open a window
     return o;
 }
@@ -132,6 +185,8 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
 
 int runApp(const AppOptions& o) {
     registerAllComponents();
+    crosspromo::HostOverrides::promoServer = o.promoServer;
+    crosspromo::HostOverrides::jsonHost = o.jsonHost;
     const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
     if (!o.script.empty()) return runScript(o, assetDir);
@@ -144,15 +199,25 @@ int runApp(const AppOptions& o) {
         for (auto& [method, answer] : o.simAnswers) sim->setAnswer(method, answer);
         setNativeHost(std::move(sim));
     }
-    Engine engine(assetDir);
+    NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    RuntimeOptions ro;
+    ro.assetDir = assetDir;
+    ro.registerGameTypes = registerAllComponents;
+    ro.startGame = startGame;
+    ro.presentation.headless = o.headless;
+    ro.presentation.vsync = o.screenshot.empty();
+    std::string presentError;
+    auto runtime = Runtime::create(std::move(ro), presentError);
+    if (!runtime) {
+        std::cerr << presentError << "\n";
+        return 1;
+    }
+    Engine& engine = runtime->engine();
     if (!engine.fatalError().empty()) {  // a broken build list
         std::cerr << engine.fatalError() << "\n";
         return 1;
     }
-    GameplaySystems gameplay(engine);  // navigation and physics step before the presentation draws
-    NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
-    gameplay.setRenderSmoothing(!o.headless);
-    attachNativeHost(engine);
+    Presentation* presentation = &runtime->presentation();
     std::string first = o.scene;
     if (first.empty()) {
         if (engine.buildList().empty()) {
@@ -160,15 +225,6 @@ int runApp(const AppOptions& o) {
             return 1;
         }
         first = engine.buildList()[0];
-    }
-    PresentationOptions po;
-    po.headless = o.headless;
-    po.vsync = o.screenshot.empty();
-    std::string presentError;
-    auto presentation = Presentation::create(engine, po, presentError);
-    if (!presentation) {
-        std::cerr << presentError << "\n";
-        return 1;
     }
     if (!engine.loadSceneNow(first)) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
@@ -179,12 +235,15 @@ int runApp(const AppOptions& o) {
     const float frameTime = 1.0f / 60.0f;
     // --screenshot: that many frames at the fixed frame time, then the picture.
     const bool shooting = !o.screenshot.empty();
-    const long long maxFrames = shooting ? std::max(o.frames, 1) : o.seconds ? (long long)(*o.seconds / frameTime + 0.5) : -1;
+    const long long maxFrames = shooting  ? std::max(o.frames.value_or(1), 1)
+                                : o.frames ? *o.frames
+                                : o.seconds ? (long long)(*o.seconds / frameTime + 0.5)
+                                            : -1;
     auto last = clock::now();
     for (long long n = 0; !presentation->pollQuit() && (maxFrames < 0 || n < maxFrames); ++n) {
         if (maxFrames >= 0) {
             // Timed runs and screenshots go as fast as they can with the fixed frame time.
-            engine.frame(frameTime);
+            runtime->frame(frameTime);
             if (shooting && n + 1 == maxFrames) {
                 std::string error;
                 if (!presentation->screenshot(o.screenshot, error)) {
@@ -200,7 +259,7 @@ int runApp(const AppOptions& o) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.frame(dt);
+        runtime->frame(dt);
         presentation->present();
         // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
         if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));

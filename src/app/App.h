@@ -7,6 +7,7 @@
 namespace mecha {
 
 struct AppOptions {
+    bool help = false;        // --help: print the usage and exit 0
     bool headless = false;
     std::string scene;        // empty: the first scene of the build list
     std::string prefsPath;    // empty: the user's data directory
@@ -15,14 +16,18 @@ struct AppOptions {
     bool render = false;      // --render: the script's frames are drawn in a window (its screenshot command)
     std::optional<double> seconds;  // stop after this much real time of frames
     std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
-    int frames = 0;
+    std::optional<int> frames;      // stop after this many frames (1/60 s each, as fast as they go)
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
     std::string clock;        // --clock 2024-10-01T09:30:00+08:00: the wall clock starts there
     std::string tz;           // --tz +08:00: the device's time zone
     std::string ipHost;       // --ip-host URL: the publisher's IP-location service
+    std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
+    std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
 };
 
+// The usage text printed by --help and after a bad command line.
+const char* usage();
 // Parses the command line; on a bad one, returns nullopt and fills error.
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
 // Runs the game; returns the process exit status.

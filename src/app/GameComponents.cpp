@@ -1,22 +1,45 @@
 #include "app/GameComponents.h"
 
-#include "platform/scene/PlatformComponents.h"
+#include "platform/host/PlatformComponents.h"
 #include "platform/scene/Registry.h"
+#include "hero/HeroCharacter.h"
 #include "hero/RobotStats.h"
+#include "crosspromo/AutoScrollVertical.h"
+#include "crosspromo/CallForData.h"
+#include "crosspromo/CallForSliderImages.h"
+#include "crosspromo/CheckCPon.h"
+#include "crosspromo/CrossPromoDataCall.h"
+#include "crosspromo/JsonConvert.h"
+#include "crosspromo/JsonOffline.h"
+#include "crosspromo/JsonScrollHandler.h"
+#include "crosspromo/Zelk_Ads.h"
+#include "hero/transform_control.h"
+#include "level/Objectives.h"
+#include "level/level_setting.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
 #include "publisher/AdMore.h"
 #include "publisher/AreaAdMgr.h"
 #include "publisher/ComplianceScreens.h"
 #include "publisher/ComplianceWidgets.h"
+#include "shop/ShopCaption.h"
+#include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
 #include "state/menu/Handling.h"
 #include "state/KeepAlive.h"
 #include "state/LoadingScreens.h"
+#include "world/EnemyCharacter.h"
+#include "world/EnemyRules.h"
+#include "world/Enemy_bonus.h"
+#include "world/Increase_Health.h"
+#include "world/Patrolligpoints.h"
+#include "world/Pk_Bonus.h"
 
 namespace mecha {
+
+void startGame(Engine&) { ADSS::Ins(); }
 
 void registerAllComponents() {
     static bool done = false;
@@ -36,8 +59,27 @@ void registerAllComponents() {
     r.add<LevelManager>("LevelManager");
     r.add<LevelManagerFunctions>("LevelManagerFunctions");
     r.add<inapppurchase>("inapppurchase");
+    r.add<ShopCaption>("ShopCaption");
+    r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
+    r.add<HeroCharacter>("HeroCharacter");
+    r.add<transform_control>("transform_control");
+    r.add<level_setting>("level_setting");
+    r.add<door_check>("door_check");
+    r.add<key_check>("key_check");
+    r.add<map_get>("map_get");
+    r.add<missionComplete>("missionComplete");
+    r.add<EnemyCharacter>("EnemyCharacter");
+    r.add<Patrolligpoints>("Patrolligpoints");
+    r.add<Spinner>("Spinner");
+    r.add<police_active>("police_active");
+    r.add<dec_health>("dec_health");
+    r.add<destroy_enemy>("destroy_enemy");
+    r.add<PlayAnimation>("PlayAnimation");
+    r.add<Pk_Bonus>("Pk_Bonus");
+    r.add<Enemy_bonus>("Enemy_bonus");
+    r.add<Increase_Health>("Increase_Health");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
@@ -53,6 +95,15 @@ void registerAllComponents() {
     r.add<EyeProtectionUI>("EyeProtectionUI");
     r.add<homeSrc>("homeSrc");
     r.add<AdMore>("AdMore");
+    r.add<CallForData>("CallForData");
+    r.add<JsonScrollHandler>("JsonScrollHandler");
+    r.add<CallForSliderImages>("CallForSliderImages");
+    r.add<CrossPromoDataCall>("CrossPromoDataCall");
+    r.add<AutoScrollVertical>("AutoScrollVertical");
+    r.add<CheckCPon>("CheckCPon");
+    r.add<JsonConvert>("JsonConvert");
+    r.add<JsonOffline>("JsonOffline");
+    r.add<Zelk_Ads>("Zelk_Ads");
 }
 
 }  // namespace mecha

@@ -3,12 +3,11 @@
 #include <cstdlib>
 
 #include "app/GameComponents.h"
-#include "platform/character/GameplaySystems.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Presentation.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
@@ -27,51 +26,49 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     auto host = std::make_unique<RecordingHost>();
     host_ = host.get();
     setNativeHost(std::move(host));
-    engine_ = std::make_unique<Engine>(std::move(assetDir));
-    gameplay_ = std::make_unique<GameplaySystems>(*engine_);
-    attachNativeHost(*engine_);
-    // Headless presentation: no window or GL, but input is delivered each frame,
-    // the interface is laid out at 1280x720 and the silent mixer advances.
-    PresentationOptions options;
-    options.headless = !window;
-    options.vsync = false;
+    // Headless: no window or GL, but input is delivered each frame, the
+    // interface is laid out at 1280x720 and the silent mixer advances. A
+    // windowed run draws the same frames into a window nobody sees.
+    RuntimeOptions options;
+    options.assetDir = assetDir;
+    options.registerGameTypes = registerAllComponents;
+    options.startGame = startGame;
+    options.presentation = {.headless = !window, .vsync = false, .audio = false, .hidden = true};
+    options.renderSmoothing = false;  // the same frames as headless
     std::string error;
-    presentation_ = Presentation::create(*engine_, options, error);
-    if (!presentation_ && window) {
-        // No display: the run goes on headless and screenshot() says why.
-        logError("harness: no window (" + error + "); running headless");
-        options.headless = true;
-        presentation_ = Presentation::create(*engine_, options, error);
+    runtime_ = Runtime::create(options, error);
+    if (!runtime_) {  // no display: headless, which cannot fail
+        logError("harness: no window for pictures: " + error);
+        options.presentation = {.headless = true};
+        runtime_ = Runtime::create(std::move(options), error);
     }
+    engine_ = &runtime_->engine();
+    windowed_ = !runtime_->presentation().headless();
 }
 
 Harness::~Harness() {
     setLinkOpener(nullptr);  // the recording opener points into this harness
-    presentation_.reset();
-    gameplay_.reset();
-    engine_.reset();
-}
-
-bool Harness::screenshot(const std::string& pngPath, std::string& error) {
-    if (!presentation_ || presentation_->headless()) {
-        error = "no window to take a picture of (run the script with --render under a display)";
-        return false;
-    }
-    bool ok = presentation_->screenshot(pngPath, error);
-    presentation_->present();
-    return ok;
+    runtime_.reset();
 }
 
 bool Harness::load(const std::string& scene) { return engine_->loadSceneNow(scene); }
 
+void Harness::step() {
+    // A window shows the previous frame only when the next begins, so the last
+    // frame drawn stays in the back buffer for screenshot().
+    if (windowed_ && drawn_) runtime_->presentation().present();
+    runtime_->frame(kFrameTime);
+    drawn_ = windowed_;
+}
+
 void Harness::frames(int n) {
-    for (int i = 0; i < n && !engine_->quitRequested(); ++i) engine_->frame(kFrameTime);
+    for (int i = 0; i < n && !engine_->quitRequested(); ++i) step();
 }
 
 void Harness::seconds(double s) {
     double end = engine_->time() + s;
     do {
-        engine_->frame(kFrameTime);
+        step();
     } while (engine_->time() < end - 1e-9 && !engine_->quitRequested());
 }
 
@@ -79,6 +76,18 @@ void Harness::realSeconds(double s) {
     int n = int(s / kFrameTime + 0.5);
     frames(n < 1 ? 1 : n);
 }
+
+net::Http& Harness::http() { return runtime_->downloads(); }
+
+bool Harness::screenshot(const std::string& pngPath, std::string& error) {
+    if (!windowed_ || !drawn_) {
+        error = windowed_ ? "no frame drawn yet" : "the harness has no window";
+        return false;
+    }
+    return runtime_->presentation().screenshot(pngPath, error);
+}
+
+bool Harness::capture(Bitmap& out) { return windowed_ && drawn_ && runtime_->presentation().capture(out); }
 
 SceneObject* Harness::find(const std::string& path) const { return engine_->findPath(path); }
 

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
 
 class RecordingHost;
-class Presentation;
-struct GameplaySystems;
+class Runtime;
+namespace net {
+class Http;
+}
 
 std::string defaultAssetDir();
 
@@ -21,14 +24,15 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     // A fresh run: process state reset, every component registered, an
-    // in-memory preference store unless keepPrefs is set.
-    // window: draw every frame in a real window (SDL2 + GL), for screenshots.
+    // in-memory preference store unless keepPrefs is set. With `window`, frames
+    // are drawn into a hidden 1280x720 window (needs a display) so that
+    // screenshot() can take real pictures; otherwise nothing is drawn.
     explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false, bool window = false);
     ~Harness();
 
     Engine& engine() { return *engine_; }
-    // Physics and navigation, stepping as in the game.
-    GameplaySystems& gameplay() { return *gameplay_; }
+    // The whole game as the app builds it, headless (physics, navigation, inbox ...).
+    Runtime& runtime() { return *runtime_; }
     // Loads at once; false (and engine().fatalError()) when the scene is broken.
     bool load(const std::string& scene);
     void frames(int n);
@@ -41,21 +45,32 @@ public:
     SceneObject* find(const std::string& path) const;
     // A tap as a finger makes it: false when nothing pressable reacted.
     bool tap(const std::string& path);
-    // Writes the frame drawn last as a PNG; false (and error) without a window.
-    bool screenshot(const std::string& pngPath, std::string& error);
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
+
+    // Windowed runs: writes the frame drawn last as PNG; false and `error`
+    // set without a window or when the file cannot be written.
+    bool screenshot(const std::string& pngPath, std::string& error);
+    // Windowed runs: the frame drawn last; false without a window.
+    bool capture(Bitmap& out);
+
+    // Real downloads, as in the game.
+    net::Http& http();
 
     // The native host of a harness run records every call.
     RecordingHost& native() { return *host_; }
     // Addresses opened during the run (recorded, never opened).
     const std::vector<std::string>& openedLinks() const { return links_; }
+    std::vector<std::string>& openedLinks() { return links_; }  // scripts consume what they matched
 
 private:
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameplaySystems> gameplay_;
-    std::unique_ptr<Presentation> presentation_;
+    void step();
+
+    std::unique_ptr<Runtime> runtime_;
+    Engine* engine_ = nullptr;
     RecordingHost* host_ = nullptr;
+    bool windowed_ = false;
+    bool drawn_ = false;  // a frame waits in the back buffer
     std::vector<std::string> links_;
 };
 

@@ -2,15 +2,18 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "platform/character/CharacterBase.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/WallClock.h"
+#include "platform/ui/Widgets.h"
 
 namespace mecha {
 namespace {
@@ -27,6 +30,59 @@ bool parseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Unquotes a word that starts with '"' at s[at]; the word ends after the closing quote.
+bool unquote(std::string_view s, size_t& at, std::string& out) {
+    out.clear();
+    for (size_t i = at + 1; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+            out += s[++i];
+        } else if (s[i] == '"') {
+            at = i + 1;
+            return true;
+        } else {
+            out += s[i];
+        }
+    }
+    return false;
+}
+
+// Words of a command line; with lastTakesRest > 0, word number lastTakesRest is
+// the rest of the line.
+bool splitArgs(std::string rest, int lastTakesRest, std::vector<std::string>& args, std::vector<bool>& quoted,
+               std::string& error) {
+    while (!rest.empty()) {
+        if (lastTakesRest > 0 && int(args.size()) == lastTakesRest - 1) {
+            std::string word;
+            size_t end = 0;
+            bool isQuoted = rest.front() == '"' && unquote(rest, end, word) && end == rest.size();
+            args.push_back(isQuoted ? word : rest);
+            quoted.push_back(isQuoted);
+            return true;
+        }
+        std::string word;
+        size_t end;
+        if (rest.front() == '"') {
+            end = 0;
+            if (!unquote(rest, end, word)) {
+                error = "a quote that does not end: " + rest;
+                return false;
+            }
+            if (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') {
+                error = "a quoted word runs into the next one: " + rest;
+                return false;
+            }
+            quoted.push_back(true);
+        } else {
+            end = rest.find_first_of(" \t");
+            word = rest.substr(0, end);
+            quoted.push_back(false);
+        }
+        args.push_back(std::move(word));
+        rest = end >= rest.size() ? "" : trim(rest.substr(end));
+    }
+    return true;
+}
+
 bool parseDouble(const std::string& s, double& out) {
     try {
         size_t used = 0;
@@ -39,7 +95,19 @@ bool parseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out) : harness_(harness), out_(out) { addBuiltins(); }
+ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out)
+    : harness_(harness), out_(out), logStart_(logcapture::lines().size()) {
+    addBuiltins();
+}
+
+int ScriptRunner::logLines(std::string_view text) const {
+    const auto& lines = logcapture::lines();
+    int n = 0;
+    // A clear() since the start (tests do it) leaves fewer lines: count them all.
+    for (size_t i = lines.size() < logStart_ ? 0 : logStart_; i < lines.size(); ++i)
+        n += lines[i].text.find(text) != std::string::npos;
+    return n;
+}
 
 void ScriptRunner::addCommand(const std::string& name, int minArgs, int maxArgs, bool restIsText, Command fn) {
     commands_[name] = {minArgs, maxArgs, restIsText, std::move(fn)};
@@ -64,7 +132,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
         std::string s = trim(raw);
         if (s.empty() || s[0] == '#') continue;
         size_t sp = s.find_first_of(" \t");
-        Line line{number, s.substr(0, sp), {}};
+        Line line{number, s.substr(0, sp), {}, {}};
         std::string rest = sp == std::string::npos ? "" : trim(s.substr(sp));
         auto it = commands_.find(line.command);
         if (it == commands_.end()) {
@@ -73,16 +141,11 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
             continue;
         }
         const CommandShape& shape = it->second;
-        while (!rest.empty()) {
-            bool last = shape.restIsText && int(line.args.size()) == shape.maxArgs - 1;
-            if (last) {
-                if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
-                line.args.push_back(rest);
-                break;
-            }
-            size_t end = rest.find_first_of(" \t");
-            line.args.push_back(rest.substr(0, end));
-            rest = end == std::string::npos ? "" : trim(rest.substr(end));
+        std::string error;
+        if (!splitArgs(rest, shape.restIsText ? shape.maxArgs : -1, line.args, line.quoted, error)) {
+            out_ << "line " << number << ": " << error << "\n";
+            ok = false;
+            continue;
         }
         int n = int(line.args.size());
         if (n < shape.minArgs || (shape.maxArgs >= 0 && n > shape.maxArgs)) {
@@ -106,6 +169,7 @@ int ScriptRunner::runText(const std::string& text) {
     }
     for (auto& l : lines) {
         line_ = l.number;
+        quoted_ = l.quoted;
         try {
             commands_[l.command].fn(*this, l.args);
         } catch (const std::invalid_argument& e) {
@@ -118,11 +182,23 @@ int ScriptRunner::runText(const std::string& text) {
             break;
         }
     }
+    if (passed_ + failed_ == 0) out_ << "the script checked nothing: it has no expectation\n";
     out_ << passed_ << " passed, " << failed_ << " failed\n";
-    return failed_ > 0 ? 1 : 0;
+    return failed_ > 0 || passed_ == 0 ? 1 : 0;
+}
+
+bool ScriptRunner::check(const std::string& text) {
+    std::vector<Line> lines;
+    return parse(text, lines);
 }
 
 int ScriptRunner::runFile(const std::string& path) {
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        out_ << path << ": is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(path);
     if (!in) {
         out_ << path << ": cannot open the script\n";
@@ -134,6 +210,8 @@ int ScriptRunner::runFile(const std::string& path) {
 }
 
 void ScriptRunner::addBuiltins() {
+    addInputCommands();
+    addWorldCommands();
     using Args = const std::vector<std::string>&;
     auto bad = [](const std::string& msg) { throw std::invalid_argument(msg); };
 
@@ -185,39 +263,53 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("expect-text", 1, 2, true, [](ScriptRunner& r, Args a) {
         std::string want = a.size() > 1 ? a[1] : "";
-        std::string got = r.harness().text(a[0]);
-        r.expect(got == want, "text \"" + want + "\" on " + a[0],
-                 r.harness().find(a[0]) ? "\"" + got + "\"" : "no such object");
+        const std::string expected = "text \"" + want + "\" on " + a[0];
+        SceneObject* o = r.harness().find(a[0]);
+        const ui::Text* t = o ? o->get<ui::Text>() : nullptr;
+        if (!t) return r.expect(false, expected, o ? "an object with no label" : "no such object");
+        r.expect(t->text == want, expected, "\"" + t->text + "\"");
     });
-    addCommand("set-pref", 1, 2, true, [](ScriptRunner&, Args a) {
+    // A value that reads as an integer is stored as one unless it is quoted.
+    addCommand("set-pref", 1, 2, true, [](ScriptRunner& r, Args a) {
         int v;
         std::string value = a.size() > 1 ? a[1] : "";
-        if (parseInt(value, v)) prefs().setInt(a[0], v);
+        if (!r.quoted(1) && parseInt(value, v)) prefs().setInt(a[0], v);
         else prefs().setString(a[0], value);
     });
+    // An integer matches only a stored integer and a text only a stored text.
     addCommand("expect-pref", 1, 2, true, [](ScriptRunner& r, Args a) {
-        if (a.size() == 1) {
-            bool has = prefs().hasKey(a[0]);
-            r.expect(!has, a[0] + " absent", has ? "a value" : "");
-            return;
-        }
-        std::string want = a[1];
+        const Prefs::Kind kind = prefs().kindOf(a[0]);
+        auto found = [&] {
+            switch (kind) {
+                case Prefs::Kind::None: return std::string("no value");
+                case Prefs::Kind::Int: return "the integer " + std::to_string(prefs().getInt(a[0]));
+                case Prefs::Kind::Text: return "the text \"" + prefs().getString(a[0]) + "\"";
+            }
+            return std::string();
+        };
+        if (a.size() == 1) return r.expect(kind == Prefs::Kind::None, a[0] + " absent", found());
         int v;
-        std::string got;
-        if (!prefs().hasKey(a[0])) got = "no value";
-        else if (parseInt(want, v)) got = std::to_string(prefs().getInt(a[0], 0));
-        else got = "\"" + prefs().getString(a[0], "") + "\"";
-        std::string shown = parseInt(want, v) ? want : "\"" + want + "\"";
-        r.expect(got == shown, a[0] + " = " + shown, got);
+        if (!r.quoted(1) && parseInt(a[1], v)) {
+            r.expect(kind == Prefs::Kind::Int && prefs().getInt(a[0]) == v, a[0] + " = the integer " + a[1], found());
+        } else {
+            r.expect(kind == Prefs::Kind::Text && prefs().getString(a[0]) == a[1], a[0] + " = the text \"" + a[1] + "\"",
+                     found());
+        }
     });
     // Native calls are consumed as they are matched, so two taps expect two calls.
-    addCommand("expect-native-call", 1, 4, false, [](ScriptRunner& r, Args a) {
+    // NAME alone matches any arguments; NAME () only a call without arguments.
+    addCommand("expect-native-call", 1, 4, false, [bad](ScriptRunner& r, Args a) {
         auto& calls = r.harness().native().calls;
-        std::vector<std::string> want(a.begin() + 1, a.end());
+        const bool bare = a.size() == 2 && a[1] == "()" && !r.quoted(1);
+        if (!bare && a.size() != 1 && a.size() != 4)
+            bad("expect-native-call takes NAME, NAME () or NAME and three texts, found " + std::to_string(a.size() - 1) +
+                " after the name");
+        std::vector<std::string> want = bare ? std::vector<std::string>{} : std::vector<std::string>(a.begin() + 1, a.end());
         std::string shown = a[0];
-        for (auto& w : want) shown += " " + w;
+        if (bare) shown += " with no arguments";
+        for (auto& w : want) shown += " \"" + w + "\"";
         for (size_t i = 0; i < calls.size(); ++i) {
-            if (calls[i].method == a[0] && (want.empty() || calls[i].args == want)) {
+            if (calls[i].method == a[0] && (bare ? calls[i].args.empty() : want.empty() || calls[i].args == want)) {
                 calls.erase(calls.begin() + i);
                 r.expect(true, "", "");
                 return;
@@ -237,7 +329,23 @@ void ScriptRunner::addBuiltins() {
         r.harness().frames(1);
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
-        r.expect(logcapture::contains(a[0]), "a log line containing \"" + a[0] + "\"", "none");
+        r.expect(r.logLines(a[0]) > 0, "a log line containing \"" + a[0] + "\"", "none");
+    });
+    // QA shortcuts through a level: a character's death, the hero carried to a prop.
+    addCommand("kill", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        auto* character = o ? o->get<CharacterBase>() : nullptr;
+        r.expect(character && !character->dead(), "a living character on " + a[0],
+                 !o ? "no such object" : character ? "a dead one" : "none");
+        if (character) character->kill();
+        r.harness().frames(1);
+    });
+    addCommand("place", 2, 2, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        SceneObject* at = r.harness().find(a[1]);
+        r.expect(o && at, a[0] + " and " + a[1], !o ? "no " + a[0] : "no " + a[1]);
+        if (o && at) o->setPosition(at->position());
+        r.harness().frames(1);
     });
     // A picture of the frame drawn last (the run needs --render and a display).
     addCommand("screenshot", 1, 1, false, [](ScriptRunner& r, Args a) {

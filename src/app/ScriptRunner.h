@@ -15,8 +15,9 @@ namespace mecha {
 
 class ScriptRunner {
 public:
-    // args: the words after the command; with restIsText the last one is the
-    // rest of the line (quotes around it are removed).
+    // args: the words after the command. A word in double quotes may hold
+    // spaces (\" and \\ inside stand for " and \). With restIsText the last
+    // one is the rest of the line (quotes around it are removed).
     using Command = std::function<void(ScriptRunner&, const std::vector<std::string>& args)>;
 
     ScriptRunner(Harness& harness, std::ostream& out);
@@ -24,14 +25,23 @@ public:
     // minArgs..maxArgs words; restIsText makes the last one take the rest of the line.
     void addCommand(const std::string& name, int minArgs, int maxArgs, bool restIsText, Command fn);
 
-    // Exit status: 0 when every expectation passed, 1 when one failed, 2 for a
-    // malformed script (nothing runs then).
+    // Exit status: 0 when every expectation passed, 1 when one failed or none
+    // ran (a script that checks nothing proves nothing), 2 for a malformed
+    // script (nothing runs then) or a path that is not a script file.
     int runText(const std::string& text);
+    // Reads the script without running it: false, with the malformed lines
+    // printed, when runText would refuse it.
+    bool check(const std::string& text);
     int runFile(const std::string& path);
 
     // For commands: record an expectation.
     void expect(bool ok, const std::string& expected, const std::string& found);
     Harness& harness() { return harness_; }
+    // Whether argument i of the running command was written in quotes ("12" is a text, 12 a number).
+    bool quoted(size_t i) const { return i < quoted_.size() && quoted_[i]; }
+    // Log lines containing `text` logged since this runner was made: a script
+    // reads its own run's log, not what earlier runs in the process wrote.
+    int logLines(std::string_view text) const;
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
@@ -45,14 +55,19 @@ private:
         int number;
         std::string command;
         std::vector<std::string> args;
+        std::vector<bool> quoted;
     };
     bool parse(const std::string& text, std::vector<Line>& lines);
     void addBuiltins();
+    void addInputCommands();  // ScriptCommands.cpp: hold, drag
+    void addWorldCommands();  // ScriptCommands.cpp: expectations on fields, statics, objects, logs, sound
 
     Harness& harness_;
     std::ostream& out_;
     std::map<std::string, CommandShape> commands_;
+    size_t logStart_ = 0;
     int line_ = 0;
+    std::vector<bool> quoted_;
     int passed_ = 0, failed_ = 0;
 };
 

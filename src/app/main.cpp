@@ -7,12 +7,12 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = mecha::parseOptions(args, error);
     if (!options) {
-        std::cerr << "mecha: " << error << "\n"
-                  << "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--seconds S]\n"
-                  << "             [--script FILE [--render]] [--screenshot FILE --frames N]\n"
-                  << "             [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
-                  << "             [--clock 2024-10-01T09:30:00+08:00] [--tz +08:00] [--ip-host URL]\n";
+        std::cerr << "mecha: " << error << "\n" << mecha::usage();
         return 2;
+    }
+    if (options->help) {
+        std::cout << mecha::usage();
+        return 0;
     }
     return mecha::runApp(*options);
 }

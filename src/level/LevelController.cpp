@@ -1,16 +1,219 @@
 #include "level/LevelController.h"
 
+#include <cmath>
+
+#include "level/StoredChoice.h"
+#include "level/level_setting.h"
+#include "platform/anim/Animator.h"
+#include "platform/character/HeroController.h"
 #include "platform/native/Links.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
 #include "state/levelselect/LevelManager.h"
+#include "world/EnemyKillTally.h"
+#include "world/Pk_Bonus.h"
 
 namespace mecha {
 
+namespace {
+constexpr float kPauseTimeScale = 0.00001f;  // not 0: waits and the timer crawl instead of stopping
+constexpr int kCoinsPerPickup = 100;
+constexpr int kCoinsPerKill = 100;
+const char* const kJoysticks[] = {"joy1", "joy2", "joy3"};
+
+void addScore(int coins) {
+    prefs().setInt(keys::Score, prefs().getInt(keys::Score, keys::ScoreDefault) + coins);
+}
+}  // namespace
+
+void LevelController::show(ObjectRef o, bool on) {
+    if (SceneObject* obj = o.get()) obj->setActive(on);
+}
+
+void LevelController::setImage(ObjectRef o, bool on) {
+    if (SceneObject* obj = o.get())
+        if (auto* image = obj->get<ui::Image>()) image->setEnabled(on);
+}
+
+void LevelController::setJoysticks(bool on) {
+    // Looked up each time, in this order; the objects stay active, their images switch.
+    for (const char* tag : kJoysticks)
+        if (SceneObject* o = engine().findWithTag(tag))
+            if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
+}
+
+void LevelController::setHealthBar(bool on) {
+    if (auto* bar = hlth_Bar.get()) bar->setEnabled(on);
+    if (auto* back = hlth_Bar_B.get()) back->setEnabled(on);
+}
+
 void LevelController::start() {
-    int level = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel);
-    if (auto* t = LevelLabel.get()) t->text = "第 " + std::to_string(level) + " 关";
+    // 1. The music waits for Continue.
+    if (SceneObject* music = engine().findWithTag("sound11")) {
+        background_sound = music->ref();
+        if (auto* source = music->get<AudioSource>()) source->stop();
+    }
+    // 2.
+    EnemyKillTally::NOE = 0;
+    failed = false;
+    Mission = false;
+    key = false;
+    // 3.
+    show(pause_bttn, false);
+    show(car_btn, false);
+    // 4. The chosen robot and its profile.
+    if (!Players.empty()) {
+        int robot = currentRobotInRange(int(Players.size()));
+        show(Players[size_t(robot)], true);
+        if (size_t(robot) < Players_profile.size()) show(Players_profile[size_t(robot)], true);
+    }
+    // 5.
+    EnemyKillTally::kill = 0;
+    // 6. The level's content; its level_setting publishes the target and the time.
+    level_ = currentLevelInRange(level.empty() ? kLevelCount : int(level.size()));
+    if (size_t(level_ - 1) < level.size()) show(level[size_t(level_ - 1)], true);
+    // The level's own obstacles change the walkable streets: the navmesh follows.
+    if (NavWorld* nav = NavWorld::current()) nav->buildFromScene();
+    // 7.
+    if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
+    // 8.
+    show(Instruction_Pannel, true);
+    show(mobile_control, false);
+    setJoysticks(false);
+    // 9.
+    if (SceneObject* hero = engine().findWithTag("Player")) {
+        player22 = hero->ref();
+        Animator* a = hero->get<Animator>();
+        if (!a) a = hero->getInChildren<Animator>();
+        anim = a ? Ref<Animator>(a->object().ref(), a) : Ref<Animator>{};
+    }
+    // 10.
+    if (auto* controller = engine().findObjectOfType<HeroController>()) {
+        currentController = Ref<HeroController>(controller->object().ref(), controller);
+        currentPlayer = controller->object().ref();
+        onDeath_ = controller->onDeath.add([this](SceneObject& who) { OnCharacterDead(who); });
+    }
+}
+
+void LevelController::lateUpdate() {
+    // 1. Health bar.
+    if (!failed)
+        if (SceneObject* hero = player22.get())
+            if (auto* character = hero->get<HeroController>())
+                if (auto* bar = hlth_Bar.get()) bar->fillAmount = character->health / 100.0f;
+    // 2. Timeout.
+    if (level_setting::missiontime <= 0 && !failed) {
+        failed = true;
+        if (auto* t = Timer.get()) t->text = "00:00";
+        startSequence(dead(0));
+    }
+    // 3. A picked-up coin.
+    if (Pk_Bonus::adding) {
+        Pk_Bonus::adding = false;
+        if (auto* s = bns_snd.get()) s->play();
+        addScore(kCoinsPerPickup);
+        if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
+    }
+    // 4. Timer: the text shows the time before this frame's countdown.
+    const float before = level_setting::missiontime;
+    if (time_run) level_setting::missiontime -= engine().deltaTime();
+    if (auto* t = Timer.get()) t->text = convertToHHMMSS(before);
+    // 5. Objective.
+    switch (level_) {
+        case 1: Level1(); break;
+        case 2: Level2(); break;
+        case 3: Level3(); break;
+        case 4: Level4(); break;
+        case 5: Level5(); break;
+        case 6: Level6(); break;
+        case 7: Level7(); break;
+        case 8: Level8(); break;
+        case 9: Level9(); break;
+        case 10: Level10(); break;
+        case 11: Level11(); break;
+        case 12: Level12(); break;
+        case 13: Level13(); break;
+        case 14: Level14(); break;
+        case 15: Level15(); break;
+        case 16: Level16(); break;
+        case 17: Level17(); break;
+        case 18: Level18(); break;
+        case 19: Level19(); break;
+        case 20: Level20(); break;
+        default: break;
+    }
+}
+
+void LevelController::check(bool needsKey) {
+    // Equality, not "at least": a tally that steps over the target between two
+    // checks never meets it. It does not look at `failed` either: a win during
+    // the death sequence runs both endings.
+    if (EnemyKillTally::kill.get() != level_setting::enemies_count.get()) return;
+    if (needsKey && !key) return;
+    startSequence(MC());
+    EnemyKillTally::kill = 0;
+}
+
+std::string LevelController::doubleDigitFormat(uint32_t n) {
+    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
+
+std::string LevelController::convertToHHMMSS(float t) {
+    if (!(t > 0)) return "00:00";
+    const auto hours = uint32_t(std::floor(t / 3600.0f));
+    const auto minutes = uint32_t(std::floor(std::fmod(t, 3600.0f) / 60.0f));
+    const float secs = std::fmod(t, 60.0f);
+    std::string out = hours == 0 ? "" : doubleDigitFormat(hours) + ":";
+    out += minutes > 0 ? doubleDigitFormat(minutes) : "00";
+    out += secs > 0 ? ":" + doubleDigitFormat(uint32_t(secs)) : ":00";
+    return out;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void LevelController::Continue() {
+    if (SceneObject* music = background_sound.get())
+        if (auto* source = music->get<AudioSource>()) source->play();
+    show(Instruction_Pannel, false);
+    show(mobile_control, true);
+    time_run = true;
+    setJoysticks(true);
+    show(pause_bttn, true);
+    show(car_btn, true);
+}
+
+void LevelController::pause() {
+    ADSS::Ins().ShowCustomAd();
+    setImage(S_Wheel, false);
+    show(car_Brake, false);
+    show(robot_btn, false);
+    show(car_Race, false);
+    show(MinMap, false);
+    show(canvas_Pause, true);
+    setHealthBar(false);
+    engine().setTimeScale(kPauseTimeScale);
+}
+
+void LevelController::resume() {
+    // The driving controls and the to-robot button come back whatever the form.
+    setImage(S_Wheel, true);
+    show(car_Brake, true);
+    show(robot_btn, true);
+    show(car_Race, true);
+    show(MinMap, true);
+    ADSS::Ins().ShowCustomAd();
+    engine().setTimeScale(1);
+    setHealthBar(true);
+    show(canvas_Pause, false);
+}
+
+void LevelController::Restart() {
+    ADSS::Ins().ShowCustomAd();
+    engine().setTimeScale(1);
+    show(canvas_Pause, false);
+    engine().loadScene("Loading");
 }
 
 void LevelController::home() {
@@ -19,15 +222,9 @@ void LevelController::home() {
     engine().loadScene("MainMenu");
 }
 
-void LevelController::Restart() {
-    ADSS::Ins().ShowCustomAd();
+void LevelController::exit() {
     engine().setTimeScale(1);
-    engine().loadScene("Loading");
-}
-
-void LevelController::Next_Level() {
-    ADSS::Ins().ShowCustomAd();
-    engine().loadScene("Loading_Levels");
+    engine().quit();
 }
 
 void LevelController::Rate_now() {
@@ -35,15 +232,66 @@ void LevelController::Rate_now() {
     engine().loadScene("Loading_mm");
 }
 
-void LevelController::exit() {
-    engine().setTimeScale(1);
-    engine().quit();
+void LevelController::Next_Level() {
+    ADSS::Ins().ShowCustomAd();
+    EnemyKillTally::kill = 0;
+    engine().loadScene("Loading_Levels");
+}
+
+// ---------------------------------------------------------------- endings
+
+void LevelController::OnCharacterDead(SceneObject&) { startSequence(dead(3)); }
+
+void LevelController::awardKills() { addScore(EnemyKillTally::NOE * kCoinsPerKill); }
+
+void LevelController::hideLevelContent() {
+    if (size_t(level_ - 1) < level.size()) show(level[size_t(level_ - 1)], false);
+}
+
+Sequence LevelController::dead(float wait) {
+    failed = true;
+    if (auto* s = fail_sound.get()) s->play();
+    co_await seconds(wait);
+    show(MinMap, false);
+    ADSS::Ins().ShowCustomAd();
+    setHealthBar(false);
+    show(canvas_failed, true);
+    EnemyKillTally::kill = 0;
+    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::enemy_kill.get());
+    awardKills();
+    hideLevelContent();
+    show(robot_btn, false);
+}
+
+Sequence LevelController::MC() {
+    if (auto* label = Score_Gain.get()) label->text = std::to_string(EnemyKillTally::NOE * kCoinsPerKill);
+    awardKills();
+    Mission = true;
+    setJoysticks(false);
+    show(pause_bttn, false);
+    show(car_btn, false);
+    setImage(S_Wheel, false);
+    show(car_Brake, false);
+    show(robot_btn, false);
+    show(car_Race, false);
+    show(MinMap, false);
+    co_await seconds(2);
+    mission_complete();
+    co_await seconds(2);
+    show(particles, true);
+    co_await seconds(2);
+    show(canvas_MC, true);
+    show(mobile_control, false);
+    setHealthBar(false);
+    LevelManager::LevelCompleted();
+    show(robot_btn, false);
 }
 
 void LevelController::mission_complete() {
     ADSS::Ins().ShowCustomAd();
-    LevelManager::LevelCompleted();
-    if (SceneObject* panel = canvas_MC.get()) panel->setActive(true);
+    if (auto* s = win_sound.get()) s->play();
+    if (auto* a = anim.get()) a->play("Victory11");
+    time_run = false;
 }
 
 }  // namespace mecha

@@ -1,36 +1,171 @@
 #pragma once
-// The level scene's way in and out: it shows the level being played and leads
-// home, to a restart, to the next level, to the store page or out of the app.
-// Timer, death, pause and coin awards come with the level itself.
+// The level scene's controller. "MainScene" holds every level, every robot and
+// the whole in-level interface; this component turns it into one playable
+// level: at start it shows the chosen robot and the current level's content
+// behind the instruction panel; after every frame's updates it keeps the
+// health bar and the timer current, pays picked-up coins, counts the mission
+// time down and tests the level's objective; it runs the two endings (the
+// death sequence `dead`, the mission-complete sequence `MC`) and carries the
+// operations of the level's buttons.
+//
+// The rest of the level meets it only through shared statics: its own
+// `time_run`, `Mission` and `key`, the kill tally (EnemyKillTally), the level
+// settings (level_setting) and the coin flag (Pk_Bonus::adding). They keep
+// their values across scene loads; only the writes listed with them change them.
+//
+// Stored choices outside the lists: see level/StoredChoice.h.
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
 
+class Animator;
+class HeroController;
+
 class LevelController final : public Component {
 public:
-    Ref<ui::Text> LevelLabel;  // shows "第 N 关"
-    ObjectRef canvas_MC;       // the mission-complete panel
-    std::string StorePage;     // setting: the game's store page, opened by Rate_now
+    // Scene settings.
+    std::vector<ObjectRef> Players;          // the robots, in the shop's order
+    std::vector<ObjectRef> Players_profile;  // one interface entry per robot, same order
+    ObjectRef MinMap;
+    std::vector<ObjectRef> level;            // level content objects, index = level number - 1
+    ObjectRef canvas_failed;
+    ObjectRef canvas_MC;
+    ObjectRef canvas_Pause;
+    Ref<ui::Text> Score;        // coin balance
+    Ref<ui::Text> Score_Gain;   // coins earned, on the mission-complete panel
+    Ref<ui::Text> Score_failed; // kill score, on the failed panel
+    Ref<ui::Text> Timer;
+    ObjectRef Instruction_Pannel;
+    ObjectRef mobile_control;
+    ObjectRef pause_bttn;
+    ObjectRef car_btn;
+    ObjectRef particles;
+    Ref<AudioSource> win_sound;
+    Ref<AudioSource> fail_sound;
+    ObjectRef S_Wheel;   // has an Image
+    ObjectRef car_Race;
+    ObjectRef car_Brake;
+    ObjectRef robot_btn;
+    Ref<ui::Image> hlth_Bar;
+    Ref<ui::Image> hlth_Bar_B;
+    Ref<AudioSource> bns_snd;
+    std::string StorePage;  // the game's store page, opened by Rate_now
+
+    // Set at start.
+    bool failed = false;
+    ObjectRef player22;          // the object tagged "Player"
+    Ref<Animator> anim;          // its animation controller
+    ObjectRef background_sound;  // the object tagged "sound11"
+    ObjectRef currentPlayer;
+    Ref<HeroController> currentController;
+
+    // The level shared state this controller owns. App start: all false.
+    static inline ProcessValue<bool> time_run{"LevelController.time_run", false};  // the mission timer runs
+    static inline ProcessValue<bool> Mission{"LevelController.Mission", false};    // the objective has been met
+    static inline ProcessValue<bool> key{"LevelController.key", false};  // levels 1, 8, 15: the key or prisoner
+
+    static constexpr int kLevelCount = 20;
 
     void start() override;
-    void home();
+    void lateUpdate() override;
+
+    // Buttons.
+    void Continue();
+    void pause();
+    void resume();
     void Restart();
-    void Next_Level();
-    void Rate_now();
+    void home();
     void exit();
+    void Rate_now();
+    void Next_Level();
+
+    void OnCharacterDead(SceneObject& dead);
+    Sequence dead(float wait);
+    Sequence MC();
     void mission_complete();
 
+    static std::string convertToHHMMSS(float seconds);
+    static std::string doubleDigitFormat(uint32_t n);
+
+    // The objective checks, one per level.
+    void Level1() { check(true); }
+    void Level2() { check(false); }
+    void Level3() { check(false); }
+    void Level4() { check(false); }
+    void Level5() { check(false); }
+    void Level6() { check(false); }
+    void Level7() { check(false); }
+    void Level8() { check(true); }
+    void Level9() { check(false); }
+    void Level10() { check(false); }
+    void Level11() { check(false); }
+    void Level12() { check(false); }
+    void Level13() { check(false); }
+    void Level14() { check(false); }
+    void Level15() { check(true); }
+    void Level16() { check(false); }
+    void Level17() { check(false); }
+    void Level18() { check(false); }
+    void Level19() { check(false); }
+    void Level20() { check(false); }
+
+    // The level being played (stored "CurrentLevel" brought into 1..20).
+    int currentLevel() const { return level_; }
+
     static void describe(Fields<LevelController>& f) {
-        f.field("LevelLabel", &LevelController::LevelLabel)
+        f.field("Players", &LevelController::Players)
+            .field("Players_profile", &LevelController::Players_profile)
+            .field("MinMap", &LevelController::MinMap)
+            .field("level", &LevelController::level)
+            .field("canvas_failed", &LevelController::canvas_failed)
             .field("canvas_MC", &LevelController::canvas_MC)
+            .field("canvas_Pause", &LevelController::canvas_Pause)
+            .field("Score", &LevelController::Score)
+            .field("Score_Gain", &LevelController::Score_Gain)
+            .field("Score_failed", &LevelController::Score_failed)
+            .field("Timer", &LevelController::Timer)
+            .field("Instruction_Pannel", &LevelController::Instruction_Pannel)
+            .field("mobile_control", &LevelController::mobile_control)
+            .field("pause_bttn", &LevelController::pause_bttn)
+            .field("car_btn", &LevelController::car_btn)
+            .field("particles", &LevelController::particles)
+            .field("win_sound", &LevelController::win_sound)
+            .field("fail_sound", &LevelController::fail_sound)
+            .field("S_Wheel", &LevelController::S_Wheel)
+            .field("car_Race", &LevelController::car_Race)
+            .field("car_Brake", &LevelController::car_Brake)
+            .field("robot_btn", &LevelController::robot_btn)
+            .field("hlth_Bar", &LevelController::hlth_Bar)
+            .field("hlth_Bar_B", &LevelController::hlth_Bar_B)
+            .field("bns_snd", &LevelController::bns_snd)
             .field("StorePage", &LevelController::StorePage)
-            .action("home", &LevelController::home)
+            .action("Continue", &LevelController::Continue)
+            .action("pause", &LevelController::pause)
+            .action("resume", &LevelController::resume)
             .action("Restart", &LevelController::Restart)
-            .action("Next_Level", &LevelController::Next_Level)
-            .action("Rate_now", &LevelController::Rate_now)
+            .action("home", &LevelController::home)
             .action("exit", &LevelController::exit)
-            .action("mission_complete", &LevelController::mission_complete);
+            .action("Rate_now", &LevelController::Rate_now)
+            .action("Next_Level", &LevelController::Next_Level);
     }
+
+private:
+    void check(bool needsKey);
+    void awardKills();
+    void hideLevelContent();
+    static void setJoysticks(bool on);
+    static void show(ObjectRef o, bool on);
+    static void setImage(ObjectRef o, bool on);
+    void setHealthBar(bool on);
+
+    int level_ = 1;
+    Subscription onDeath_;
 };
 
 }  // namespace mecha

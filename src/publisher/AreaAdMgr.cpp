@@ -7,10 +7,7 @@
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
-#if __has_include("platform/net/Http.h")
 #include "platform/net/Http.h"
-#define MECHA_HAS_NET 1
-#endif
 #include "platform/scene/ProcessState.h"
 #include "publisher/MyHelper.h"
 
@@ -131,7 +128,19 @@ const SpecialDay* SpecialDayList::FindInfo(int64_t timeStamp) const {
 std::optional<SpecialDayList> AreaAdMgr::ReadCalendar(std::string_view document, std::string& why) {
     // The pattern matches an entry object with its trailing comma. The outer
     // member "holiday" never matches: a comma, not a brace, comes before it.
+    // libstdc++'s default matcher recurses once per character of [^}]* and
+    // overflows the stack on an entry of a few kilobytes; its polynomial
+    // (breadth-first) matcher does not. Documents are capped besides.
+    if (document.size() > kMaxCalendarBytes) {
+        why = "the calendar is " + std::to_string(document.size()) + " bytes, more than the " +
+              std::to_string(kMaxCalendarBytes) + " we read";
+        return std::nullopt;
+    }
+#if defined(__GLIBCXX__)
+    static const std::regex entry(R"(\{"holiday"[^}]*\},?)", std::regex::ECMAScript | std::regex_constants::__polynomial);
+#else
     static const std::regex entry(R"(\{"holiday"[^}]*\},?)");
+#endif
     std::string gathered = R"({"specialDays":[)";
     for (auto it = std::cregex_iterator(document.data(), document.data() + document.size(), entry);
          it != std::cregex_iterator(); ++it)
@@ -270,14 +279,11 @@ void AreaAdMgr::RequestAdress() {
 }
 
 Sequence AreaAdMgr::lookup() {
-#ifdef MECHA_HAS_NET
     std::string base = serviceHost;
     while (!base.empty() && base.back() == '/') base.pop_back();
+    // The request is released with the sequence: when the object goes, so does the transfer.
     net::Response r = co_await net::http().getText(base + "/getIp");
     CityReply(r.error, r.body);
-#else
-    co_return;
-#endif
 }
 
 std::optional<AddressResponseBody> AreaAdMgr::ReadAddressReply(std::string_view body, std::string& why) {

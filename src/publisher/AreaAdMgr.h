@@ -73,6 +73,8 @@ public:
     static constexpr const char* kRestrictedCities[3] = {"深圳市", "成都市", "南京市"};
     // Replies longer than this are not read (a location reply is a few hundred bytes).
     static constexpr size_t kMaxReplyBytes = 16 * 1024;
+    // Calendar documents longer than this are refused (the 2024 one is 3.5 KB).
+    static constexpr size_t kMaxCalendarBytes = 64 * 1024;
 
     static AreaAdMgr& Ins();
 
@@ -111,8 +113,8 @@ public:
     // `data`, or a `city` that is not a text.
     static std::optional<AddressResponseBody> ReadAddressReply(std::string_view body, std::string& why);
     // The calendar reader: every `{"holiday"...}` entry object of the document,
-    // in order, read as SpecialDay records. none when the gathered entries are
-    // not JSON (a broken document).
+    // in order, read as SpecialDay records. none when the document is over
+    // kMaxCalendarBytes or the gathered entries are not JSON (a broken document).
     static std::optional<SpecialDayList> ReadCalendar(std::string_view document, std::string& why);
     // Whether `url` may be the service's address: http or https, a host, and
     // nothing after the host but an optional port and path.

@@ -100,7 +100,20 @@ TEST_F(AdvertBridgeTest, CanShowSpSetsTheFlagAndLogsEachTime) {
     EXPECT_EQ(lines, 2);
 }
 
-TEST_F(AdvertBridgeTest, MessagesBeforeTheBridgeExistsAreLost) {
+// The host may allow adverts before any screen has asked the bridge for
+// anything: the bridge exists from the run's first frame, so the flag is set.
+TEST_F(AdvertBridgeTest, ACanShowSpSentBeforeAnyRequestReachesTheBridge) {
+    h.reset();
+    h = std::make_unique<Harness>(assets.dir());  // a fresh run, no scene loaded yet
+    nativeHost().post({"ADSS", "CanShowSp", ""});
+    h->frames(1);
+    EXPECT_TRUE(ADSS::iscanshow);
+    ASSERT_TRUE(h->load("A"));
+    EXPECT_EQ(&ADSS::Ins(), h->find("/ADSS")->get<ADSS>()) << "the same bridge serves the first scene";
+}
+
+TEST_F(AdvertBridgeTest, MessagesToABridgeThatIsNotThereAreLost) {
+    h->find("/ADSS")->setName("Elsewhere");
     nativeHost().post({"ADSS", "CanShowSp", ""});
     h->frames(1);
     EXPECT_FALSE(ADSS::iscanshow);

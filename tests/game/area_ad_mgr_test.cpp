@@ -148,6 +148,40 @@ TEST_F(GatingTest, TheEmbeddedCalendarHoldsThe2024Year) {
     EXPECT_EQ(list->FindInfo(wall(2024, 2, 10))->name, "初一");
 }
 
+TEST_F(GatingTest, TheCalendarReaderTakesOddDocumentsWithoutHarm) {
+    struct Case {
+        std::string doc;
+        std::optional<size_t> entries;  // none: refused
+    } cases[] = {
+        {"", 0},
+        {R"({"code":0,"holiday":{}})", 0},
+        {R"({"holiday":true,"date":"2024-01-01"})", 1},
+        // An entry that is not JSON spoils the gathered list.
+        {R"({"code":0,"holiday":{"01-01":{"holiday":tru,"date":"2024-01-01"}}})", std::nullopt},
+        // Wrong types keep the record's defaults.
+        {R"({"code":0,"holiday":{"01-01":{"holiday":"yes","wage":"3","date":20240101,"rest":1e99}}})", 1},
+        // Without "code" first the outer object is taken for an entry, with the
+        // entries nested in it: refused, not read as something else.
+        {R"({"holiday":{"01-01":{"holiday":true,"date":"2024-01-01"}}})", std::nullopt},
+        // One entry far longer than any real one: read, not a stack overflow.
+        {R"({"holiday":true,"name":")" + std::string(60000, 'x') + R"(","date":"2024-01-01"})", 1},
+        {std::string(AreaAdMgr::kMaxCalendarBytes + 1, ' '), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto list = AreaAdMgr::ReadCalendar(c.doc, why);
+        ASSERT_EQ(list.has_value(), c.entries.has_value()) << c.doc.substr(0, 60) << ": " << why;
+        if (list) EXPECT_EQ(list->specialDays.size(), *c.entries) << c.doc.substr(0, 60);
+        else EXPECT_FALSE(why.empty());
+    }
+    std::string why;
+    auto odd = AreaAdMgr::ReadCalendar(R"({"code":0,"holiday":{"01-01":{"holiday":"yes","wage":"3","date":20240101}}})", why);
+    ASSERT_TRUE(odd);
+    EXPECT_FALSE(odd->specialDays[0].holiday);
+    EXPECT_EQ(odd->specialDays[0].wage, 0);
+    EXPECT_EQ(odd->specialDays[0].date, "");
+}
+
 TEST_F(GatingTest, TheCalendarIsParsedOncePerInstance) {
     AreaAdMgr& mgr = AreaAdMgr::Ins();
     EXPECT_FALSE(mgr.gotSpecialDayInfo);

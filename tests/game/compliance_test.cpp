@@ -232,7 +232,6 @@ TEST(ComplianceSim, TheSimulatedPublisherAnswersTheWidgets) {
     auto sim = std::make_unique<SimulatedPublisher>();
     sim->setAnswer("SetPolicy", "-1");
     setNativeHost(std::move(sim));
-    attachNativeHost(h.engine());
     prefs().setInt("Score", 500);
     ASSERT_TRUE(h.load("Home"));
     h.frames(2);
@@ -244,6 +243,7 @@ TEST(ComplianceSim, TheSimulatedPublisherAnswersTheWidgets) {
     // Account cancellation on the desktop clears what the device would.
     ASSERT_TRUE(h.tap("/Canvas/Compliance/Cancel"));
     EXPECT_FALSE(prefs().hasKey("Score"));
+    setNativeHost(std::make_unique<DesktopHost>());
 }
 
 }  // namespace

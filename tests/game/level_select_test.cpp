@@ -49,8 +49,10 @@ TEST(LevelSelect, LevelCompletedMarksTheStoredCurrentLevel) {
     LevelManager::LevelCompleted();
     EXPECT_EQ(prefs().getInt("Level7"), 1);
     prefs().deleteAll();
-    LevelManager::LevelCompleted();  // no current level: level 0, as the key's default says
-    EXPECT_EQ(prefs().getInt("Level0"), 1);
+    // No current level stored: the level scene played level 1, so that one is marked.
+    LevelManager::LevelCompleted();
+    EXPECT_EQ(prefs().getInt("Level1"), 1);
+    EXPECT_FALSE(prefs().hasKey("Level0"));
 }
 
 TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {

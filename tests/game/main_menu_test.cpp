@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/audio/Mixer.h"
 #include "platform/ui/Widgets.h"
 #include "state/LoadingBar.h"
@@ -34,10 +36,26 @@ TEST(MainMenu, SoundToggleSetsTheListenerVolumeAndMutingOutlivesTheMenu) {
     ASSERT_TRUE(h.load("MainMenu"));
     h.frames(1);
     EXPECT_EQ(audio::listenerVolume(), 0) << "the volume is global for the run";
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
-    EXPECT_EQ(audio::listenerVolume(), 0) << "a fresh menu's first press mutes";
+    // The menu entered again shows the real state, and its first press unmutes.
+    EXPECT_TRUE(h.find("/Canvas/Menu/Sound/Off")->activeSelf());
+    EXPECT_FALSE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
     ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
     EXPECT_EQ(audio::listenerVolume(), 1);
+    EXPECT_TRUE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
+    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
+    EXPECT_EQ(audio::listenerVolume(), 0);
+}
+
+// A run that starts muted (the volume set elsewhere before the menu) shows it too.
+TEST(MainMenu, TheSoundIconFollowsTheListenerVolumeOnEveryVisit) {
+    for (float volume : {0.0f, 1.0f}) {
+        Harness h;
+        audio::setListenerVolume(volume);
+        ASSERT_TRUE(h.load("MainMenu"));
+        h.frames(1);
+        EXPECT_EQ(h.find("/Canvas/Menu/Sound/On")->activeSelf(), volume > 0) << volume;
+        EXPECT_EQ(h.find("/Canvas/Menu/Sound/Off")->activeSelf(), volume == 0) << volume;
+    }
 }
 
 TEST(MainMenu, StoreLinksOpenAndExitQuits) {
@@ -72,10 +90,13 @@ TEST(MainMenu, OneMusicObjectLivesThroughEveryVisit) {
 
 TEST(LevelScreen, RateOpensTheStorePageAndLeadsThroughItsLoadingScreenToTheMenu) {
     Harness h;
+    prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/Win"));
-    ASSERT_TRUE(h.tap("/Canvas/MissionComplete/Box/Rate"));
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"}) h.find(std::string("/Levels/Level2/Enemies/") + e)->get<CharacterBase>()->kill();
+    h.seconds(6.2);
+    ASSERT_TRUE(h.tap("/Canvas/MissionCompletePanel/Box/Rate"));
     h.frames(1);
     EXPECT_EQ(h.openedLinks().size(), 1u);
     EXPECT_EQ(h.engine().sceneName(), "Loading_mm");

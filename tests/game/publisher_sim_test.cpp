@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "app/GameComponents.h"
 #include "app/Harness.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/render/Presentation.h"
@@ -53,7 +55,6 @@ struct PublisherSimTest : ::testing::Test {
         auto host = std::make_unique<SimulatedPublisher>();
         sim = host.get();
         setNativeHost(std::move(host));
-        attachNativeHost(h->engine());
         ASSERT_TRUE(h->load("Shop"));
         ADSS::Ins().rewardCallback = [this] { ++rewards; };
     }
@@ -86,7 +87,6 @@ TEST_F(PublisherSimTest, CanShowSpIsLostWhenNoBridgeListensThenAndNeverResent) {
 
 TEST_F(PublisherSimTest, TheDelayIsConfigurable) {
     setNativeHost(std::make_unique<SimulatedPublisher>(SimulatedPublisherOptions{.canShowDelay = 3}));
-    attachNativeHost(h->engine());
     h->realSeconds(2.9);
     EXPECT_FALSE(ADSS::iscanshow);
     h->realSeconds(0.2);
@@ -206,24 +206,24 @@ TEST_F(PublisherSimTest, HouseKeepingCallsAndShareAreLoggedNotExecuted) {
 TEST(PublisherSimPicture, TheVideoIsDrawnOverEverything) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    mecha::testing::UiScene scene(R"([
+    setNativeHost(std::make_unique<SimulatedPublisher>());
+    RuntimeOptions ro;
+    ro.assetDir = "/nonexistent";
+    ro.registerGameTypes = registerAllComponents;
+    ro.presentation = {.headless = false, .vsync = false, .audio = false, .hidden = true};
+    std::string error;
+    auto rt = Runtime::create(std::move(ro), error);
+    ASSERT_TRUE(rt) << error;
+    mecha::testing::UiScene::place(rt->engine(), R"([
         {"name":"Canvas","components":[{"type":"Canvas","sortingOrder":30000}],"children":[
             {"name":"Backdrop","components":[
                 {"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
                 {"type":"Image","color":[1,1,1,1]}]}]}])");
-    setNativeHost(std::make_unique<SimulatedPublisher>());
-    attachNativeHost(scene.engine());
-    PresentationOptions o;
-    o.vsync = false;
-    o.audio = false;
-    o.hidden = true;
-    std::string error;
-    auto p = Presentation::create(scene.engine(), o, error);
-    ASSERT_TRUE(p) << error;
+    Presentation* p = &rt->presentation();
     nativeHost().call("ShowAD_JL");
     nativeHost().call("ShowAD_YS");
     for (int i = 0; i < 60; ++i) {
-        scene.frame();
+        rt->frame(1.0f / 60);
         if (i + 1 < 60) p->present();
     }
     Bitmap b;
@@ -233,7 +233,7 @@ TEST(PublisherSimPicture, TheVideoIsDrawnOverEverything) {
     // A corner of the window is the shade, far darker than the white game behind it.
     const uint8_t* corner = b.at(4, b.height - 4);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 60);
-    p.reset();
+    rt.reset();
     setNativeHost(std::make_unique<DesktopHost>());
 }
 

@@ -68,7 +68,7 @@ TEST_F(Enemies, SensesTheHeroInFrontChasesAndStrikesWithCooldown) {
     e->attackDamage = 10;
     e->attackCooldown = 1;
     auto* behind = enemy({0, 0, 20});  // behind the wall: no line of sight
-    behind->object().localRotation = Quat::euler(0, 180, 0);
+    behind->object().setLocalRotation(Quat::euler(0, 180, 0));
     steps(5);
     EXPECT_EQ(e->mode(), EnemyAI::Mode::Chase);
     EXPECT_EQ(e->target(), &h->object());

@@ -53,7 +53,7 @@ TEST_F(Hero, JumpLeavesTheGroundAndLands) {
 
 TEST_F(Hero, MovesRelativeToTheCameraHeading) {
     SceneObject* cam = engine->create("Camera");
-    cam->localRotation = Quat::euler(20, 90, 0);  // looking down toward +x
+    cam->setLocalRotation(Quat::euler(20, 90, 0));  // looking down toward +x
     h->camera = cam->ref();
     pad.setMove({0, 1});
     steps(50);

@@ -7,11 +7,13 @@
 #include "platform/character/CarController.h"
 #include "platform/character/Controls.h"
 #include "platform/character/EnemyAI.h"
-#include "platform/character/GameplaySystems.h"
 #include "platform/character/HeroController.h"
 #include "platform/character/Minimap.h"
 #include "platform/input/Input.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/nav/NavMeshAgent.h"
 
 namespace mecha::test {
@@ -30,11 +32,11 @@ protected:
         scriptedControls().releaseAll();
     }
     Harness h{MECHA_ASSET_DIR};
-    GameplaySystems& systems = h.gameplay();
+    Runtime& systems = h.runtime();
 };
 
 TEST_F(TestLevel, LoadsWithItsNavmeshHeroEnemiesAndCar) {
-    EXPECT_TRUE(systems.navigation.hasMesh());
+    EXPECT_TRUE(systems.navigation().hasMesh());
     EXPECT_TRUE(logcapture::contains("navmesh: "));
     auto enemies = h.engine().findAllWithTag("Enemy");
     ASSERT_EQ(enemies.size(), 5u);

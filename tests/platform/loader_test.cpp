@@ -84,6 +84,17 @@ TEST_F(LoaderTest, FillsEveryKindOfField) {
     EXPECT_EQ(b->picked, 4);
 }
 
+TEST_F(LoaderTest, APlacedTemplateCanSwitchItsComponentsOff) {
+    assets.scene("S", R"({"objects":[{"template":"Bit","name":"Off","set":{"":{"Panel":{"enabled":false,"count":5}}}},
+                                     {"template":"Bit","name":"On"}]})");
+    Harness h(assets.dir());
+    ASSERT_TRUE(h.load("S")) << h.engine().fatalError();
+    auto* off = h.find("/Off")->get<Panel>();
+    EXPECT_FALSE(off->enabled());
+    EXPECT_EQ(off->count, 5);
+    EXPECT_TRUE(h.find("/On")->get<Panel>()->enabled()) << "the template itself is unchanged";
+}
+
 TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
     struct Case { const char* json; std::vector<std::string> mentions; };
     const Case cases[] = {
@@ -101,6 +112,7 @@ TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
         {R"({"objects":[{"name":"A","components":[{"type":"Panel","spawn":"NoSuchTemplate"}]}]})", {"'spawn'", "NoSuchTemplate"}},
         {R"({"objects":[{"name":"A","colour":"red"}]})", {"'/A'", "colour"}},
         {R"({"objects":[{"template":"Bit","name":"X","set":{"":{"Panel":{"count":"x"}}}}]})", {"'/X'", "'count'"}},
+        {R"({"objects":[{"template":"Bit","name":"X","set":{"":{"Panel":{"enabled":1}}}}]})", {"'/X'", "'enabled'", "true or false"}},
         {R"({"objects":[{"name":"A","components":[{"type":"Panel","offset":[1,2]}]}]})", {"'offset'", "[x, y, z]"}},
         {R"({"objects":[{"name":"A",]})", {"bad.json", "not valid JSON"}},
     };
@@ -109,6 +121,74 @@ TEST_F(LoaderTest, MistakesNameFileObjectAndField) {
         ASSERT_FALSE(err.empty()) << c.json;
         for (const auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err << "\n  should mention " << m;
     }
+}
+
+std::string nested(int depth) {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) s += R"({"name":"N","children":[)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+// Values that crashed the game, or loaded as something else, before the
+// loader refused them.
+TEST_F(LoaderTest, HostileValuesAreRefusedWithWhere) {
+    using namespace std::string_literals;
+    auto panel = [](const std::string& fields) {
+        return R"({"objects":[{"name":"A","components":[{"type":"Panel",)" + fields + "}]}]}";
+    };
+    struct Case { std::string json; std::vector<std::string> mentions; };
+    const Case cases[] = {
+        {panel(R"("count":18446744073709551615)"), {"'/A'", "'count'", "32-bit"}},
+        {panel(R"("count":4294967295)"), {"'count'", "32-bit"}},
+        {panel(R"("count":-2147483649)"), {"'count'", "32-bit"}},
+        {panel(R"("speed":1e39)"), {"'speed'", "beyond"}},
+        {panel(R"("speed":-3e6)"), {"'speed'", "beyond"}},
+        {panel(R"("offset":[0,1e300,0])"), {"'offset'", "beyond"}},
+        {panel(R"("speed":1e400)"), {"not valid JSON", "overflow"}},
+        {R"({"objects":[{"name":"A","position":[1e7,0,0]}]})", {"'/A'", "'position'", "beyond the 100000"}},
+        {R"({"objects":[{"name":"A","position":[0,-3.5e38,0]}]})", {"'position'", "beyond"}},
+        {R"({"objects":[{"name":"A","scale":20000}]})", {"'scale'", "beyond the 10000"}},
+        {R"({"objects":[{"template":"Bit","name":"X","position":[0,0,1e9]}]})", {"'/X'", "'position'"}},
+        {R"({"objects":[{"name":"A","rotation":[0,1e30,0]}]})", {"'rotation'", "beyond"}},
+        {nested(33), {"nested deeper than 32 levels"}},
+        {nested(5000), {"not valid JSON", "nested deeper"}},
+        {R"({"objects":[{"name":"A"}]})"s + '\0' + R"(,{"name":"B"})", {"not valid JSON", "line 1, column 27", "NUL"}},
+    };
+    for (const Case& c : cases) {
+        std::string err = compileError(c.json);
+        ASSERT_FALSE(err.empty()) << c.json.substr(0, 200);
+        for (const auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err << "\n  should mention " << m;
+    }
+    EXPECT_TRUE(compileError(nested(32)).empty()) << compileError(nested(32));
+}
+
+// A name that makes a path longer than the system allows used to throw out of
+// the file-system library and abort the game.
+TEST_F(LoaderTest, LongAndClimbingNamesAreMessagesNotCrashes) {
+    const std::string longName(5000, 'n');
+    struct Case { std::string json; std::vector<std::string> mentions; };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","sprite":")" + longName + R"("}]}]})",
+         {"S.json", "'/A'", "'sprite'", "no sprite asset"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Image","sprite":"../../../etc/logo"}]}]})",
+         {"'sprite'", "no sprite asset"}},
+        {R"({"objects":[{"template":")" + longName + R"(","name":"X"}]})", {"S.json", "template", "cannot open"}},
+        {R"({"objects":[{"name":"A","components":[{"type":"Panel","spawn":")" + longName + R"("}]}]})",
+         {"'spawn'", "cannot open"}},
+    };
+    for (const Case& c : cases) {
+        assets.scene("S", c.json);
+        Harness h(assets.dir());
+        EXPECT_FALSE(h.load("S"));
+        for (const auto& m : c.mentions)
+            EXPECT_NE(h.engine().fatalError().find(m), std::string::npos)
+                << h.engine().fatalError().substr(0, 300) << "\n  should mention " << m;
+    }
+    Harness h(assets.dir());
+    logcapture::clear();
+    EXPECT_FALSE(h.load(longName));
+    EXPECT_TRUE(logcapture::contains("cannot be loaded"));
 }
 
 TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
@@ -156,6 +236,19 @@ TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
         }
         Harness h(assets.dir());  // and the engine is made, with the reason kept
         EXPECT_NE(h.engine().fatalError().find(c.mentions), std::string::npos) << h.engine().fatalError();
+    }
+}
+
+TEST(BuildListText, NamesThatNoSceneFileHasAreRefused) {
+    EXPECT_EQ(parseBuildList(R"({"scenes":["A","B"]})", "b.json"), (std::vector<std::string>{"A", "B"}));
+    for (const char* text : {R"({"scenes":[""]})", R"({"scenes":["../secret"]})", R"({"scenes":["a/b"]})"}) {
+        try {
+            parseBuildList(text, "b.json");
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("b.json: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("not a scene file name"), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -21,7 +21,7 @@ protected:
     }
     NavMeshAgent* agent(Vec3 at, float speed = 4) {
         SceneObject* o = engine->create("Agent");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         auto* a = o->add<NavMeshAgent>();
         a->speed = speed;
         return a;

@@ -12,7 +12,7 @@ class Bodies : public GameplayFixture {
 protected:
     Rigidbody* ball(Vec3 pos, float mass) {
         SceneObject* o = engine->create("Ball");
-        o->localPosition = pos;
+        o->setLocalPosition(pos);
         o->add<SphereCollider>();
         auto* rb = o->add<Rigidbody>();
         rb->mass = mass;
@@ -54,7 +54,7 @@ TEST_F(Bodies, DynamicBodyDrivesItsObjectAndGravitySwitches) {
     steps(10);
     EXPECT_NEAR(rb->velocity().y, vy, 1e-4f);
     // Moving a dynamic body's object is a teleport that keeps the velocity.
-    rb->object().localPosition = {5, 100, 0};
+    rb->object().setLocalPosition({5, 100, 0});
     steps(1);
     EXPECT_NEAR(rb->object().position().x, 5, 1e-4f);
     EXPECT_NEAR(rb->object().position().y, 100 + vy * 0.02f, 1e-3f);
@@ -71,14 +71,14 @@ TEST_F(Bodies, KinematicBodyFollowsItsObjectIgnoresForcesAndPushesDynamicOnes) {
     EXPECT_EQ(pusher->velocity().x, 0);
     EXPECT_NEAR(pusher->object().position().x, -3, 1e-5f);
     for (int i = 0; i < 50; ++i) {
-        pusher->object().localPosition.x += 0.1f;
+        pusher->object().setLocalPosition(pusher->object().localPosition() + Vec3{0.1f, 0, 0});
         steps(1);
     }
     EXPECT_NEAR(pusher->object().position().x, 2, 1e-4f);
     EXPECT_GT(target->object().position().x, 2.5f);
     // Back to dynamic: it falls onto the ground and rests there.
     pusher->setKinematic(false);
-    pusher->object().localPosition = {-10, 3, 0};
+    pusher->object().setLocalPosition({-10, 3, 0});
     steps(100);
     EXPECT_NEAR(pusher->object().position().y, 0.5f, 0.05f);
 }

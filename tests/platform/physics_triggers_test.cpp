@@ -25,7 +25,7 @@ protected:
         zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
         zone->add<Recorder>()->log = &log;
         mover = engine->create("Mover");
-        mover->localPosition = {10, 0, 0};
+        mover->setLocalPosition({10, 0, 0});
         mover->add<SphereCollider>()->radius = 0.5f;
         mover->add<Rigidbody>()->isKinematic = true;
         mover->add<Recorder>()->log = &log;
@@ -40,7 +40,7 @@ using Log = std::vector<std::string>;
 TEST_F(Triggers, EnterThenStayEveryStepThenExitToBothSides) {
     steps(2);
     EXPECT_TRUE(log.empty());
-    mover->localPosition = {0.5f, 0, 0};
+    mover->setLocalPosition({0.5f, 0, 0});
     steps(1);
     EXPECT_EQ(log, (Log{"Zone enter Mover", "Mover enter Zone"}));
     log.clear();
@@ -48,13 +48,13 @@ TEST_F(Triggers, EnterThenStayEveryStepThenExitToBothSides) {
     EXPECT_EQ(log, (Log{"Zone stay Mover", "Mover stay Zone", "Zone stay Mover", "Mover stay Zone",
                         "Zone stay Mover", "Mover stay Zone"}));
     log.clear();
-    mover->localPosition = {10, 0, 0};
+    mover->setLocalPosition({10, 0, 0});
     steps(2);
     EXPECT_EQ(log, (Log{"Zone exit Mover", "Mover exit Zone"}));
 }
 
 TEST_F(Triggers, StayIsReportedPerPhysicsStepNotPerFrame) {
-    mover->localPosition = {0, 0, 0};
+    mover->setLocalPosition({0, 0, 0});
     steps(1);
     log.clear();
     // Short frames: 12 frames of 1/60 s hold 10 physics steps of 0.02 s.
@@ -79,7 +79,7 @@ TEST_F(Triggers, SwitchingAColliderOffReportsExitAtOnce) {
         {"mover body disabled", [](SceneObject*, SceneObject* m) { m->get<Rigidbody>()->setEnabled(false); },
          [](SceneObject*, SceneObject* m) { m->get<Rigidbody>()->setEnabled(true); }},
     };
-    mover->localPosition = {0, 0, 0};
+    mover->setLocalPosition({0, 0, 0});
     for (const OffCase& c : cases) {
         SCOPED_TRACE(c.name);
         steps(2);
@@ -96,7 +96,7 @@ TEST_F(Triggers, SwitchingAColliderOffReportsExitAtOnce) {
 }
 
 TEST_F(Triggers, DeactivatedOrDestroyedObjectOnlyTellsTheOtherSide) {
-    mover->localPosition = {0, 0, 0};
+    mover->setLocalPosition({0, 0, 0});
     steps(2);
     log.clear();
     mover->setActive(false);
@@ -126,7 +126,7 @@ TEST_F(Triggers, RaycastSkipsTriggersAndTheIgnoredObject) {
 // A body whose colliders are all off (a dead enemy's) has no shape to hit:
 // rays pass through where it stands.
 TEST_F(Triggers, RaycastPassesThroughABodyWithoutColliders) {
-    mover->localPosition = {0, 0, 3};
+    mover->setLocalPosition({0, 0, 3});
     mover->get<Collider>()->setEnabled(false);
     steps(1);
     SceneObject* wall = box("Wall", {0, 0, 5}, {4, 4, 1});

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -20,6 +21,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,18 @@ const DamageCase kDamage[] = {
      false},
     {"SomeoneElsesTable",
      [](const fs::path& f) { execRaw(f, "CREATE TABLE prefs(id INTEGER PRIMARY KEY, blob BLOB)"); }, false},
+    // Databases that are not ours were switched to WAL and given our table.
+    {"UnrelatedDatabase",
+     [](const fs::path& f) { execRaw(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"); },
+     false},
+    {"PrefsView",
+     [](const fs::path& f) { execRaw(f, "CREATE VIEW prefs AS SELECT 'key/0' AS key, 5 AS value"); }, false},
+    {"OurTableAndAnother",
+     [](const fs::path& f) {
+         makeRealStore(f);
+         execRaw(f, "CREATE TABLE extra(x)");
+     },
+     false},
 };
 
 class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -358,7 +372,8 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
 
 // Another connection holds the write lock (as a full disk would, writes fail):
 // the game keeps its values for the session, the log gets one line for the whole
-// stretch, and a key whose write failed is written again even with the same value.
+// stretch, and the first write that works takes every failed one along (they
+// used to be lost although the store knew them unsaved).
 TEST_F(PrefsTest, FailedWritesAreLoggedOnceAndRetried) {
     auto store = Prefs::open(file().string());
     store->setInt("a", 0);
@@ -369,9 +384,9 @@ TEST_F(PrefsTest, FailedWritesAreLoggedOnceAndRetried) {
     logcapture::setEcho(false);
 
     store->setInt("a", 1);
-    store->setString("b", "lost");
+    store->setString("b", "kept");
     EXPECT_EQ(store->getInt("a"), 1);
-    EXPECT_EQ(store->getString("b", ""), "lost");
+    EXPECT_EQ(store->getString("b", ""), "kept");
     EXPECT_EQ(errorLines().size(), 1u);
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -380,8 +395,128 @@ TEST_F(PrefsTest, FailedWritesAreLoggedOnceAndRetried) {
     EXPECT_TRUE(logcapture::contains("work again"));
     store = Prefs::open(file().string());
     EXPECT_EQ(store->getInt("a"), 1);
-    EXPECT_FALSE(store->hasKey("b"));
+    EXPECT_EQ(store->getString("b", ""), "kept");
     EXPECT_EQ(errorLines().size(), 1u);
+}
+
+// The file stops growing (a full disk, here a file-size limit of zero bytes):
+// values and a delete-all that failed reach the file once it grows again.
+struct NoRoom {
+    rlimit saved{};
+    NoRoom() {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoom() { setrlimit(RLIMIT_FSIZE, &saved); }
+};
+
+TEST_F(PrefsTest, WritesThatFailedOnAFullDiskAreWrittenWhenThereIsRoomAgain) {
+    auto store = Prefs::open(file().string());
+    store->setInt("before", 1);
+    store->setInt("Score", 10);
+    logcapture::setEcho(false);
+    logcapture::clear();
+    {
+        NoRoom full;
+        store->setInt("Score", 500);
+        store->setString("name", "机甲");
+        store->deleteAll();
+        store->setInt("Level1", 1);
+        store->setInt("Score", 700);
+        EXPECT_EQ(store->getInt("Score"), 700);
+        EXPECT_FALSE(store->hasKey("before"));
+        EXPECT_EQ(errorLines().size(), 1u);
+    }
+    store->setInt("Level2", 1);
+    EXPECT_TRUE(logcapture::contains("work again"));
+    store = Prefs::open(file().string());
+    EXPECT_FALSE(store->hasKey("before"));  // the delete-all reached the file
+    EXPECT_FALSE(store->hasKey("name"));
+    EXPECT_EQ(store->getInt("Score"), 700);
+    EXPECT_EQ(store->getInt("Level1"), 1);
+    EXPECT_EQ(store->getInt("Level2"), 1);
+    EXPECT_EQ(errorLines().size(), 1u);
+}
+
+// A store that can be read but not written used to be dropped as unusable: the
+// player saw 0 coins and locked levels. Its values stay readable, and every
+// write tries the file again.
+struct ReadOnlyCase {
+    const char* name;
+    bool needsNonRoot;  // permissions do not stop root
+    std::function<void(const fs::path& file)> spoil;
+    std::function<void(const fs::path& file)> mend;
+};
+
+class PrefsReadOnlyTest : public PrefsTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+sqlite3* g_locker = nullptr;
+std::unique_ptr<NoRoom> g_noRoom;
+
+const ReadOnlyCase kReadOnly[] = {
+    {"DiskFullAtStart",  // a WAL file cannot even get its -shm
+     false, [](const fs::path&) { g_noRoom = std::make_unique<NoRoom>(); }, [](const fs::path&) { g_noRoom.reset(); }},
+    {"LockHeldElsewhere",  // in rollback mode, switching to WAL needs the lock another process holds
+     false,
+     [](const fs::path& f) {
+         execRaw(f, "PRAGMA journal_mode=DELETE");
+         sqlite3_open(f.c_str(), &g_locker);
+         sqlite3_exec(g_locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+     },
+     [](const fs::path&) {
+         sqlite3_exec(g_locker, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(g_locker);
+         g_locker = nullptr;
+     }},
+    {"ReadOnlyFile", true, [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
+     [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
+    {"ReadOnlyFolder", true,
+     [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
+     [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_all); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsReadOnlyTest, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrefsReadOnlyTest, KeepsItsValuesAndWritesWhenItCan) {
+    const ReadOnlyCase& c = GetParam();
+    if (c.needsNonRoot && geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
+    {
+        auto store = Prefs::open(file().string());
+        store->setInt("Score", 5000);
+        store->setInt("Level1", 1);
+        store->setString("name", "机甲");
+    }
+    logcapture::setEcho(false);
+    logcapture::clear();
+    c.spoil(file());
+    auto store = Prefs::open(file().string());
+    EXPECT_EQ(store->getInt("Score"), 5000);
+    EXPECT_EQ(store->getInt("Level1"), 1);
+    EXPECT_EQ(store->getString("name"), "机甲");
+    store->setInt("Score", 6000);
+    store->setInt("Level2", 1);
+    EXPECT_EQ(store->getInt("Score"), 6000);
+    const auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file().string()), std::string::npos) << errors[0];
+    c.mend(file());
+
+    store->setString("name", "城市");
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(logcapture::contains("work again"));
+    store = Prefs::open(file().string());
+    EXPECT_EQ(store->getInt("Score"), 6000);
+    EXPECT_EQ(store->getInt("Level1"), 1);
+    EXPECT_EQ(store->getInt("Level2"), 1);
+    EXPECT_EQ(store->getString("name"), "城市");
+    EXPECT_EQ(errorLines().size(), 1u);
+    // Nothing was moved aside: nothing was damaged.
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
 }
 
 // ---------------------------------------------------------------------------

@@ -35,6 +35,8 @@ TEST(ProcessState, ValuesReadLikePlainOnesAndResetToTheirAppStartValues) {
     EXPECT_EQ(Tally::word, "changed");
     EXPECT_EQ(processstate::find("Tally.kill")->text(), "3");
     EXPECT_EQ(processstate::find("Tally.time")->text(), "90");
+    Tally::time = 0.1f;
+    EXPECT_EQ(processstate::find("Tally.time")->text(), "0.1") << "a float reads as the float it is";
 
     processstate::resetAll();
     EXPECT_EQ(Tally::kill, 0);

@@ -122,20 +122,63 @@ TEST_F(RuntimeTest, LookupsSeeActiveObjectsOnly) {
 TEST_F(RuntimeTest, TransformsComposeThroughParents) {
     SceneObject* p = e().create("P");
     SceneObject* c = e().create("C", p);
-    p->localPosition = {10, 0, 0};
-    p->localRotation = Quat::euler(0, 90, 0);
-    c->localPosition = {0, 0, 1};  // one metre ahead of the parent
+    p->setLocalPosition({10, 0, 0});
+    p->setLocalRotation(Quat::euler(0, 90, 0));
+    c->setLocalPosition({0, 0, 1});  // one metre ahead of the parent
     Vec3 w = c->position();
     EXPECT_NEAR(w.x, 11, 1e-5);
     EXPECT_NEAR(w.z, 0, 1e-5);
     Vec3 f = p->forward();
     EXPECT_NEAR(f.x, 1, 1e-5);
     c->setParent(nullptr);  // keeps the world pose
-    EXPECT_NEAR(c->localPosition.x, 11, 1e-5);
+    EXPECT_NEAR(c->localPosition().x, 11, 1e-5);
     Vec3 e = Quat::euler(10, 20, 30).eulerDegrees();
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 20, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+// World transforms are cached once read; every change that moves an object in
+// the world (its own local values, an ancestor's, a new parent) must reach the
+// whole subtree, however deep, and leave unrelated branches alone.
+TEST_F(RuntimeTest, CachedWorldTransformsFollowEveryChangeAboveThem) {
+    SceneObject* root = e().create("Root");
+    SceneObject* at = root;
+    for (int i = 0; i < 6; ++i) {
+        at = e().create("L" + std::to_string(i), at);
+        at->setLocalPosition({0, 1, 0});
+    }
+    SceneObject* leaf = at;
+    SceneObject* sibling = e().create("Sibling", root->child(size_t(0)));
+    sibling->setLocalPosition({5, 0, 0});
+    EXPECT_NEAR(leaf->position().y, 6, 1e-5);  // read once: cached from here on
+    EXPECT_NEAR(sibling->position().x, 5, 1e-5);
+
+    root->setLocalPosition({100, 0, 0});
+    EXPECT_NEAR(leaf->position().x, 100, 1e-4) << "a move of the top reaches the deepest child";
+    root->setLocalRotation(Quat::euler(0, 0, 90));  // y up becomes -x
+    EXPECT_NEAR(leaf->position().x, 94, 1e-4);
+    EXPECT_NEAR(leaf->position().y, 0, 1e-4);
+    root->setLocalScale({2, 2, 2});
+    EXPECT_NEAR(leaf->position().x, 88, 1e-4);
+    EXPECT_NEAR(leaf->lossyScale().x, 2, 1e-6);
+
+    SceneObject* middle = root->findChild("L0/L1/L2");
+    middle->setLocalPosition({0, 0, 0});  // a change halfway down moves only what hangs below it
+    EXPECT_NEAR(leaf->position().x, 90, 1e-4);
+    EXPECT_NEAR(sibling->position().y, 10, 1e-4);
+
+    SceneObject* elsewhere = e().create("Elsewhere");
+    elsewhere->setLocalPosition({0, 0, -50});
+    middle->setParent(elsewhere, false);  // keeps the local pose: the world one follows the new parent
+    EXPECT_NEAR(leaf->position().z, -50, 1e-4);
+    EXPECT_NEAR(leaf->position().y, 3, 1e-4);
+    EXPECT_NEAR(leaf->position().x, 0, 1e-4);
+    leaf->setPosition({1, 2, 3});
+    Vec3 p = leaf->position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
 }
 
 TEST_F(RuntimeTest, PhysicsStepsFollowGameTimeAndTheFrameCap) {
@@ -194,7 +237,7 @@ TEST_F(RuntimeTest, TemplatesAreCopiedWithOverridesAndOwnReferences) {
     EXPECT_EQ(h->text("/Row/Icon3/Label"), "3");
     EXPECT_EQ(h->text("/Row/Icon4/Label"), "?");
     EXPECT_EQ(e().findPath("/Row/Icon3")->get<Recorder>()->label, "three");
-    EXPECT_FLOAT_EQ(e().findPath("/Row/Icon3")->localPosition.x, 3);
+    EXPECT_FLOAT_EQ(e().findPath("/Row/Icon3")->localPosition().x, 3);
 
     Template t = loadTemplate(assets.dir(), "Icon");
     SceneObject* copy = e().instantiate(t, {1, 2, 3}, Quat::euler(0, 90, 0), e().findPath("/Row"));
@@ -222,6 +265,43 @@ TEST_F(RuntimeTest, DelayedDestroyAndInvokesRunOnGameTime) {
     int before = repeated;
     h->seconds(1);
     EXPECT_EQ(repeated, before) << "invokes end with their object";
+}
+
+}  // namespace
+
+namespace {
+
+// Teardown filters each shared list once (tags, a surviving parent's children,
+// timers, sequences): what dies is gone from all of them, what lives stays.
+TEST_F(RuntimeTest, MassDestroyLeavesEveryListExact) {
+    SceneObject* keep = e().create("Keep");
+    std::vector<SceneObject*> kids;
+    int invoked = 0, resumed = 0;
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* k = e().create("K" + std::to_string(i), keep);
+        k->setTag(i % 2 ? "Odd" : "Even");
+        auto* r = k->add<Recorder>();
+        r->invokeRepeating([&] { ++invoked; }, 0.0f, 0.1f);
+        r->startSequence([](int* n) -> Sequence {
+            for (;;) {
+                co_await nextFrame();
+                ++*n;
+            }
+        }(&resumed));
+        kids.push_back(k);
+    }
+    h->frames(2);
+    for (int i = 0; i < 300; i += 3) e().destroy(kids[size_t(i)]);  // every third, of both tags
+    h->frames(1);
+    ASSERT_EQ(keep->children().size(), 200u);
+    for (SceneObject* k : keep->children()) EXPECT_NE(std::stoi(k->name().substr(1)) % 3, 0) << k->name();
+    EXPECT_EQ(e().findAllWithTag("Even").size(), 100u);
+    EXPECT_EQ(e().findAllWithTag("Odd").size(), 100u);
+    invoked = resumed = 0;
+    h->frames(12);  // 0.2 s: two invokes each
+    EXPECT_EQ(resumed, 200 * 12);
+    EXPECT_GE(invoked, 200 * 2);
+    EXPECT_LE(invoked, 200 * 3);
 }
 
 }  // namespace

@@ -106,3 +106,55 @@ TEST(ScriptKeys, AKeyGoesDownForOneFrameThroughTheInputPath) {
 }
 
 }  // namespace
+
+namespace {
+
+using mecha::ScriptRunner;
+
+// Expectations that passed although nothing matched, and runs that proved nothing.
+TEST_F(ScriptTest, ExpectationsFailOnAMissingObjectOrAValueOfTheWrongKind) {
+    struct Case { const char* script; const char* found; };
+    const Case cases[] = {
+        {"load Menu\nexpect-text /Nobody\n", "found no such object"},
+        {"load Menu\nexpect-text /Nobody \"\"\n", "found no such object"},
+        {"load Menu\nexpect-text /UI/Go\n", "found an object with no label"},
+        {"set-pref Name abc\nexpect-pref Name 0\n", "found the text \"abc\""},
+        {"set-pref Score 0\nexpect-pref Score \"\"\n", "found the integer 0"},
+        {"set-pref Score 12\nexpect-pref Score \"12\"\n", "found the integer 12"},
+        {"set-pref Code \"12\"\nexpect-pref Code 12\n", "found the text \"12\""},
+        {"expect-pref Missing 0\n", "found no value"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(run(c.script), 1) << c.script << out.str();
+        EXPECT_NE(out.str().find(c.found), std::string::npos) << c.script << out.str();
+    }
+    out.str("");
+    EXPECT_EQ(run("set-pref Code \"12\"\nexpect-pref Code \"12\"\nset-pref Score 7\nexpect-pref Score 7\n"), 0) << out.str();
+}
+
+TEST_F(ScriptTest, AScriptThatChecksNothingDoesNotPass) {
+    for (const char* script : {"", "# only a comment\n", "frames 3\nwait 0.1\n"}) {
+        out.str("");
+        EXPECT_EQ(run(script), 1) << script;
+        EXPECT_NE(out.str().find("the script checked nothing"), std::string::npos) << out.str();
+        EXPECT_EQ(lastLine(), "0 passed, 0 failed");
+    }
+}
+
+TEST_F(ScriptTest, AFolderIsNotAScript) {
+    registry().add<Loader>("Loader");
+    Harness h(assets.dir());
+    ScriptRunner r(h, out);
+    EXPECT_EQ(r.runFile(assets.dir()), 2);
+    EXPECT_NE(out.str().find("is a folder, not a script"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptTest, QuotedWordsHoldSpacesAndQuotes) {
+    EXPECT_EQ(run("set-pref \"Two Words\" \"say \\\"hi\\\"\"\nexpect-pref \"Two Words\" say \"hi\"\n"), 0) << out.str();
+    out.str("");
+    EXPECT_EQ(run("expect-scene \"Menu\n"), 2);
+    EXPECT_NE(out.str().find("a quote that does not end"), std::string::npos) << out.str();
+}
+
+}  // namespace

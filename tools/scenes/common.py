@@ -114,8 +114,25 @@ def progress_bar(name, y, duration, with_percent=True):
     return ui(name, comps, kids)
 
 
-def write(path, doc):
-    """Writes one generated file under assets/."""
-    with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
+def dumps(value, level=0):
+    """JSON with one member per line, except that a list of numbers (a position,
+    a colour) stays on one line."""
+    if isinstance(value, dict) and value:
+        pad = " " * (level + 1)
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, level + 1) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * level + "}"
+    if isinstance(value, list) and value:
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        pad = " " * (level + 1)
+        return "[\n" + ",\n".join(pad + dumps(v, level + 1) for v in value) + "\n" + " " * level + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def write(path, doc, root=ROOT):
+    """Writes one generated file under root (assets/ unless told)."""
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(dumps(doc))
         f.write("\n")

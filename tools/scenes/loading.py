@@ -11,7 +11,7 @@ def loading_screen(loader, title, tip, yaw):
         label("Tip", tip, 26, at((0.5, 0), (0, 140), (1000, 40)), [0.85, 0.9, 1, 1]),
         progress_bar("Bar", 80, 3.0),
     ])
-    return {"objects": backdrop(distance=11, height=2.5, yaw=yaw, look=3) + [c,
+    return {"objects": backdrop(distance=8, height=1.4, yaw=yaw, look=1.5) + [c,
                                                                             {"name": "Loader", "components": [{"type": loader}]}]}
 
 

@@ -2,7 +2,7 @@
 dialogs, the cross-promotion panel and the start-up loading cover."""
 from .backdrop import backdrop
 from .publisher import main_menu_additions
-from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, appear, at,
+from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, appear, at,
                      button, call, canvas, label, panel, rect, ui)
 
 
@@ -45,15 +45,7 @@ def scene():
             button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, call(h, "Handling.exit_no")),
         ]),
     ], active=False)
-    # The studio's other games come with the cross-promotion feed; the panel
-    # and its close button are in place for it.
-    promo = ui("CrossPromo", [FULL, {"type": "Image", "color": DIM}], [
-        ui("Box", [at((0.5, 0.5), (0, 0), (900, 480)), panel(NAVY)], [
-            label("Heading", "更多精彩游戏", 40, at((0.5, 1), (0, -50), (800, 60)), GOLD),
-            button("Close", at((1, 1), (-40, -40), (64, 64)), "×", RED, call(h, "Handling.hide_CP_Pannel"),
-                   sprite="circle", size=40),
-        ]),
-    ], active=False)
+    promo = cross_promo_panel(h)
     cover = ui("LoadingCover", [FULL, {"type": "Image", "color": [0.05, 0.07, 0.13, 1]}], [
         ui("Emblem", [at((0.5, 0.5), (0, 90), (200, 200)),
                       {"type": "Image", "sprite": "gear", "color": [0.95, 0.45, 0.2, 1], "raycastTarget": False}]),
@@ -66,7 +58,8 @@ def scene():
                             {"type": "Image", "color": GREEN, "imageType": "filled", "fillMethod": "horizontal",
                              "fillAmount": 0, "raycastTarget": False},
                             {"type": "LoadingBar", "bar": "/Canvas/LoadingBar", "duration": 2.5}])
-    root = canvas([menu] + publisher_widgets() + [rate, exit_dialog, promo, cover, bar], [{
+    root = canvas([menu, featured_button(h), promo_icon_button()] + publisher_widgets() + [rate, exit_dialog, promo, interstitial(), promo_feed(),
+                   cover, bar], [{
         "type": "Handling", "rate_exit_canvas": f"{h}/RateDialog", "exit_canvas": f"{h}/ExitDialog", "vloume": True,
         "VolumeOn": f"{h}/Menu/Sound/On", "VolumeOff": f"{h}/Menu/Sound/Off", "CP_Pannel": f"{h}/CrossPromo",
         "b_g_img": f"{h}/LoadingCover", "loading_img": f"{h}/LoadingBar", "anim_btns": f"{h}/Menu/Buttons",
@@ -74,7 +67,95 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": backdrop(distance=12, height=2.2, yaw=195, look=3.4) + [music, root]}
+    return {"objects": backdrop(distance=9, height=1.0, yaw=195, look=1.3) + [music, root]}
+
+
+
+# ------------------------------------------------------------------ cross-promotion
+# The studio's other games, from the cross-promotion feed: a panel with the
+# scrolling banner list, a cycling icon button, the full-screen interstitial,
+# and the object that downloads the feed. Kept apart from the menu above.
+
+PROMO_SERVER = "https://promo.mecha-city.example"
+PACKAGE_NAME = "com.mechacity.robot"
+FEED = "/Canvas/CrossPromoFeed"
+
+
+def promo_banner():
+    """The template of one banner in the list: its picture comes from the feed."""
+    return ui("PromoBanner", [at((0.5, 1), (0, 0), (600, 200), (0.5, 1)),
+                              {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
+                              {"type": "Button", "onClick": []}])
+
+
+def cross_promo_panel(h):
+    """The panel that comes up with the banners; its close button brings the menu back."""
+    box = "/Canvas/CrossPromo/Box"
+    scroll = ui("Scroll", [at((0.5, 0.5), (0, -28), (640, 370)),
+                           {"type": "ScrollRect", "content": f"{box}/Scroll/Viewport/Content",
+                            "viewport": f"{box}/Scroll/Viewport", "horizontal": False},
+                           {"type": "AutoScrollVertical"}], [
+        ui("Viewport", [FULL, {"type": "Image", "color": [0, 0, 0, 0.25]}, {"type": "Mask"}], [
+            ui("Content", [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                           {"type": "VerticalLayoutGroup", "spacing": 16, "padding": 20}]),
+        ]),
+    ])
+    return ui("CrossPromo", [FULL, {"type": "Image", "color": DIM}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), (760, 500)), panel(NAVY)], [
+            label("Heading", "更多精彩游戏", 40, at((0.5, 1), (0, -44), (700, 60)), GOLD),
+            scroll,
+            button("Close", at((1, 1), (-36, -36), (64, 64)), "×", RED, call(h, "Handling.hide_CP_Pannel"),
+                   sprite="circle", size=40),
+        ]),
+    ], active=False)
+
+
+def promo_icon_button():
+    """The icon button (tagged CPButton): cycles through the games' icons; a tap opens the one on show."""
+    return ui("CPShort", [at((0, 0.5), (110, 40), (150, 150)),
+                          {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
+                          {"type": "Button", "onClick": [call("/Canvas/CPShort", "JsonConvert.CrossPromotionClick")]},
+                          {"type": "JsonConvert"}], [
+        ui("Badge", [at((0.5, 0), (0, -24), (150, 40)), panel(ORANGE, "pill")], [
+            label("Label", "热门游戏", 24),
+        ]),
+    ], active=False, tag="CPButton")
+
+
+def featured_button(h):
+    """Shows the interstitial; there from the second visit of a run, once the feed is in."""
+    return button("Featured", at((0, 1), (130, -60), (220, 72)), "精品推荐", [0.85, 0.35, 0.75, 1],
+                  call(h, "Handling.check_inter"), size=32)
+
+
+def interstitial():
+    """The full-screen advert for one game; its close button comes up 2 seconds after it."""
+    i = "/Canvas/Interstitial"
+    panel_ = ui("Panel", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.92]}], [
+        ui("Frame", [at((0.5, 0.5), (0, 50), (984, 564)), panel([1, 0.82, 0.3, 1], "panel_outline")]),
+        ui("Picture", [at((0.5, 0.5), (0, 50), (960, 540)), {"type": "Image", "color": [1, 1, 1, 1],
+                                                             "raycastTarget": False}]),
+        label("Name", "", 40, at((0.5, 0), (-150, 60), (640, 60)), WHITE, "middleLeft"),
+        button("Install", at((0.5, 0), (330, 60), (280, 76)), "立即安装", GREEN, call(i, "Zelk_Ads.InstallNow"), size=36),
+        button("Close", at((0.5, 0.5), (480, 320), (64, 64)), "×", RED, call(i, "Zelk_Ads.Cross"), sprite="circle",
+               size=40),
+    ], active=False)
+    panel_["children"][-1]["active"] = False  # the close button waits its 2 seconds
+    return ui("Interstitial", [FULL, {"type": "Zelk_Ads", "MainImage": f"{i}/Panel/Picture", "Name": f"{i}/Panel/Name",
+                                      "interstitialPanel": f"{i}/Panel", "CrossButton": f"{i}/Panel/Close"}], [panel_])
+
+
+def promo_feed():
+    """Downloads the feed and its pictures once per run, and builds the banner list when they are in."""
+    box = "/Canvas/CrossPromo/Box"
+    return ui("CrossPromoFeed", [FULL,
+                                 {"type": "CallForData", "CPShort": "/Canvas/CPShort", "JSONHandler": FEED,
+                                  "CrossPromotionScroller": "/Canvas/CrossPromo",
+                                  "CurrentAppPackageName": PACKAGE_NAME, "PromoServer": PROMO_SERVER},
+                                 {"type": "JsonScrollHandler", "enabled": False,
+                                  "ScrollViewContent": f"{box}/Scroll/Viewport/Content",
+                                  "Button_instantiate": "PromoBanner", "CP_Panel": "/Canvas/CrossPromo"},
+                                 {"type": "CheckCPon", "Crosspromotional": "/Canvas/Featured"}])
 
 
 def publisher_widgets():

@@ -1,30 +1,390 @@
-"""MainScene: the level (screen flow only: badge, home, restart, win and the
-mission-complete panel)."""
-from .backdrop import backdrop
-from .common import BLUE, DIM, FULL, GOLD, GREY, NAVY, ORANGE, STORE_PAGE, at, button, call, canvas, label, panel, ui
+"""MainScene: the level scene. The city with its colliders, the three robots of
+the shop (in the shop's order) with their car forms, the twenty level content
+objects (templates from levels.py), the follow cameras, the sounds and the
+in-level interface with the level controller."""
+import math
+
+from . import city
+from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
+                     label, panel, rect, ui)
+from .levels import LEVEL_COUNT
+from .hero_ui import hero_ability_buttons
+from .robots import ROBOTS
+
+M = "/Canvas"
+LC = f"{M}.LevelController"
+TC = f"{M}.transform_control"
+DARK = [0.05, 0.07, 0.12, 0.82]
+CITY_EDGE = 124
+
+
+# ------------------------------------------------------------------ world
+
+def city_colliders():
+    """The City template is what every screen shows; the level needs it solid.
+    One collider object for each thing that stands in it (towers, kerbs, the
+    plaza and lawns, tree trunks, parked cars), placed where the template puts
+    it, plus the ground and walls round the edge."""
+    solid = []
+
+    def place(o, parent_pos, parent_yaw):
+        pos = o.get("position", [0, 0, 0])
+        yaw = parent_yaw
+        c, sn = math.cos(math.radians(parent_yaw)), math.sin(math.radians(parent_yaw))
+        world = [parent_pos[0] + c * pos[0] + sn * pos[2], parent_pos[1] + pos[1], parent_pos[2] - sn * pos[0] + c * pos[2]]
+        rot = o.get("rotation", [0, 0, 0])
+        yaw += rot[1]
+        name = o.get("name", "")
+        comps = o.get("components", [])
+        shape = comps[0].get("shape") if comps and comps[0]["type"] == "MeshRenderer" else None
+        stands = (shape == "box" and (name.startswith("Tower") or name in ("Sidewalk", "Plaza", "Lawn", "Body"))) or \
+                 (shape == "cylinder" and name == "Trunk")
+        if stands and rot[0] == 0 and rot[2] == 0:
+            solid.append({"name": f"Solid{len(solid)}", "position": [round(v, 3) for v in world],
+                          "rotation": [0, round(yaw % 360, 3), 0], "scale": o.get("scale", [1, 1, 1]),
+                          "components": [{"type": "BoxCollider"}]})
+        for ch in o.get("children", []):
+            place(ch, world, yaw)
+
+    for o in city.template()["children"]:
+        place(o, [0, 0, 0], 0)
+    ground = {"name": "Ground", "position": [0, -0.5, 0],
+              "components": [{"type": "BoxCollider", "size": [2 * CITY_EDGE + 20, 1, 2 * CITY_EDGE + 20]}]}
+    walls = []
+    for k, (x, z, sx, sz) in enumerate([(CITY_EDGE, 0, 1, 2 * CITY_EDGE), (-CITY_EDGE, 0, 1, 2 * CITY_EDGE),
+                                        (0, CITY_EDGE, 2 * CITY_EDGE, 1), (0, -CITY_EDGE, 2 * CITY_EDGE, 1)]):
+        walls.append({"name": f"Edge{k}", "position": [x, 1.5, z],
+                      "components": [{"type": "BoxCollider", "size": [sx, 3, sz]}],
+                      "children": [{"name": "Wall", "scale": [sx, 3, sz], "components": [
+                          {"type": "MeshRenderer", "shape": "box", "color": [0.55, 0.56, 0.6, 1], "pattern": "panels"}]}]})
+    return [{"template": "City"}, {"name": "CitySolids", "children": [ground] + walls + solid}]
+
+
+def hero(r):
+    cap = r["capsule"]
+    s = r["stats"]
+    return {"name": r["name"], "tag": "Player", "active": False, "position": [0, 0.1, 0], "components": [
+        {"type": "Rigidbody", "mass": 80, "freezeRotation": True, "friction": 0},
+        {"type": "CapsuleCollider", "radius": cap["radius"], "height": cap["height"], "center": [0, cap["height"] / 2, 0]},
+        {"type": "HeroCharacter", "camera": "/HeroCamera", "maxHealth": s["health"], "health": s["health"],
+         "attackDamage": s["damage"], "sprintSpeed": s["sprint"], "recoveryDelay": 5, "recoveryRate": 2,
+         "attackRange": 2.2 * r["scale"]},
+        {"type": "Pk_Bonus", "BonusImage": f"{M}/HUD/BonusImage"}],
+        "children": [
+            {"template": f"robots/{r['name']}", "name": "Model"},
+            {"name": "MapMarker", "tag": "follow"},
+            # Where the car form stands after the fold: just ahead of the robot.
+            {"name": "CarAnchor", "tag": "car_position", "position": [0, 0.2, 1.0]}]}
+
+
+def car_form(r):
+    w, h, ln = r["car"]["size"]
+    return {"name": r["name"] + "Car", "tag": "HeroCar", "active": False, "components": [
+        {"type": "Rigidbody", "mass": 1200, "friction": 0.1, "drag": 0.05, "angularDrag": 0.5},
+        {"type": "BoxCollider", "size": [w, h, ln], "center": [0, h / 2 + 0.1, 0]},
+        {"type": "CarController", "driven": True, "maxSpeed": r["car"]["maxSpeed"],
+         "acceleration": r["car"]["acceleration"]}],
+        "children": [{"template": f"robots/{r['name']}Car", "name": "Model"}]}
+
+
+def world():
+    return [
+        {"name": "World", "components": [{"type": "RenderSettings", "skyTop": [0.25, 0.5, 0.9, 1],
+                                            "skyHorizon": [0.78, 0.86, 0.96, 1], "ambient": [0.5, 0.54, 0.64, 1],
+                                            "groundAmbient": [0.32, 0.3, 0.26, 1], "fog": True,
+                                            "fogColor": [0.76, 0.84, 0.94, 1], "fogStart": 70, "fogEnd": 280}]},
+        {"name": "Sun", "rotation": [50, -35, 0],
+         "components": [{"type": "DirectionalLight", "color": [1, 0.95, 0.85, 1], "intensity": 1.05,
+                         "shadows": True, "shadowDistance": 50}]},
+        {"name": "HeroCamera", "position": [0, 6, -10], "components": [
+            {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 400},
+            {"type": "FollowCamera", "targetTag": "Player", "distance": 9, "height": 4.2, "lookHeight": 2.0,
+             "smoothing": 8}]},
+        {"name": "CarCamera", "active": False, "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
+            {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
+             "smoothing": 6}]},
+        {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
+    ] + city_colliders() + [
+        {"name": "Players", "children": [hero(r) for r in ROBOTS]},
+        {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
+        {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False}
+                                        for n in range(1, LEVEL_COUNT + 1)]},
+        {"name": "Music", "tag": "sound11", "components": [
+            {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45}]},
+        {"name": "WinSound", "components": [{"type": "AudioSource", "clip": "win"}]},
+        {"name": "FailSound", "components": [{"type": "AudioSource", "clip": "fail"}]},
+        {"name": "CoinSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
+        {"name": "TransformSound", "components": [{"type": "AudioSource", "clip": "transform"}]},
+    ]
+
+
+# ------------------------------------------------------------------ interface
+
+def icon(name, sprite, r, color=WHITE):
+    return ui(name, [r, {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": False}])
+
+
+def round_button(name, r, sprite, color, binding=None, virtual=None, text=None, tag=None, active=True, icon_size=0.5):
+    comps = [r, {"type": "Image", "sprite": "circle", "color": color}]
+    if binding:
+        comps.append({"type": "Button", "onClick": [binding]})
+    if virtual:
+        comps.append({"type": "VirtualButton", "inputName": virtual})
+    kids = [ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.55], "raycastTarget": False}])]
+    size = r["sizeDelta"][0]
+    kids.append(icon("Icon", sprite, at((0.5, 0.5), (0, 8 if text else 0), (size * icon_size, size * icon_size))))
+    if text:
+        kids.append(label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))))
+    return ui(name, comps, kids, active=active, tag=tag)
+
+
+def text_button(name, r, text, color, binding, sprite_icon=None, size=32):
+    kids = []
+    if sprite_icon:
+        h = r["sizeDelta"][1]
+        kids.append(icon("Icon", sprite_icon, at((0, 0.5), (h * 0.55, 0), (h * 0.5, h * 0.5))))
+        kids.append(label("Label", text, size, rect((0, 0), (1, 1), (h * 0.25, 0), (-h * 0.5, 0))))
+    else:
+        kids.append(label("Label", text, size))
+    return ui(name, [r, {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": color},
+                     {"type": "Button", "onClick": [binding]}], kids)
+
+
+def profile(k, r):
+    c = r["colors"]["main"]
+    return ui(f"Profile{k}", [at((0, 0.5), (44, 0), (72, 72)), {"type": "Image", "sprite": "circle", "color": c}], [
+        icon("Icon", "robot", at((0.5, 0.5), (0, 0), (46, 46))),
+        label("Name", r["title"], 22, at((0, 0.5), (140, 22), (140, 30)), WHITE, "middleLeft"),
+    ], active=False)
+
+
+def hud():
+    status = ui("Status", [at((0, 1), (20, -18), (420, 96), pivot=(0, 1)), panel(DARK)],
+                [profile(k, r) for k, r in enumerate(ROBOTS)] + [
+        icon("Heart", "heart", at((0, 0), (100, 26), (30, 30)), [1, 0.35, 0.35, 1]),
+        # The bar's backdrop and the bar itself: the controller switches both.
+        ui("HealthBack", [at((0, 0), (262, 26), (280, 24)),
+                          {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.18, 0.2, 0.26, 1],
+                           "raycastTarget": False}]),
+        ui("HealthBar", [at((0, 0), (262, 26), (272, 16)),
+                         {"type": "Image", "color": [0.3, 0.92, 0.45, 1], "imageType": "filled",
+                          "fillMethod": "horizontal", "fillAmount": 1, "raycastTarget": False}]),
+    ])
+    timer = ui("TimerPanel", [at((0.5, 1), (0, -18), (220, 64), pivot=(0.5, 1)),
+                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
+        icon("Clock", "clock", at((0, 0.5), (36, 0), (36, 36)), [0.8, 0.9, 1, 1]),
+        label("Timer", "00:00", 38, rect((0, 0), (1, 1), (18, 0), (-44, 0)), WHITE),
+    ])
+    coins = ui("CoinPanel", [at((1, 1), (-110, -18), (220, 64), pivot=(1, 1)),
+                             {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
+        icon("Coin", "coin", at((0, 0.5), (34, 0), (42, 42))),
+        label("Score", "0", 34, rect((0, 0), (1, 1), (22, 0), (-52, 0)), GOLD),
+    ])
+    pause = ui("PauseButton", [at((1, 1), (-50, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
+                               {"type": "Button", "onClick": [call(M, "LevelController.pause")]}], [
+        icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False)
+    # The minimap: a drawn plan of the streets with the hero at its centre.
+    streets = []
+    for k, v in enumerate([-0.3, -0.1, 0.1, 0.3]):
+        streets.append(ui(f"StreetX{k}", [rect((0, 0.5 + v), (1, 0.5 + v), (0, 0), (0, 8)),
+                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
+        streets.append(ui(f"StreetZ{k}", [rect((0.5 + v, 0), (0.5 + v, 1), (0, 0), (8, 0)),
+                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
+    minimap = ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85])], [
+        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], streets),
+        icon("Hero", "arrow_right", at((0.5, 0.5), (0, 0), (24, 24)), [1, 0.85, 0.2, 1]),
+        ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
+                            "raycastTarget": False}]),
+        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
+    ])
+    bonus = ui("BonusImage", [at((0.5, 0.5), (0, 170), (260, 80)),
+                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.1, 0.08, 0.02, 0.8],
+                               "raycastTarget": False}], [
+        icon("Coin", "coin", at((0, 0.5), (46, 0), (52, 52))),
+        label("Text", "+100 金币", 36, rect((0, 0), (1, 1), (30, 0), (-60, 0)), GOLD),
+    ], active=False)
+    return ui("HUD", [FULL], [status, timer, coins, pause, minimap, bonus])
+
+
+def controls():
+    """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls."""
+    stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "circle",
+                                                                    "color": [1, 1, 1, 0.16]},
+                             {"type": "VirtualJoystick", "knob": "Knob", "radius": 80}], [
+        ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.45], "raycastTarget": False}]),
+        ui("Knob", [at((0.5, 0.5), (0, 0), (100, 100)), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8],
+                                                          "raycastTarget": False}], tag="joy1"),
+    ], tag="joy2")
+    # The sticks stay active objects in every form: the transformation and the
+    # level switch their images (found by tag "joy1" … "joy3") off and on.
+    sticks = ui("Sticks", [FULL], [
+        stick,
+        round_button("AttackButton", at((1, 0), (-140, 140), (150, 150)), "fist", [0.9, 0.3, 0.22, 0.9], virtual="Attack",
+                     text="攻击", tag="joy3"),
+    ])
+    # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
+    ground = ui("GroundControls", [FULL], [
+        round_button("JumpButton", at((1, 0), (-300, 90), (110, 110)), "arrow_right", [0.2, 0.55, 1, 0.85],
+                     virtual="Jump", text="跳跃"),
+        round_button("BoostButton", at((1, 0), (-110, 320), (100, 100)), "boost", [0.25, 0.75, 0.45, 0.85],
+                     virtual="Boost", text="冲刺"),
+    ])
+    robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
+    car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
+                           binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
+    wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
+                                 {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
+                                 {"type": "VirtualJoystick", "radius": 90, "verticalAxis": "WheelY"}])
+    race = ui("Accelerator", [at((1, 0), (-120, 130), (110, 170)),
+                              {"type": "Image", "sprite": "pedal", "color": [0.3, 0.85, 0.45, 0.92]},
+                              {"type": "VirtualButton", "inputName": "Accelerate"}],
+              [label("Label", "油门", 22, at((0.5, 0), (0, -18), (110, 28)))])
+    brake = ui("Brake", [at((1, 0), (-270, 110), (100, 130)),
+                         {"type": "Image", "sprite": "pedal", "color": [0.95, 0.3, 0.25, 0.92]},
+                         {"type": "VirtualButton", "inputName": "Brake"}],
+               [label("Label", "刹车", 22, at((0.5, 0), (0, -18), (100, 28)))])
+    robot_btn = round_button("RobotButton", at((1, 0), (-150, 330), (104, 104)), "robot", [0.3, 0.6, 1, 0.92],
+                             binding=call(M, "transform_control.transfor_Hero"), text="机甲")
+    car = ui("CarControls", [FULL], [wheel, race, brake, robot_btn], active=False)
+    return ui("Controls", [FULL], [sticks, robot, car_btn, car], active=False)
+
+
+def dialog(name, title, title_color, body, buttons, size=(660, 420), active=False):
+    return ui(name, [FULL, {"type": "Image", "color": DIM}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), size), panel([0.07, 0.1, 0.18, 0.95])], [
+            ui("Header", [rect((0, 1), (1, 1), (0, 0), (0, 96), pivot=(0.5, 1)),
+                          {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": title_color,
+                           "raycastTarget": False}], [label("Title", title, 48, FULL, WHITE)]),
+        ] + body + buttons),
+    ], active=active)
+
+
+def instruction_panel():
+    body = [
+        ui("Statement", [rect((0, 0), (1, 1), (0, 30), (-80, -250)),
+                         {"type": "Text", "text": "", "fontSize": 28, "color": [0.9, 0.93, 1, 1],
+                          "alignment": "upperLeft", "raycastTarget": False}]),
+        ui("Goals", [at((0.5, 0), (0, 150), (560, 90))], [
+            icon("Fist", "fist", at((0, 0.5), (30, 22), (34, 34)), [1, 0.5, 0.4, 1]),
+            label("Kill", "消灭目标数量的敌人", 26, rect((0, 0.5), (1, 1), (40, 0), (-80, 0)), WHITE, "middleLeft"),
+            icon("Clock", "clock", at((0, 0.5), (30, -22), (34, 34)), [0.7, 0.85, 1, 1]),
+            label("Time", "在任务时间结束前完成", 26, rect((0, 0), (1, 0.5), (40, 0), (-80, 0)), WHITE, "middleLeft"),
+        ]),
+    ]
+    buttons = [text_button("Continue", at((0.5, 0), (0, 60), (280, 80)), "继续", ORANGE,
+                           call(M, "LevelController.Continue"), "play", 36)]
+    return dialog("InstructionPanel", "任务简报", [0.16, 0.38, 0.8, 1], body, buttons, size=(720, 470), active=True)
+
+
+def pause_panel():
+    b = [text_button("Resume", at((0.5, 0.5), (0, 70), (400, 74)), "继续游戏", GREEN, call(M, "LevelController.resume"), "play"),
+         text_button("Restart", at((0.5, 0.5), (0, -20), (400, 74)), "重新开始", BLUE, call(M, "LevelController.Restart"),
+                     "restart"),
+         text_button("Home", at((0.5, 0.5), (-105, -110), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
+                     "home", 28),
+         text_button("Exit", at((0.5, 0.5), (105, -110), (190, 70)), "退出", RED, call(M, "LevelController.exit"),
+                     "arrow_left", 28)]
+    return dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 440))
+
+
+def failed_panel():
+    body = [label("Message", "机甲倒下了……再试一次！", 30, at((0.5, 0.5), (0, 60), (560, 50)), [1, 0.85, 0.8, 1]),
+            ui("KillScore", [at((0.5, 0.5), (0, -20), (420, 70)), panel([0.02, 0.03, 0.06, 0.6])], [
+                icon("Fist", "fist", at((0, 0.5), (40, 0), (40, 40)), [1, 0.5, 0.4, 1]),
+                label("Caption", "击杀得分", 28, rect((0, 0), (0.55, 1), (40, 0), (-30, 0)), WHITE),
+                label("Score", "0", 40, rect((0.55, 0), (1, 1), (0, 0), (-20, 0)), GOLD)])]
+    b = [text_button("Restart", at((0.5, 0), (-125, 60), (230, 78)), "重新开始", ORANGE, call(M, "LevelController.Restart"),
+                     "restart"),
+         text_button("Home", at((0.5, 0), (125, 60), (230, 78)), "主页", GREY, call(M, "LevelController.home"), "home")]
+    return dialog("FailedPanel", "任务失败", [0.75, 0.2, 0.18, 1], body, b)
+
+
+def mission_complete_panel():
+    stars = ui("Stars", [at((0.5, 1), (0, -150), (300, 80))],
+               [ui(f"Star{i}", [at((0.5, 0.5), (-95 + 95 * i, 10 if i == 1 else 0), (84 if i == 1 else 70, 84 if i == 1 else 70)),
+                                {"type": "Image", "sprite": "star", "color": GOLD, "raycastTarget": False}])
+                for i in range(3)])
+    body = [stars,
+            ui("Earned", [at((0.5, 0.5), (0, -30), (420, 74)), panel([0.02, 0.03, 0.06, 0.6])], [
+                icon("Coin", "coin", at((0, 0.5), (42, 0), (48, 48))),
+                label("Caption", "获得金币", 28, rect((0, 0), (0.55, 1), (46, 0), (-40, 0)), WHITE),
+                label("Score", "0", 40, rect((0.55, 0), (1, 1), (0, 0), (-20, 0)), GOLD)])]
+    b = [text_button("Next", at((0.5, 0), (-180, 62), (220, 78)), "下一关", ORANGE, call(M, "LevelController.Next_Level"),
+                     "arrow_right"),
+         text_button("Home", at((0.5, 0), (40, 62), (180, 78)), "主页", GREY, call(M, "LevelController.home"), "home", 28),
+         text_button("Rate", at((0.5, 0), (225, 62), (160, 78)), "评分", BLUE, call(M, "LevelController.Rate_now"),
+                     "star", 28)]
+    return dialog("MissionCompletePanel", "任务完成！", [0.9, 0.55, 0.1, 1], body, b, size=(700, 460))
+
+
+def particles():
+    """The burst at mission complete: stars and sparks fly out from the middle and keep twinkling."""
+    colors = [GOLD, [1, 0.45, 0.3, 1], [0.4, 0.8, 1, 1], [0.5, 1, 0.5, 1], [1, 1, 1, 1]]
+    parts, tracks = [], []
+    n = 24
+    import math
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        dist = 300 + 140 * ((i * 7) % 5) / 4
+        x, y = math.cos(a) * dist * 1.5, math.sin(a) * dist
+        sprite = "star" if i % 3 == 0 else "circle"
+        size = 46 if sprite == "star" else 18 + 6 * (i % 3)
+        parts.append(ui(f"Spark{i}", [at((0.5, 0.5), (0, 0), (size, size)),
+                                      {"type": "Image", "sprite": sprite, "color": colors[i % len(colors)],
+                                       "raycastTarget": False}]))
+        tracks.append({"part": f"Spark{i}", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, 0]},
+                                                      {"t": 0.9, "pos": [x, y, 0], "rot": [0, 0, 180]},
+                                                      {"t": 1.6, "pos": [x * 1.08, y * 1.08 - 60, 0], "rot": [0, 0, 300]}]})
+    glow = ui("Glow", [at((0.5, 0.5), (0, 0), (700, 700)), {"type": "Image", "sprite": "glow", "color": [1, 0.85, 0.4, 0.7],
+                                                             "raycastTarget": False}])
+    anim = {"type": "Animator", "defaultState": "Burst", "states": [
+        {"name": "Burst", "length": 1.6, "loop": False, "tracks": tracks}]}
+    return ui("Particles", [FULL, anim], [glow] + parts, active=False)
 
 
 def scene():
-    m = "/Canvas"
-    c = canvas([
-        ui("LevelBadge", [at((0.5, 1), (0, -50), (300, 70)), panel(NAVY, "pill")], [
-            label("Level", "第 1 关", 36, color=GOLD)]),
-        button("Home", at((0, 1), (130, -50), (200, 64)), "主页", GREY, call(m, "LevelController.home"), size=28),
-        button("Restart", at((0, 1), (350, -50), (200, 64)), "重玩", BLUE, call(m, "LevelController.Restart"), size=28),
-        button("Win", at((1, 0), (-150, 70), (240, 80)), "完成任务", ORANGE, call(m, "LevelController.mission_complete"), size=32),
-        ui("MissionComplete", [FULL, {"type": "Image", "color": DIM}], [
-            ui("Box", [at((0.5, 0.5), (0, 0), (640, 380)), panel(NAVY)], [
-                label("Heading", "任务完成！", 60, at((0.5, 1), (0, -70), (600, 80)), GOLD),
-                ui("Stars", [at((0.5, 0.5), (0, 20), (300, 60))],
-                   [ui(f"Star{i}", [at((0.5, 0.5), (-80 + 80 * i, 0), (64, 64)),
-                                    {"type": "Image", "sprite": "star", "color": GOLD, "raycastTarget": False}])
-                    for i in range(3)]),
-                button("Next", at((0.5, 0), (-200, 70), (180, 70)), "下一关", ORANGE, call(m, "LevelController.Next_Level"), size=30),
-                button("Home", at((0.5, 0), (0, 70), (180, 70)), "主页", GREY, call(m, "LevelController.home"), size=30),
-                button("Rate", at((0.5, 0), (200, 70), (180, 70)), "评分", BLUE, call(m, "LevelController.Rate_now"), size=30),
-            ]),
-        ], active=False),
-    ], [{"type": "LevelController", "LevelLabel": f"{m}/LevelBadge/Level", "canvas_MC": f"{m}/MissionComplete",
-         "StorePage": STORE_PAGE}])
-    return {"objects": backdrop(distance=13, height=4.2, yaw=160, look=2.4) + [c]}
-
+    level_controller = {
+        "type": "LevelController",
+        "Players": [f"/Players/{r['name']}" for r in ROBOTS],
+        "Players_profile": [f"{M}/HUD/Status/Profile{k}" for k in range(len(ROBOTS))],
+        "MinMap": f"{M}/HUD/MiniMap",
+        "level": [f"/Levels/Level{n}" for n in range(1, LEVEL_COUNT + 1)],
+        "canvas_failed": f"{M}/FailedPanel",
+        "canvas_MC": f"{M}/MissionCompletePanel",
+        "canvas_Pause": f"{M}/PausePanel",
+        "Score": f"{M}/HUD/CoinPanel/Score",
+        "Score_Gain": f"{M}/MissionCompletePanel/Box/Earned/Score",
+        "Score_failed": f"{M}/FailedPanel/Box/KillScore/Score",
+        "Timer": f"{M}/HUD/TimerPanel/Timer",
+        "Instruction_Pannel": f"{M}/InstructionPanel",
+        "mobile_control": f"{M}/Controls",
+        "pause_bttn": f"{M}/HUD/PauseButton",
+        "car_btn": f"{M}/Controls/CarButton",
+        "particles": f"{M}/Particles",
+        "win_sound": "/WinSound",
+        "fail_sound": "/FailSound",
+        "S_Wheel": f"{M}/Controls/CarControls/SteeringWheel",
+        "car_Race": f"{M}/Controls/CarControls/Accelerator",
+        "car_Brake": f"{M}/Controls/CarControls/Brake",
+        "robot_btn": f"{M}/Controls/CarControls/RobotButton",
+        "hlth_Bar": f"{M}/HUD/Status/HealthBar",
+        "hlth_Bar_B": f"{M}/HUD/Status/HealthBack",
+        "bns_snd": "/CoinSound",
+        "StorePage": STORE_PAGE,
+    }
+    transform = {
+        "type": "transform_control",
+        "Hero_List": [f"/Players/{r['name']}" for r in ROBOTS],
+        "hero_camera": "/HeroCamera",
+        "hero_input": f"{M}/Controls/RobotControls",
+        "hero_button": f"{M}/Controls/CarControls/RobotButton",
+        "car_List": [f"/Cars/{r['name']}Car" for r in ROBOTS],
+        "car_camera": "/CarCamera",
+        "car_input": f"{M}/Controls/CarControls",
+        "car_button": f"{M}/Controls/CarButton",
+        "sound_of_transform": "/TransformSound",
+    }
+    c = canvas([hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
+                mission_complete_panel()], [level_controller, transform])
+    return {"objects": world() + [c]}

@@ -357,7 +357,7 @@ def numbered():
 def main_menu_additions():
     """What the publisher adds to the main menu: its widgets along the edges and the way to the hub."""
     return [
-        game_name(at((0, 1), (24, -30), (400, 32), (0, 0.5))),
+        game_name(at((0, 0), (20, 46), (300, 28), (0, 0.5))),
         compliance_row(y=0, font=18),
         ui("Welfare", [at((1, 1), (-190, -60), (96, 96)), panel([0.85, 0.25, 0.2, 0.95], "circle"),
                        {"type": "Button", "onClick": [call("/Canvas/Welfare", "ShowAD.首页")]},

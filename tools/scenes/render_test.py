@@ -1,7 +1,6 @@
-"""RenderTest: a few city blocks, a robot built of boxes, a car, sky, fog,
-shadows and a HUD with a Chinese label."""
-from .backdrop import car, robot
-from .city import city
+"""RenderTest: the city, the hero and its car, sky, fog, shadows and a HUD
+with a Chinese label."""
+from .backdrop import car, city, hero, sky, sun
 from .common import rect, ui
 
 
@@ -54,17 +53,14 @@ def hud():
 
 def scene():
     objs = [
-        {"name": "World", "components": [{"type": "RenderSettings", "skyTop": [0.25, 0.5, 0.9, 1], "skyHorizon": [0.78, 0.86, 0.96, 1],
-                                            "ambient": [0.48, 0.52, 0.62, 1], "groundAmbient": [0.32, 0.3, 0.26, 1],
-                                            "fog": True, "fogColor": [0.76, 0.84, 0.94, 1], "fogStart": 60, "fogEnd": 260}]},
-        {"name": "Sun", "rotation": [48, -35, 0], "components": [{"type": "DirectionalLight", "color": [1, 0.95, 0.85, 1],
-                                                                  "intensity": 1.05, "shadows": True, "shadowDistance": 70}]},
+        sky(),
+        sun(),
         {"name": "MainCamera", "position": [4, 6, -10],
          "components": [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 500},
-                        {"type": "FollowCamera", "target": "/Robot", "distance": 13, "height": 4.2, "lookHeight": 2.4,
+                        {"type": "FollowCamera", "target": "/Hero", "distance": 8, "height": 2.6, "lookHeight": 1.4,
                          "yaw": 160, "smoothing": 0}]},
-        {"name": "City", "children": city()},
-        robot(),
+        city(),
+        hero(),
         car(),
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5}]},
         hud(),

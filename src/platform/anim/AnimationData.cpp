@@ -20,17 +20,23 @@ AnimTrack track(const nlohmann::json& v, CompileContext& c) {
     t.part = codec::toString(v["part"], c);
     if (!v.contains("keys") || !v["keys"].is_array() || v["keys"].empty()) c.fail("an animation track needs \"keys\"");
     for (const auto& k : v["keys"]) {
-        onlyKeys(k, c, "an animation key", {"t", "pos", "rot"});
+        onlyKeys(k, c, "an animation key", {"t", "pos", "rot", "scale"});
         float time = k.contains("t") ? codec::toFloat(k["t"], c) : 0;
         if (k.contains("pos")) t.positions.push_back({time, codec::toVec3(k["pos"], c)});
         if (k.contains("rot")) {
             Vec3 e = codec::toVec3(k["rot"], c);
             t.rotations.push_back({time, Quat::euler(e.x, e.y, e.z)});
         }
+        if (k.contains("scale")) {
+            const auto& sv = k["scale"];
+            Vec3 sc = sv.is_number() ? Vec3{1, 1, 1} * codec::toFloat(sv, c) : codec::toVec3(sv, c);
+            t.scales.push_back({time, sc});
+        }
     }
     auto byTime = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(t.positions.begin(), t.positions.end(), byTime);
     std::stable_sort(t.rotations.begin(), t.rotations.end(), byTime);
+    std::stable_sort(t.scales.begin(), t.scales.end(), byTime);
     return t;
 }
 
@@ -64,6 +70,24 @@ ValueSetter<AnimState> FieldCodec<AnimState>::compile(const nlohmann::json& v, C
         }
     }
     return plainValue(std::move(s));
+}
+
+nlohmann::json FieldCodec<AnimState>::write(const AnimState& s) {
+    using json = nlohmann::json;
+    json tracks = json::array(), transitions = json::array();
+    for (const AnimTrack& t : s.tracks) {
+        json keys = json::array();
+        for (auto& [at, p] : t.positions) keys.push_back({{"t", at}, {"pos", {p.x, p.y, p.z}}});
+        for (auto& [at, q] : t.rotations) {
+            Vec3 e = q.eulerDegrees();
+            keys.push_back({{"t", at}, {"rot", {e.x, e.y, e.z}}});
+        }
+        tracks.push_back({{"part", t.part}, {"keys", keys}});
+    }
+    for (const AnimTransition& t : s.transitions)
+        transitions.push_back({{"to", t.to}, {"when", t.when}, {"is", t.is}, {"fade", t.fade}});
+    return {{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"next", s.next},
+            {"fade", s.fade}, {"tracks", tracks}, {"transitions", transitions}};
 }
 
 }  // namespace mecha

@@ -9,9 +9,10 @@
 //
 // A track moves one named child part (a path under the animated object; "."
 // is the object itself and counts as root motion). Keys give the part's local
-// position (metres) and/or rotation (Euler degrees, as scenes write them) at a
-// time in seconds from the state's start; a channel no key gives stays at the
-// part's rest pose. Parts that no track of the playing state names go back to
+// position (metres), rotation (Euler degrees, as scenes write them) and/or
+// scale ("scale": [x, y, z] or one number, a factor of the part's own size) at
+// a time in seconds from the state's start; a channel no key gives stays at
+// the part's rest pose. Parts that no track of the playing state names go back to
 // their rest pose. "next" is where a non-looping state goes when it ends.
 // Transitions fire from this state when the boolean parameter `when` equals
 // `is`.
@@ -26,6 +27,7 @@ struct AnimTrack {
     std::string part;
     std::vector<std::pair<float, Vec3>> positions;  // sorted by time
     std::vector<std::pair<float, Quat>> rotations;  // sorted by time
+    std::vector<std::pair<float, Vec3>> scales;     // sorted by time; local scale
 };
 
 struct AnimTransition {
@@ -47,6 +49,7 @@ struct AnimState {
 
 template <> struct FieldCodec<AnimState> {
     static ValueSetter<AnimState> compile(const nlohmann::json& v, CompileContext& c);
+    static nlohmann::json write(const AnimState& s);
 };
 
 }  // namespace mecha

@@ -29,6 +29,9 @@ Vec3 samplePos(const AnimTrack& tr, float t, Vec3 rest) {
 Quat sampleRot(const AnimTrack& tr, float t, Quat rest) {
     return tr.rotations.empty() ? rest : sample(tr.rotations, t, [](Quat a, Quat b, float w) { return Quat::slerp(a, b, w); });
 }
+Vec3 sampleScale(const AnimTrack& tr, float t, Vec3 rest) {
+    return tr.scales.empty() ? rest : sample(tr.scales, t, [](Vec3 a, Vec3 b, float w) { return lerp(a, b, w); });
+}
 float local(const AnimState& s, float t) { return s.loop ? std::fmod(t, s.length) : std::min(t, s.length); }
 }  // namespace
 
@@ -68,7 +71,8 @@ int Animator::partIndex(const std::string& path) {
     }
     for (size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].object == o->ref()) return int(i);
-    parts_.push_back({o->ref(), o->localPosition, o->localPosition, o->localRotation, o->localRotation});
+    parts_.push_back({o->ref(), o->localPosition(), o->localPosition(), o->localRotation(), o->localRotation(),
+                      o->localScale(), o->localScale()});
     return int(parts_.size() - 1);
 }
 
@@ -136,8 +140,9 @@ bool Animator::play(const std::string& name, float fade) {
     }
     for (Part& p : parts_)
         if (SceneObject* o = p.object.get()) {
-            p.fromPos = o->localPosition;
-            p.fromRot = o->localRotation;
+            p.fromPos = o->localPosition();
+            p.fromRot = o->localRotation();
+            p.fromScale = o->localScale();
         }
     current_ = next;
     time_ = 0;
@@ -199,12 +204,16 @@ void Animator::pose(float blend) {
         const AnimTrack* tr = byPart[i] >= 0 ? &s.tracks[size_t(byPart[i])] : nullptr;
         Vec3 pos = tr ? samplePos(*tr, t, p.restPos) : p.restPos;
         Quat rot = tr ? sampleRot(*tr, t, p.restRot) : p.restRot;
+        Vec3 scale = tr ? sampleScale(*tr, t, p.restScale) : p.restScale;
         if (blend < 1) {
             pos = lerp(p.fromPos, pos, blend);
             rot = Quat::slerp(p.fromRot, rot, blend);
+            scale = lerp(p.fromScale, scale, blend);
         }
-        o->localPosition = pos;
-        o->localRotation = rot.normalized();
+        o->setLocalPosition(pos);
+        o->setLocalRotation(rot.normalized());
+        // Most parts never change size: leave their cached world transform be.
+        if (!(o->localScale() == scale)) o->setLocalScale(scale);
     }
 }
 

@@ -78,6 +78,7 @@ private:
         ObjectRef object;
         Vec3 restPos, fromPos;
         Quat restRot, fromRot;
+        Vec3 restScale, fromScale;
     };
     int find(const std::string& name) const;
     void resolve();  // track parts by path

@@ -38,8 +38,11 @@ void CharacterBase::revive(float atHealth) {
 
 void CharacterBase::step(float dt) {
     sinceDamage_ += dt;
-    if (!dead_ && recoveryRate > 0 && sinceDamage_ >= recoveryDelay && health < maxHealth)
-        health = std::min(maxHealth, health + recoveryRate * dt);
+    if (dead_ || sinceDamage_ < recoveryDelay) return;
+    // Recovery works both ways: up towards the maximum, and a health lifted
+    // past it (a pickup that does not cap) back down to it.
+    if (recoveryRate > 0 && health < maxHealth) health = std::min(maxHealth, health + recoveryRate * dt);
+    else if (health > maxHealth) health = maxHealth;
 }
 
 void CharacterBase::healthCheck() {

@@ -4,6 +4,10 @@
 // per-frame step and a per-physics-step health check, both for game code to
 // extend (override and call the base).
 //
+// Recovery, once recoveryDelay seconds have passed without damage: health
+// below the maximum rises at recoveryRate, health above it (game code may lift
+// it past the maximum) drops back to the maximum.
+//
 // Death: the health check finds health at or below zero on a physics step
 // and calls die() once; onDeath then passes the dead character's scene
 // object. The dead stay dead until revive().
@@ -41,6 +45,8 @@ public:
     static const std::vector<CharacterBase*>& all();
 
 protected:
+    // A base class's member as a member of the subclass T being described.
+    template <class T, class V, class B> static constexpr V T::*member(V B::*m) { return static_cast<V T::*>(m); }
     template <class T> static void describeCommon(Fields<T>& f) {
         f.field("maxHealth", static_cast<float T::*>(&CharacterBase::maxHealth))
             .field("health", static_cast<float T::*>(&CharacterBase::health))

@@ -54,21 +54,23 @@ public:
     Event<EnemyAI&> onKilled;
     static ProcessEvent<EnemyAI&>& killed();
 
-    static void describe(Fields<EnemyAI>& f) {
+    // A template so that game subclasses describe the same fields by the same names.
+    template <class T = EnemyAI>
+    static void describe(Fields<T>& f) {
         describeCommon(f);
-        f.field("targetTag", &EnemyAI::targetTag)
-            .field("sightRange", &EnemyAI::sightRange)
-            .field("fieldOfView", &EnemyAI::fieldOfView)
-            .field("needsLineOfSight", &EnemyAI::needsLineOfSight)
-            .field("loseRange", &EnemyAI::loseRange)
-            .field("attackRange", &EnemyAI::attackRange)
-            .field("attackDamage", &EnemyAI::attackDamage)
-            .field("attackCooldown", &EnemyAI::attackCooldown)
-            .field("chaseSpeed", &EnemyAI::chaseSpeed)
-            .field("patrolSpeed", &EnemyAI::patrolSpeed)
-            .field("patrolWait", &EnemyAI::patrolWait)
-            .field("patrolPoints", &EnemyAI::patrolPoints)
-            .field("corpseTime", &EnemyAI::corpseTime);
+        f.field("targetTag", member<T>(&EnemyAI::targetTag))
+            .field("sightRange", member<T>(&EnemyAI::sightRange))
+            .field("fieldOfView", member<T>(&EnemyAI::fieldOfView))
+            .field("needsLineOfSight", member<T>(&EnemyAI::needsLineOfSight))
+            .field("loseRange", member<T>(&EnemyAI::loseRange))
+            .field("attackRange", member<T>(&EnemyAI::attackRange))
+            .field("attackDamage", member<T>(&EnemyAI::attackDamage))
+            .field("attackCooldown", member<T>(&EnemyAI::attackCooldown))
+            .field("chaseSpeed", member<T>(&EnemyAI::chaseSpeed))
+            .field("patrolSpeed", member<T>(&EnemyAI::patrolSpeed))
+            .field("patrolWait", member<T>(&EnemyAI::patrolWait))
+            .field("patrolPoints", member<T>(&EnemyAI::patrolPoints))
+            .field("corpseTime", member<T>(&EnemyAI::corpseTime));
     }
 
 protected:

@@ -75,30 +75,32 @@ public:
     Event<> onAttack;
     static ProcessEvent<SceneObject&>& heroDied();  // any hero's death, with its object
 
-    static void describe(Fields<HeroController>& f) {
+    // A template so that game subclasses describe the same fields by the same names.
+    template <class T = HeroController>
+    static void describe(Fields<T>& f) {
         describeCommon(f);
-        f.field("camera", &HeroController::camera)
-            .field("walkSpeed", &HeroController::walkSpeed)
-            .field("sprintSpeed", &HeroController::sprintSpeed)
-            .field("crouchSpeed", &HeroController::crouchSpeed)
-            .field("flySpeed", &HeroController::flySpeed)
-            .field("jumpSpeed", &HeroController::jumpSpeed)
-            .field("turnSpeed", &HeroController::turnSpeed)
-            .field("airControl", &HeroController::airControl)
-            .field("maxStamina", &HeroController::maxStamina)
-            .field("stamina", &HeroController::stamina)
-            .field("staminaDrain", &HeroController::staminaDrain)
-            .field("staminaRecovery", &HeroController::staminaRecovery)
-            .field("staminaRecoveryDelay", &HeroController::staminaRecoveryDelay)
-            .field("groundCheckDistance", &HeroController::groundCheckDistance)
-            .field("crouchHeight", &HeroController::crouchHeight)
-            .field("attackRange", &HeroController::attackRange)
-            .field("attackAngle", &HeroController::attackAngle)
-            .field("attackDamage", &HeroController::attackDamage)
-            .field("attackCooldown", &HeroController::attackCooldown)
-            .field("specialMove", &HeroController::specialMove)
-            .action("Jump", &HeroController::jump)
-            .action("Attack", &HeroController::attack);
+        f.field("camera", member<T>(&HeroController::camera))
+            .field("walkSpeed", member<T>(&HeroController::walkSpeed))
+            .field("sprintSpeed", member<T>(&HeroController::sprintSpeed))
+            .field("crouchSpeed", member<T>(&HeroController::crouchSpeed))
+            .field("flySpeed", member<T>(&HeroController::flySpeed))
+            .field("jumpSpeed", member<T>(&HeroController::jumpSpeed))
+            .field("turnSpeed", member<T>(&HeroController::turnSpeed))
+            .field("airControl", member<T>(&HeroController::airControl))
+            .field("maxStamina", member<T>(&HeroController::maxStamina))
+            .field("stamina", member<T>(&HeroController::stamina))
+            .field("staminaDrain", member<T>(&HeroController::staminaDrain))
+            .field("staminaRecovery", member<T>(&HeroController::staminaRecovery))
+            .field("staminaRecoveryDelay", member<T>(&HeroController::staminaRecoveryDelay))
+            .field("groundCheckDistance", member<T>(&HeroController::groundCheckDistance))
+            .field("crouchHeight", member<T>(&HeroController::crouchHeight))
+            .field("attackRange", member<T>(&HeroController::attackRange))
+            .field("attackAngle", member<T>(&HeroController::attackAngle))
+            .field("attackDamage", member<T>(&HeroController::attackDamage))
+            .field("attackCooldown", member<T>(&HeroController::attackCooldown))
+            .field("specialMove", member<T>(&HeroController::specialMove))
+            .action("Jump", member<T>(&HeroController::jump))
+            .action("Attack", member<T>(&HeroController::attack));
     }
 
 protected:

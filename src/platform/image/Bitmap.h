@@ -26,8 +26,13 @@ struct DecodeLimits {
     int maxHeight = 4096;
 };
 
-// PNG or JPEG (told apart by their signatures) from bytes in memory. On failure
-// returns false and says why in `error` (unknown format, damaged data, too big).
+// PNG or JPEG (told apart by their signatures) from bytes in memory, as 8-bit
+// RGBA: every PNG colour type and depth (16-bit scaled to 8, gamma chunks not
+// applied); 8-bit JPEGs in grey, YCbCr, RGB, CMYK or YCCK, baseline,
+// progressive or arithmetic-coded. On failure returns false and says why in
+// `error`: "not a PNG or JPEG image", "damaged PNG: ...", "damaged JPEG: ...",
+// "unsupported JPEG: ..." (12-bit samples, lossless or hierarchical coding: well
+// formed, just not decoded here), or that the image is larger than `limits`.
 bool decodeImage(const uint8_t* data, size_t size, Bitmap& out, std::string& error, DecodeLimits limits = {});
 bool loadImageFile(const std::string& path, Bitmap& out, std::string& error, DecodeLimits limits = {});
 bool writePng(const std::string& path, const Bitmap& bitmap, std::string& error);

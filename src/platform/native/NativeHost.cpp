@@ -10,11 +10,31 @@ std::unique_ptr<NativeHost>& current() {
 }
 }  // namespace
 
-void NativeHost::deliver() {
-    // Messages posted while delivering wait for the next frame.
-    std::deque<CallbackMessage> now;
-    now.swap(inbox_);
-    for (auto& m : now) Engine::current().sendMessage(m.object, m.method, m.text);
+namespace {
+std::function<void()> deliveryOf(CallbackMessage m) {
+    return [m = std::move(m)] {
+        if (Engine::exists()) Engine::current().sendMessage(m.object, m.method, m.text);
+    };
+}
+}  // namespace
+
+void NativeHost::post(CallbackMessage m) {
+    std::lock_guard lock(mutex_);
+    if (inbox_) inbox_->post(deliveryOf(std::move(m)));
+    else early_.push_back(std::move(m));
+}
+
+void NativeHost::setInbox(Inbox* inbox) {
+    std::lock_guard lock(mutex_);
+    inbox_ = inbox;
+    if (!inbox_) return;
+    for (auto& m : early_) inbox_->post(deliveryOf(std::move(m)));
+    early_.clear();
+}
+
+bool NativeHost::postsTo(const Inbox* inbox) const {
+    std::lock_guard lock(mutex_);
+    return inbox_ == inbox;
 }
 
 void DesktopHost::share(std::string_view subject, std::string_view text) {
@@ -35,14 +55,10 @@ std::string oneLine(std::string_view text) {
 
 NativeHost& nativeHost() { return *current(); }
 
-void setNativeHost(std::unique_ptr<NativeHost> host) {
-    if (Engine::exists()) Engine::current().removeSubsystem(current().get());
-    current() = std::move(host);
-}
+void setNativeHost(std::unique_ptr<NativeHost> host) { current() = std::move(host); }
 
-void attachNativeHost(Engine& engine) {
-    engine.removeSubsystem(current().get());  // once, however often it is attached
-    engine.addSubsystem(current().get());
+void detachNativeHost(Inbox& inbox) {
+    if (current()->postsTo(&inbox)) current()->setInbox(nullptr);
 }
 
 }  // namespace mecha

@@ -8,13 +8,15 @@
 //
 // Implementations: DesktopHost (every call a silent no-op, as on any machine
 // without the activity), RecordingHost (tests), and the simulated publisher for
-// desktop play (--publisher-sim). Main thread only.
-#include <deque>
+// desktop play (--publisher-sim). Main thread only, except post(), which the
+// Java side calls on its own threads.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host/Inbox.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -28,6 +30,8 @@ struct CallbackMessage {
     std::string object, method, text;
 };
 
+// A subsystem in shape only: the runtime calls its hooks in the native host's
+// turn; it is never added to an engine on its own.
 class NativeHost : public Subsystem {
 public:
     // Calls return nothing and never fail visibly: a host that cannot make the
@@ -38,12 +42,19 @@ public:
     virtual void share(std::string_view subject, std::string_view text) = 0;
     virtual void keepScreenOn() {}
 
-    // Queues a callback message; it is delivered at the start of the next frame.
-    void post(CallbackMessage m) { inbox_.push_back(std::move(m)); }
-    void deliver() override;
+    // Any thread. Queues a callback message in the runtime's inbox; it is
+    // delivered in the deliver step of the next frame (or of this one, when
+    // posted from the host's own deliver()). Messages posted before the host is
+    // joined to a runtime wait and go into its inbox when it is.
+    void post(CallbackMessage m);
+    // Joins this host to a runtime's inbox, or leaves it with nullptr.
+    void setInbox(Inbox* inbox);
+    bool postsTo(const Inbox* inbox) const;
 
 private:
-    std::deque<CallbackMessage> inbox_;
+    mutable std::mutex mutex_;
+    Inbox* inbox_ = nullptr;               // guarded by mutex_
+    std::vector<CallbackMessage> early_;  // guarded by mutex_: posted before an inbox
 };
 
 // No activity on this machine: every call is dropped without a trace.
@@ -68,15 +79,16 @@ public:
     std::vector<NativeCall> calls;
 };
 
-// The process-wide host. Replacing it takes the old one out of the current
-// engine's frame; attachNativeHost() joins the current one to an engine's frame
-// so that its messages are delivered.
+// The process-wide host. The runtime gives the current one its turn in each
+// frame and joins it to the runtime's inbox (Runtime.h), so a host set at any
+// time takes part from the next frame on.
 NativeHost& nativeHost();
 
 // Text from outside (share texts, addresses) for a log line: control characters
 // become escapes, so one call stays one line.
 std::string oneLine(std::string_view text);
 void setNativeHost(std::unique_ptr<NativeHost> host);
-void attachNativeHost(Engine& engine);
+// Takes the current host out of that inbox (the runtime that owns it is going).
+void detachNativeHost(Inbox& inbox);
 
 }  // namespace mecha

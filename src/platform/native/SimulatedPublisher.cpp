@@ -280,8 +280,8 @@ void SimulatedPublisher::deliver() {
             }
         }
     }
-    // What was posted above goes out in this same frame.
-    NativeHost::deliver();
+    // What was posted above goes out in this same frame: the runtime drains its
+    // inbox right after the native host's turn.
 }
 
 }  // namespace mecha

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace mecha {
@@ -99,8 +101,56 @@ void addSolidBox(rcContext* ctx, rcHeightfield& hf, const std::array<float, 24>&
 }
 }  // namespace
 
+namespace {
+// Why the geometry cannot be built, if it cannot: a corner that is not a
+// number or lies too far out, or a grid too big, naming the object.
+std::string checkExtent(const NavGeometry& g, const NavBuildSettings& s) {
+    auto owner = [&g](size_t box) {
+        return box < g.owners.size() && !g.owners[box].empty() ? "object '" + g.owners[box] + "'"
+                                                                : "box " + std::to_string(box);
+    };
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    float farthest = -1;
+    std::string farthestName = "a triangle";
+    auto take = [&](const float* p, const std::function<std::string()>& who) -> std::string {
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(p[k]) || std::abs(p[k]) > kMaxNavCoordinate) {
+                char m[160];
+                std::snprintf(m, sizeof m, " reaches %g m from the origin, beyond the %g m a navmesh covers",
+                              double(p[k]), double(kMaxNavCoordinate));
+                return who() + m;
+            }
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+            if (k != 1 && std::abs(p[k]) > farthest) {
+                farthest = std::abs(p[k]);
+                farthestName = who();
+            }
+        }
+        return {};
+    };
+    for (size_t b = 0; b < g.boxes.size(); ++b)
+        for (int i = 0; i < 8; ++i)
+            if (auto e = take(g.boxes[b].data() + i * 3, [&] { return owner(b); }); !e.empty()) return e;
+    for (size_t v = 0; v + 2 < g.verts.size(); v += 3)
+        if (auto e = take(&g.verts[v], [] { return std::string("a triangle"); }); !e.empty()) return e;
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell sizes must be above zero";
+    const double w = std::ceil((double(hi[0]) - lo[0]) / s.cellSize), h = std::ceil((double(hi[2]) - lo[2]) / s.cellSize);
+    if (w > kMaxNavCellsPerSide || h > kMaxNavCellsPerSide || w * h > double(kMaxNavCells)) {
+        char m[240];
+        std::snprintf(m, sizeof m, "the level spans %.0f x %.0f m, more than a navmesh of %d x %d cells of %g m (%lld in all) covers; farthest out: ",
+                      double(hi[0]) - lo[0], double(hi[2]) - lo[2], kMaxNavCellsPerSide, kMaxNavCellsPerSide,
+                      double(s.cellSize), kMaxNavCells);
+        return m + farthestName;
+    }
+    return {};
+}
+}  // namespace
+
 NavMeshData buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
     NavMeshData out;
+    out.error = checkExtent(g, s);
+    if (!out.error.empty()) return out;
     // Tilted boxes (a ramp, a fallen sign) go in as faces.
     NavGeometry faces;
     faces.verts = g.verts;

@@ -18,7 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace mecha {
@@ -101,7 +101,6 @@ void NavWorld::clearCache() { buildCache().clear(); }
 NavWorld::NavWorld(Engine& engine, NavBuildSettings settings) : engine_(&engine), settings_(settings) {
     g_nav = this;
     simulated_ = engine.time();
-    engine.addSubsystem(this);
     for (auto* o : engine.liveObjects())
         if (o->activeInHierarchy())
             for (auto* a : o->getAll<NavMeshAgent>())
@@ -112,7 +111,6 @@ NavWorld::~NavWorld() {
     clear();
     for (auto* a : agents_) a->world_ = nullptr;
     agents_.clear();
-    if (Engine::exists() && &Engine::current() == engine_) engine_->removeSubsystem(this);
     if (g_nav == this) g_nav = nullptr;
 }
 
@@ -147,6 +145,7 @@ NavGeometry NavWorld::gatherStaticGeometry() {
             corners[i][2] = w.z;
         }
         g.addBox(corners);
+        g.owners.push_back(o.path());
     }
     return g;
 }
@@ -175,7 +174,7 @@ bool NavWorld::build(const NavGeometry& geometry) {
                 data = buildNavMeshData(geometry, settings_);
             }
             if (!data.error.empty()) {
-                logError("navmesh: not built (" + data.error + ")");
+                logError("navmesh: not built: " + data.error);
                 return false;
             }
             writeCached(key, data);
@@ -250,14 +249,14 @@ void NavWorld::render() {
         Vec3 v = a->velocity();
         if (v.length() * lead < 1e-4f) continue;
         SceneObject& o = a->object();
-        shown_.push_back({o.ref(), o.localPosition});
+        shown_.push_back({o.ref(), o.localPosition()});
         o.setPosition(o.position() + v * lead);
     }
 }
 
 void NavWorld::deliver() {
     for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
     shown_.clear();
 }
 

@@ -11,11 +11,11 @@
 // is logged with its time.
 //
 // The crowd steps on every physics step (0.02 s of game time), before the
-// physics world when both are created in that order (GameplaySystems does), so
-// kinematic bodies on agents follow them in the same step.
+// physics world (the runtime steps them in that order), so kinematic bodies on
+// agents follow them in the same step.
 //
-// Ownership: like PhysicsWorld, one per engine, made after it by whoever owns
-// the engine. Main thread only.
+// Ownership: like PhysicsWorld, one per engine, made and stepped by the runtime
+// (platform/host/Runtime.h). Main thread only.
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace mecha {
@@ -52,7 +52,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     g_world = this;
     simulated_ = engine.time();
-    engine.addSubsystem(this);
     // Pick up what was enabled before the world existed: colliders first, so
     // bodies find theirs.
     auto objects = engine.liveObjects();
@@ -80,7 +79,6 @@ PhysicsWorld::~PhysicsWorld() {
                 c->world_ = nullptr;
                 c->body_ = nullptr;
             }
-        engine_->removeSubsystem(this);
     }
     if (g_world == this) g_world = nullptr;
 }
@@ -180,14 +178,14 @@ void PhysicsWorld::render() {
         Vec3 v = b->velocity();
         if (v.length() * lead < 1e-4f) continue;
         SceneObject& o = b->object();
-        shown_.push_back({o.ref(), o.localPosition});
+        shown_.push_back({o.ref(), o.localPosition()});
         o.setPosition(o.position() + v * lead);
     }
 }
 
 void PhysicsWorld::deliver() {
     for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->localPosition = s.localPosition;
+        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
     shown_.clear();
 }
 

@@ -2,10 +2,10 @@
 // The physics world: a Bullet dynamics world stepped once per engine physics
 // step (0.02 s of game time), then trigger overlaps are reported (Collider.h).
 //
-// Ownership: whoever creates the engine creates one PhysicsWorld for it and
-// keeps it for the engine's life (the gameplay systems bundle does this). It
-// registers itself as a subsystem. Colliders and bodies made before it are
-// picked up when it is created; if it is destroyed first they go inert.
+// Ownership: the runtime (platform/host/Runtime.h) creates one PhysicsWorld for
+// its engine, keeps it for the engine's life and gives it its turns in the
+// frame. Colliders and bodies made before it are picked up when it is created;
+// if it is destroyed first they go inert.
 // Exactly one at a time (like the engine). Main thread only.
 #include <memory>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -28,6 +29,8 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
 constexpr const char* kClear = "DELETE FROM prefs";
 constexpr const char* kLoad = "SELECT key, value FROM prefs";
+// How SQLite keeps our table's definition in sqlite_schema.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // SQLite reads a null pointer with length 0 as SQL NULL, not as an empty text;
 // an empty string_view may well have a null data().
@@ -49,6 +52,21 @@ std::string asideName(const std::string& path) {
     std::error_code ec;
     for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "." + std::to_string(n);
     return name;
+}
+
+// A path as the path part of a file: URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -74,10 +92,21 @@ void Prefs::closeDb() {
     db_ = nullptr;
 }
 
-Prefs::OpenResult Prefs::tryOpen(std::string& why) {
+Prefs::OpenResult Prefs::openAndRead(std::string& why, ReadMode mode) {
     // NOMUTEX: the store is main-thread only, so SQLite's per-call locking is waste.
-    int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = path_;
+    switch (mode) {
+    case ReadMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case ReadMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case ReadMode::Immutable:
+        // No locks and no -shm: what is left when the disk cannot even take the
+        // WAL's index. Only sound when no -wal holds commits the file lacks.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file:" + uriPath(path_) + "?immutable=1";
+        break;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     auto fail = [&](int code, std::string_view what) {
         why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         return meansDamaged(code) ? OpenResult::Damaged : OpenResult::Failed;
@@ -92,8 +121,8 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
     // bytes and throw away the -wal, so only a file that passed gets that back.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Nothing below writes to the file until it has passed quick_check and shown
-    // our table layout: a file we end up moving aside keeps its bytes exactly.
+    // Nothing here writes to the file: a file we end up moving aside keeps its
+    // bytes exactly, and one that is not ours is never touched.
 
     // quick_check is the first statement that reads the header, so garbage shows
     // up here as NOTADB. It reads every page (cheap at our size) and reports damage
@@ -118,48 +147,74 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
         return OpenResult::Damaged;
     }
 
-    rc = sqlite3_prepare_v2(db_, kLoad, -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        // No table yet is a new file. A table (or view...) named prefs that we
-        // can't read as ours is someone else's file: unusable, and not ours to lose.
-        const std::string err = sqlite3_errmsg(db_);
-        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        st = nullptr;
-        if (rc == SQLITE_ROW) {
-            why = "not our table layout: " + err;
-            return OpenResult::Damaged;
-        }
-        if (rc != SQLITE_DONE) return fail(rc, "read schema");
+    // Ours is a file with nothing in it yet, or with our one table exactly as we
+    // create it. Anything else (other tables, a view named prefs, our table with
+    // other columns) is someone else's database: not ours to switch to WAL or to
+    // add a table to, and not ours to lose.
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr);
+    bool hasTable = false;
+    std::string foreign;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) break;
+        auto text = [st](int col) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return std::string(t ? t : "");
+        };
+        if (text(0) == "table" && text(1) == "prefs" && text(2) == kTableSql) hasTable = true;
+        else if (foreign.empty()) foreign = text(0) + " " + text(1);
     }
-    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
-        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        switch (sqlite3_column_type(st, 1)) {
-        case SQLITE_INTEGER: {
-            // Only setInt writes integers, so anything wider was put there by
-            // hand; treating the key as absent beats truncating it.
-            const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v >= INT_MIN && v <= INT_MAX) cache_.insert_or_assign(std::move(key), static_cast<int>(v));
-            break;
-        }
-        case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            cache_.insert_or_assign(std::move(key),
-                                    std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
-            break;
-        }
-        default:  // REAL, BLOB, NULL: nothing the game wrote; the key reads as absent.
-            break;
-        }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(rc, "read schema");
+    if (!foreign.empty()) {
+        why = "not the game's preference file (it holds the " + foreign + ")";
+        return OpenResult::Foreign;
     }
-    if (st) {
+
+    KeyMap disk;
+    if (hasTable) {
+        rc = sqlite3_prepare_v2(db_, kLoad, -1, &st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "load");
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+            std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER: {
+                // Only setInt writes integers, so anything wider was put there by
+                // hand; treating the key as absent beats truncating it.
+                const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+                if (v >= INT_MIN && v <= INT_MAX) disk.insert_or_assign(std::move(key), static_cast<int>(v));
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                disk.insert_or_assign(std::move(key),
+                                      std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
+                break;
+            }
+            default:  // REAL, BLOB, NULL: nothing the game wrote; the key reads as absent.
+                break;
+            }
+        }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return fail(rc, "load");
     }
+    // What the game wrote this session and could not save is newer than the file;
+    // after a delete-all that did not reach the disk, nothing on it counts.
+    if (!clearPending_)
+        for (auto& [k, v] : disk)
+            if (!unsaved_.contains(k)) cache_.insert_or_assign(k, std::move(v));
+    return OpenResult::Ok;
+}
 
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+Prefs::OpenResult Prefs::setUpWrites(std::string& why) {
+    // A file that read cleanly is never moved aside for a failing write.
+    auto fail = [&](int, std::string_view what) {
+        why = std::string(what) + ": " + sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    };
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -188,6 +243,12 @@ Prefs::OpenResult Prefs::tryOpen(std::string& why) {
     return OpenResult::Ok;
 }
 
+Prefs::OpenResult Prefs::tryOpen(std::string& why) {
+    OpenResult r = openAndRead(why, ReadMode::ReadWrite);
+    if (r == OpenResult::Ok) r = setUpWrites(why);
+    return r;
+}
+
 void Prefs::openOrRecover() {
     // SQLite reads "" as "a private temporary file" and ":memory:" as memory:
     // either would look saved and silently not be.
@@ -196,22 +257,49 @@ void Prefs::openOrRecover() {
         return;
     }
     std::string why;
-    OpenResult r = tryOpen(why);
-    if (r == OpenResult::Ok) return;
+    OpenResult r = openAndRead(why, ReadMode::ReadWrite);
+    if (r == OpenResult::Ok) {
+        loaded_ = true;
+        r = setUpWrites(why);
+        if (r == OpenResult::Ok) return;
+    }
     closeDb();
-    cache_.clear();
 
     if (r == OpenResult::Failed) {
-        logError("prefs: cannot open " + path_ + " (" + why + "); preferences will not be saved this session");
+        // Reachable but not writable (a read-only file or folder, a full disk, a
+        // lock held elsewhere): the values are still the player's, so read them
+        // if at all possible and keep trying to write.
+        if (!loaded_) {
+            std::string readWhy;
+            loaded_ = openAndRead(readWhy, ReadMode::ReadOnly) == OpenResult::Ok;
+            closeDb();
+            std::error_code ec;
+            const auto wal = fs::file_size(path_ + "-wal", ec);
+            if (!loaded_ && (ec || wal == 0)) {
+                loaded_ = openAndRead(readWhy, ReadMode::Immutable) == OpenResult::Ok;
+                closeDb();
+            }
+        }
+        if (!loaded_) {
+            cache_.clear();
+            logError("prefs: cannot open " + path_ + " (" + why + "); preferences will not be saved this session");
+            return;
+        }
+        retrying_ = true;
+        logError("prefs: " + path_ + " can be read but not written (" + why + "); its " +
+                 std::to_string(cache_.size()) + " values stay for this session and every write tries the file again");
         return;
     }
 
-    // Damaged. Keep the bytes for whoever wants to look at them, and start over.
-    // The -wal must go along: left behind, SQLite would replay it into the fresh
-    // file and damage that too.
+    // Damaged, or someone else's. Keep the bytes for whoever wants to look at
+    // them, and start over. The -wal must go along: left behind, SQLite would
+    // replay it into the fresh file and damage that too.
+    cache_.clear();
+    const char* what = r == OpenResult::Foreign ? "is not ours" : "is damaged";
+    const char* was = r == OpenResult::Foreign ? "was not ours" : "was damaged";
     const std::string aside = asideName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        logError("prefs: " + path_ + " is damaged (" + why + ") and could not be moved to " + aside + " (" +
+        logError("prefs: " + path_ + " " + what + " (" + why + ") and could not be moved to " + aside + " (" +
                  std::strerror(errno) + "); preferences will not be saved this session");
         return;
     }
@@ -229,36 +317,74 @@ void Prefs::openOrRecover() {
     if (tryOpen(again) != OpenResult::Ok) {
         closeDb();
         cache_.clear();
-        logError("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside + extra +
+        logError("prefs: " + path_ + " " + was + " (" + why + "); moved it to " + aside + extra +
                  "; a new file could not be made either (" + again + "); preferences will not be saved this session");
         return;
     }
-    logError("prefs: " + path_ + " was damaged (" + why + "); moved it to " + aside + extra +
+    loaded_ = true;
+    logError("prefs: " + path_ + " " + was + " (" + why + "); moved it to " + aside + extra +
              " and started with empty preferences");
 }
 
-template <class BindValue>
-void Prefs::commit(std::string_view key, BindValue bindValue) {
-    if (!db_) return;
+bool Prefs::reopen(std::string& why) {
+    if (openAndRead(why, ReadMode::ReadWrite) != OpenResult::Ok || setUpWrites(why) != OpenResult::Ok) {
+        closeDb();
+        return false;
+    }
+    retrying_ = false;
+    return true;
+}
+
+bool Prefs::writeKey(std::string_view key, std::string& err) {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return true;  // deleted since: nothing to write
     // SQLITE_STATIC: the bytes outlive the step below, and nothing reads the
     // bindings after the reset.
     sqlite3_bind_text(upsert_, 1, bytes(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    bindValue(upsert_);
+    if (const int* v = std::get_if<int>(&it->second)) {
+        sqlite3_bind_int(upsert_, 2, *v);
+    } else {
+        const std::string& t = std::get<std::string>(it->second);
+        sqlite3_bind_text(upsert_, 2, bytes(t), static_cast<int>(t.size()), SQLITE_STATIC);
+    }
     const int rc = sqlite3_step(upsert_);
-    std::string err = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) err = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
-    if (rc == SQLITE_DONE) {
-        if (!unsaved_.empty())
-            if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-        if (failing_) logLine("prefs: writes to " + path_ + " work again");
+    return rc == SQLITE_DONE;
+}
+
+bool Prefs::writeUnsaved(std::string& err) {
+    if (clearPending_) {
+        const int rc = sqlite3_step(clear_);
+        if (rc != SQLITE_DONE) err = sqlite3_errmsg(db_);
+        sqlite3_reset(clear_);
+        if (rc != SQLITE_DONE) return false;
+        clearPending_ = false;
+    }
+    while (!unsaved_.empty()) {
+        const std::string key = *unsaved_.begin();
+        if (!writeKey(key, err)) return false;
+        unsaved_.erase(unsaved_.find(key));
+    }
+    return true;
+}
+
+void Prefs::save(std::string_view key) {
+    if (!db_ && !retrying_) return;  // a store in memory
+    unsaved_.emplace(key);
+    std::string err;
+    const bool wasFailing = failing_ || retrying_;
+    // Everything unsaved goes with this write: values whose writes failed while
+    // the disk was full or the file read-only reach it as soon as writes work.
+    if ((db_ || reopen(err)) && writeUnsaved(err)) {
+        if (wasFailing) logLine("prefs: writes to " + path_ + " work again; the unsaved values are written");
         failing_ = false;
         return;
     }
-    unsaved_.emplace(key);
     // A full disk fails every write; one line per failing stretch, not per write.
-    if (!failing_)
+    if (!failing_ && !retrying_)
         logError("prefs: could not save \"" + std::string(key) + "\" to " + path_ + " (" + err +
-                 "); the value holds until the game quits");
+                 "); the value holds and is written when the file takes writes again");
     failing_ = true;
 }
 
@@ -278,15 +404,22 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
 
 bool Prefs::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
+Prefs::Kind Prefs::kindOf(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return Kind::None;
+    return std::holds_alternative<int>(it->second) ? Kind::Int : Kind::Text;
+}
+
 void Prefs::setInt(std::string_view key, int value) {
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         const int* old = std::get_if<int>(&it->second);
         if (old && *old == value && (unsaved_.empty() || !unsaved_.contains(key))) return;
+        it->second = value;
+    } else {
+        cache_.emplace(std::string(key), value);
     }
-    commit(key, [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 2, value); });
-    if (it == cache_.end()) cache_.emplace(std::string(key), value);
-    else it->second = value;
+    save(key);
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
@@ -294,27 +427,27 @@ void Prefs::setString(std::string_view key, std::string_view value) {
     if (it != cache_.end()) {
         const std::string* old = std::get_if<std::string>(&it->second);
         if (old && *old == value && (unsaved_.empty() || !unsaved_.contains(key))) return;
+        it->second = std::string(value);
+    } else {
+        cache_.emplace(std::string(key), std::string(value));
     }
-    commit(key, [value](sqlite3_stmt* st) {
-        sqlite3_bind_text(st, 2, bytes(value), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
-    if (it == cache_.end()) cache_.emplace(std::string(key), std::string(value));
-    else it->second = std::string(value);
+    save(key);
 }
 
 void Prefs::deleteAll() {
     cache_.clear();
-    if (!db_) return;
-    const int rc = sqlite3_step(clear_);
-    std::string err = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(clear_);
-    if (rc == SQLITE_DONE) {
-        unsaved_.clear();
+    unsaved_.clear();
+    if (!db_ && !retrying_) return;
+    // Like a write: kept, and done when the file takes writes again.
+    clearPending_ = true;
+    std::string err;
+    if ((db_ || reopen(err)) && writeUnsaved(err)) {
         failing_ = false;
         return;
     }
-    // The keys stay on disk and come back at the next start; nothing better to do.
-    logError("prefs: could not delete the preferences in " + path_ + " (" + err + ")");
+    if (!failing_ && !retrying_)
+        logError("prefs: could not delete the preferences in " + path_ + " (" + err +
+                 "); they read as deleted and are deleted when the file takes writes again");
     failing_ = true;
 }
 

@@ -17,12 +17,18 @@
 //   byte, NUL included.
 // - Reads never touch the disk: the whole map is loaded at open and every write
 //   goes through to SQLite and to that cache.
-// - Never fatal. A damaged file (garbage, truncated, failing quick_check, or a
-//   SQLite file whose prefs table isn't ours) is moved aside, untouched, to
+// - Never fatal. A damaged file (garbage, truncated, failing quick_check) or a
+//   SQLite file that is not ours (anything but our one table: someone else's
+//   tables, a view named prefs) is moved aside, untouched, to
 //   "<path>.corrupt-<unix seconds>" (with its -wal and -shm) and the store starts
-//   empty; a file that can't be opened at all gives an in-memory store. Both log
-//   one error line. A write that fails later (disk full, I/O error) is logged and
-//   the value stays visible for the rest of the session.
+//   empty. Nothing is written to a file before it has passed those checks.
+// - A file that can be read but not written (read-only file or folder, a full
+//   disk at start, a lock held by another process) keeps its values readable for
+//   the session; every write tries the file again. A write that fails later (disk
+//   full, I/O error) keeps its value too. Either way one error line per failing
+//   stretch, and the first write that works also writes every value (and a
+//   deleteAll) that had failed. A file that cannot be read at all gives an
+//   in-memory store and is left alone.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -54,9 +60,13 @@ public:
     std::string getString(std::string_view key, std::string_view def = {}) const;
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    // Which kind the key holds (None when absent).
+    enum class Kind { None, Int, Text };
+    Kind kindOf(std::string_view key) const;
     void deleteAll();
 
-    // False for inMemory() and for a file store that fell back to memory.
+    // False for inMemory(), for a file store that fell back to memory, and for
+    // one that can be read but not (yet) written.
     bool persistent() const { return db_ != nullptr; }
     // The file path given to open(); empty for inMemory().
     const std::string& path() const { return path_; }
@@ -70,16 +80,25 @@ private:
     };
     using KeyMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Foreign, Failed };
+    enum class ReadMode { ReadWrite, ReadOnly, Immutable };
 
     explicit Prefs(std::string path);
-    OpenResult tryOpen(std::string& why);
+    // Opens the connection, checks the file and reads its values into cache_
+    // (values unsaved this session win). Writes nothing.
+    OpenResult openAndRead(std::string& why, ReadMode mode);
+    // WAL, synchronous=FULL, the table and the prepared statements.
+    OpenResult setUpWrites(std::string& why);
+    OpenResult tryOpen(std::string& why);  // both, on a file we just made
     void openOrRecover();
+    bool reopen(std::string& why);  // for a store that could be read but not written
     void closeDb();
-    // Binds `key` and the value (bindValue binds parameter 2), commits, and keeps
-    // the bookkeeping of keys whose last write did not reach the disk.
-    template <class BindValue>
-    void commit(std::string_view key, BindValue bindValue);
+    // Writes key from cache_ (a key no longer there is skipped).
+    bool writeKey(std::string_view key, std::string& err);
+    // A delete-all that did not reach the disk, then every unsaved key.
+    bool writeUnsaved(std::string& err);
+    // After cache_ took a new value for key: to the disk with everything unsaved.
+    void save(std::string_view key);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -87,9 +106,13 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     KeyMap cache_;
     // Keys whose value in cache_ is not on disk because its write failed; a write
-    // of the same value must not be skipped for them.
+    // of the same value must not be skipped for them, and the next write that
+    // works takes them along.
     KeySet unsaved_;
-    bool failing_ = false;  // the last write failed (log once per failing stretch)
+    bool clearPending_ = false;  // deleteAll() has not reached the disk
+    bool failing_ = false;       // the last write failed (log once per failing stretch)
+    bool loaded_ = false;        // cache_ holds the file's values
+    bool retrying_ = false;      // read but not writable: no connection, every write tries again
 };
 
 // The process-wide store the game reads and writes. The app installs a file

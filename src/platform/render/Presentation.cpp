@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "platform/audio/Mixer.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
@@ -21,14 +20,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-class PresentationImpl final : public Presentation, public Subsystem {
+class PresentationImpl final : public Presentation {
 public:
     PresentationImpl(Engine& engine, const PresentationOptions& o) : engine_(engine), options_(o), w_(o.width), h_(o.height) {}
 
     ~PresentationImpl() override {
-        engine_.removeSubsystem(this);
         ui::cancelPointers();
-        mixer_.reset();
         renderer_.reset();
         if (gl_) SDL_GL_DeleteContext(gl_);
         if (window_) SDL_DestroyWindow(window_);
@@ -39,8 +36,6 @@ public:
         input().reset();
         if (!options_.headless && !openWindow(error)) return false;
         ui::setScreenSize(w_, h_);
-        mixer_ = audio::Mixer::create(options_.headless || !options_.audio);
-        engine_.addSubsystem(this);
         return true;
     }
 
@@ -78,8 +73,8 @@ public:
         return true;
     }
 
-    // ---- Subsystem
-    void deliver() override {
+    // ---- the frame's turns
+    void deliverInput() override {
         if (window_) {
             SDL_Event e;
             int ww, wh;
@@ -98,7 +93,6 @@ public:
         }
         ui::setScreenSize(w_, h_);
         if (input().quitRequested()) quit_ = true;
-        mixer_->pump(engine_.unscaledDeltaTime());
     }
 
     void render() override {
@@ -146,7 +140,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<audio::Mixer> mixer_;
     SceneFrame scene_;
     ui::UiFrame ui_;
     FrameStats stats_;

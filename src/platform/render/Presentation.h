@@ -1,14 +1,15 @@
 #pragma once
-// The presentation layer in one object, for the app: the window and GL
-// context, the renderer, input and audio, plugged into the engine's frame as a
-// subsystem (input in deliver, drawing in render).
+// The presentation layer in one object: the window and GL context, the
+// renderer, the window's events turned into input, and the interface's screen
+// size. The runtime (platform/host/Runtime.h) makes it and gives it its turns in
+// the frame: deliverInput() in the deliver step, render() in the render step.
 //
-//   auto p = Presentation::create(engine, {.headless = false, .width = 1280, .height = 720}, error);
-//   while (!p->pollQuit()) { engine.frame(dt); p->present(); }
+//   auto rt = Runtime::create({.assetDir = dir, .presentation = {.headless = false}}, error);
+//   while (!rt->presentation().pollQuit()) { rt->frame(dt); rt->presentation().present(); }
 //
-// Headless: no window and no GL; layout, taps, input injection and a silent
-// audio device all still work, so tests and scenario runs behave as on a phone.
-// Main thread only; one at a time.
+// Headless: no window and no GL; layout, taps and input injection all still
+// work, so tests and scenario runs behave as on a phone. Main thread only; one
+// at a time.
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ struct PresentationOptions {
     int width = 1280, height = 720;  // window size (pixels) or headless screen size
     std::string title = "Mecha City";
     bool vsync = true;
-    bool audio = true;  // false: the silent mixer even with a window
+    bool audio = true;  // false: the silent mixer even with a window (the runtime reads it)
     bool hidden = false;  // a window that is never shown (off-screen pictures)
 };
 
@@ -41,6 +42,13 @@ public:
     virtual ~Presentation() = default;
 
     virtual bool headless() const = 0;
+    // Deliver step: window events into input, then the frame's input state
+    // (taps reach the interface here), then the screen size for layout.
+    virtual void deliverInput() = 0;
+    // Render step: gathers the 3D frame and the interface mesh and draws them.
+    virtual void render() = 0;
+    // Before the old scene's objects go: fingers on its buttons are let go.
+    virtual void sceneUnloading() = 0;
     // Shows the frame drawn by the engine's render step.
     virtual void present() = 0;
     // The window was closed (or the app asked to quit).

@@ -21,9 +21,8 @@ template <class T> void leave(std::vector<T*>& list, T* c) { std::erase(list, c)
 }  // namespace
 
 bool patternFromName(std::string_view name, Pattern& out) {
-    static constexpr const char* names[] = {"plain", "windows", "road", "grass", "panels"};
-    for (int i = 0; i < 5; ++i)
-        if (name == names[i]) {
+    for (int i = 0; i < int(std::size(kPatternNames)); ++i)
+        if (name == kPatternNames[i]) {
             out = Pattern(i);
             return true;
         }
@@ -77,6 +76,14 @@ const RenderSettings& RenderSettings::current() {
 
 void FollowCamera::lateUpdate() {
     SceneObject* t = target.get();
+    if (!targetTag.empty() && (!t || !t->activeInHierarchy())) {
+        // Whichever object wears the tag now (the robot chosen for this level).
+        if (SceneObject* tagged = engine().findWithTag(targetTag)) {
+            t = tagged;
+            target = tagged->ref();
+            placed_ = false;
+        }
+    }
     if (!t) return;
     Input& in = input();
     yaw += in.axis("LookX") * orbitSpeed;

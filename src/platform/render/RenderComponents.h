@@ -17,6 +17,7 @@ namespace mecha {
 
 // Surface patterns drawn by the mesh shader, in the object's own scaled units.
 enum class Pattern : uint8_t { Plain, Windows, Road, Grass, Panels };
+inline constexpr const char* kPatternNames[] = {"plain", "windows", "road", "grass", "panels"};
 bool patternFromName(std::string_view name, Pattern& out);
 
 class MeshRenderer final : public Component {
@@ -36,9 +37,9 @@ public:
     void onDisable() override;
 
     static void describe(Fields<MeshRenderer>& f) {
-        f.field("shape", &MeshRenderer::shape)
+        f.oneOf("shape", &MeshRenderer::shape, kShapeNames)
             .field("color", &MeshRenderer::color)
-            .field("pattern", &MeshRenderer::pattern)
+            .oneOf("pattern", &MeshRenderer::pattern, kPatternNames)
             .field("shininess", &MeshRenderer::shininess)
             .field("emission", &MeshRenderer::emission)
             .field("castShadows", &MeshRenderer::castShadows);
@@ -73,6 +74,7 @@ public:
 class FollowCamera final : public Component {
 public:
     ObjectRef target;
+    std::string targetTag;    // set: follows the active object with this tag when target is missing or hidden
     float distance = 9;
     float height = 4;
     float lookHeight = 1.5f;  // looks at the target's position plus this much up
@@ -83,6 +85,7 @@ public:
     void lateUpdate() override;
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
+            .field("targetTag", &FollowCamera::targetTag)
             .field("distance", &FollowCamera::distance)
             .field("height", &FollowCamera::height)
             .field("lookHeight", &FollowCamera::lookHeight)

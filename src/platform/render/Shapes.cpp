@@ -7,7 +7,6 @@
 namespace mecha {
 
 namespace {
-constexpr const char* kNames[kShapeCount] = {"box", "cylinder", "sphere", "capsule", "plane", "wedge", "cone"};
 constexpr float kPi = 3.14159265358979f;
 
 // Adds a flat triangle; the normal comes from its winding (counter-clockwise out).
@@ -92,14 +91,14 @@ MeshData plane() {
 
 bool shapeFromName(std::string_view name, Shape& out) {
     for (int i = 0; i < kShapeCount; ++i)
-        if (name == kNames[i]) {
+        if (name == kShapeNames[i]) {
             out = Shape(i);
             return true;
         }
     return false;
 }
 
-const char* shapeName(Shape s) { return kNames[int(s)]; }
+const char* shapeName(Shape s) { return kShapeNames[int(s)]; }
 
 MeshData buildShape(Shape s) {
     switch (s) {

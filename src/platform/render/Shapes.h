@@ -12,6 +12,8 @@ namespace mecha {
 
 enum class Shape : uint8_t { Box, Cylinder, Sphere, Capsule, Plane, Wedge, Cone, Count };
 constexpr int kShapeCount = int(Shape::Count);
+// The scene's names of the shapes, in Shape order.
+inline constexpr const char* kShapeNames[kShapeCount] = {"box", "cylinder", "sphere", "capsule", "plane", "wedge", "cone"};
 
 // false for an unknown name.
 bool shapeFromName(std::string_view name, Shape& out);

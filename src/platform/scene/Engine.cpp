@@ -12,6 +12,7 @@
 namespace mecha {
 namespace {
 Engine* g_current = nullptr;
+uint32_t g_lastEngineId = 0;
 }
 
 Engine& Engine::current() {
@@ -28,6 +29,8 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
         std::abort();
     }
     g_current = this;
+    if (++g_lastEngineId == 0) ++g_lastEngineId;
+    id_ = g_lastEngineId;
     slots_.emplace_back();  // index 0 stays empty: a zero handle is null
     seqdetail::g_clock = {};
     // A broken build list stops the app like a broken scene: with its message
@@ -38,6 +41,10 @@ Engine::Engine(std::string assetDir) : assetDir_(std::move(assetDir)) {
             buildList_ = loadBuildList(assetDir_);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+        } catch (const std::exception& e) {
+            fatalError_ = assetDir_ + "/scenes/build.json: " + e.what();
             logError(fatalError_);
             quit_ = true;
         }
@@ -57,7 +64,7 @@ Engine::~Engine() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::resolve(ObjectRef ref) const {
-    if (ref.index >= slots_.size()) return nullptr;
+    if (ref.engine != id_ || ref.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[ref.index];
     return s.generation == ref.generation ? s.object.get() : nullptr;
 }
@@ -75,7 +82,7 @@ SceneObject* Engine::createDormant(std::string name, SceneObject* parent) {
     slot.object.reset(new SceneObject());
     SceneObject* o = slot.object.get();
     o->engine_ = this;
-    o->self_ = {index, slot.generation};
+    o->self_ = {index, slot.generation, id_};
     o->name_ = std::move(name);
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);
@@ -162,12 +169,20 @@ void Engine::freeMarked() {
     }
     std::vector<SceneObject*> dying;
     dying.swap(marked_);
+    // Everything below is one pass per list, whatever the number of dying
+    // objects: unloading a scene of 100,000 objects must cost about what loading
+    // it did, not one search of a shared list per object.
+    bool anySequences = false;
     for (auto* o : dying)
         for (auto& c : o->components_) {
             c->dead_ = true;
-            if (c->sequences_) stopSequences(c.get());
-            cancelInvokes(c.get());
+            anySequences = anySequences || c->sequences_;
         }
+    if (anySequences)
+        for (auto& e : sequences_)
+            if (e.handle && e.owner && e.owner->dead_) cancelSequence(e);
+    for (auto& t : timers_)
+        if (!t.cancelled && t.owner && t.owner->dead_) t.cancelled = true;
     auto dead = [](Component* c) { return c->dead_; };
     for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
@@ -177,14 +192,22 @@ void Engine::freeMarked() {
                   timers_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](SceneObject* o) { return o->destroying_; }),
                    objects_.end());
+    // Tag lists and the child lists of surviving parents: each touched list is
+    // filtered once.
+    std::vector<std::vector<SceneObject*>*> lists;
+    std::string lastTag;
     for (auto* o : dying) {
-        auto& tagged = byTag_[o->tag_];
-        tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
-        if (o->parent_ && !o->parent_->destroying_) {
-            auto& sib = o->parent_->children_;
-            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        if (lists.empty() || o->tag_ != lastTag) {
+            lastTag = o->tag_;
+            lists.push_back(&byTag_[o->tag_]);
         }
+        if (o->parent_ && !o->parent_->destroying_) lists.push_back(&o->parent_->children_);
     }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists)
+        list->erase(std::remove_if(list->begin(), list->end(), [](SceneObject* o) { return o->destroying_; }),
+                    list->end());
     for (auto* o : dying) {
         const uint32_t index = o->self_.index;
         Slot& s = slots_[index];
@@ -349,7 +372,8 @@ bool Engine::instantiateScene(const std::string& name) {
         data = it->second;
     } else {
         std::string path = assetDir_ + "/scenes/" + name + ".json";
-        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path)) {
+        std::error_code ec;  // a name too long for the file system is not there either
+        if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(path, ec)) {
             logError("Scene '" + name + "' is not in the build and cannot be loaded");
             return false;
         }
@@ -357,6 +381,11 @@ bool Engine::instantiateScene(const std::string& name) {
             data = compileSceneFile(assetDir_, path);
         } catch (const LoadError& e) {
             fatalError_ = e.what();
+            logError(fatalError_);
+            quit_ = true;
+            return false;
+        } catch (const std::exception& e) {  // anything else still names the file
+            fatalError_ = path + ": " + e.what();
             logError(fatalError_);
             quit_ = true;
             return false;
@@ -437,6 +466,9 @@ void Engine::runPhysics(float gameDt) {
     accumulator_ += gameDt;
     while (accumulator_ >= kFixedDeltaTime) {
         accumulator_ -= kFixedDeltaTime;
+        // A component made since the last step (in the last frame, or in the step
+        // before this one) starts before it takes part in a step.
+        if (!pendingStart_.empty()) runStarts();
         inFixedStep_ = true;
         runHook(fixedUpdates_, [](Component* c) { c->fixedUpdate(); });
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->physicsStep(kFixedDeltaTime);
@@ -455,7 +487,6 @@ void Engine::frame(float realDt) {
     seqdetail::g_clock = {time_, realTime_};
 
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->deliver();
-    if (!pendingStart_.empty()) runStarts();  // start() comes before the first physics step too
     runPhysics(deltaTime_);
     runStarts();
     runHook(updates_, [](Component* c) { c->update(); });

@@ -14,7 +14,10 @@
 //   6. render:    subsystems draw (none headless)
 //   7. end:       free what destroy() marked, then perform a requested scene load
 // Changes made while the world is walked are deferred to step 7 where it matters
-// (destroy, scene loads); objects created mid-frame start in the next step 3.
+// (destroy, scene loads). A new component's start() runs before the next physics
+// step after its creation and before its first update, whichever comes first:
+// step 2 starts what is pending before each 0.02 s step, step 3 before update.
+// The facilities' turns inside each step are written in platform/host/Runtime.h.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +62,8 @@ public:
     // The engine that components talk to. Exactly one exists at a time.
     static Engine& current();
     static bool exists();
+    // Different for every engine the process makes (never 0); handles carry it.
+    uint32_t id() const { return id_; }
 
     // Objects.
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -191,6 +196,7 @@ private:
     void queueStart(Component* c);
 
     std::string assetDir_;
+    uint32_t id_ = 0;
     std::vector<std::string> buildList_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

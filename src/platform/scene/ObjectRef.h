@@ -3,6 +3,9 @@
 // the runtime's object table plus the generation of that slot; once the object
 // is destroyed (at the end of the frame in which destroy() was called) the slot's
 // generation moves on and every old handle reads as empty. Zero is null.
+// The handle also carries the id of the engine that made it: a handle kept
+// from an earlier engine (a test's previous run, a static left over) never
+// resolves in a later one, even where that engine reuses the slot.
 #include <cstdint>
 
 namespace mecha {
@@ -13,6 +16,7 @@ class Component;
 struct ObjectRef {
     uint32_t index = 0;
     uint32_t generation = 0;
+    uint32_t engine = 0;  // Engine::id() of the engine that made it
 
     SceneObject* get() const;  // nullptr once the object is gone
     SceneObject* operator->() const { return get(); }

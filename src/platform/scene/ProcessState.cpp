@@ -44,10 +44,15 @@ const Entry* find(std::string_view name) {
     return nullptr;
 }
 
-std::string shortest(double v) {
+namespace {
+template <class F> std::string shortestOf(F v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
+}  // namespace
+
+std::string shortest(double v) { return shortestOf(v); }
+std::string shortest(float v) { return shortestOf(v); }
 
 }  // namespace mecha::processstate

@@ -71,15 +71,16 @@ void resetAll();
 void onReset(std::function<void()> reset);
 // The holder registered under that name, or nullptr.
 const Entry* find(std::string_view name);
-// The shortest text that reads back as v ("0.5", "12").
+// The shortest text that reads back as v ("0.5", "12"; a float's 0.1 is "0.1").
 std::string shortest(double v);
+std::string shortest(float v);
 
 }  // namespace mecha::processstate
 
 namespace mecha {
 
-// A static flag or counter with its app-start value. T: bool, an integer, a
-// floating-point type or std::string.
+// A static flag or counter with its app-start value. T: bool, an integer,
+// float, double or std::string.
 template <class T>
 class ProcessValue final : public processstate::Entry {
 public:
@@ -112,7 +113,7 @@ public:
     std::string text() const override {
         if constexpr (std::is_same_v<T, bool>) return value_ ? "true" : "false";
         else if constexpr (std::is_integral_v<T>) return std::to_string(value_);
-        else if constexpr (std::is_floating_point_v<T>) return processstate::shortest(double(value_));
+        else if constexpr (std::is_floating_point_v<T>) return processstate::shortest(value_);
         else if constexpr (std::is_same_v<T, std::string>) return value_;
         else return {};
     }

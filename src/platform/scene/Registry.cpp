@@ -1,6 +1,11 @@
 #include "platform/scene/Registry.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <typeindex>
@@ -14,6 +19,22 @@ using json = nlohmann::json;
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && raw ? raw.get() : type.name();
+    // Our own namespace (and a file's private one) says nothing in a message.
+    for (std::string_view noise : {"mecha::", "(anonymous namespace)::"})
+        for (size_t at; (at = name.find(noise)) != std::string::npos;) name.erase(at, noise.size());
+    return name;
+}
+
+void Registry::nameTaken(const std::string& name, const Component& holder, const std::string& newcomer) {
+    logError("component type name \"" + name + "\" is taken by " + readableTypeName(typeid(holder)) +
+             "; it cannot also name " + newcomer);
+    std::abort();
 }
 
 const ComponentType* Registry::typeOf(const Component* c) const {
@@ -61,14 +82,24 @@ void expect(bool ok, CompileContext& ctx, const char* what) {
 
 int toInt(const json& v, CompileContext& ctx) {
     expect(v.is_number_integer(), ctx, "an integer");
-    long long x = v.get<long long>();
-    if (x < INT_MIN || x > INT_MAX) ctx.fail("integer out of the 32-bit range");
-    return int(x);
+    // Values past INT64_MAX are held unsigned; reading them signed would wrap
+    // 18446744073709551615 round to -1.
+    if (v.is_number_unsigned() ? v.get<unsigned long long>() > unsigned(INT_MAX)
+                               : (v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX))
+        ctx.fail("integer out of the 32-bit range");
+    return int(v.get<long long>());
 }
-float toFloat(const json& v, CompileContext& ctx) {
+float number(const json& v, CompileContext& ctx, double limit) {
     expect(v.is_number(), ctx, "a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > limit) {
+        char m[96];
+        std::snprintf(m, sizeof m, "the number %g is beyond the %g a scene allows", d, limit);
+        ctx.fail(m);
+    }
+    return float(d);
 }
+float toFloat(const json& v, CompileContext& ctx) { return number(v, ctx); }
 bool toBool(const json& v, CompileContext& ctx) {
     expect(v.is_boolean(), ctx, "true or false");
     return v.get<bool>();
@@ -77,14 +108,23 @@ std::string toString(const json& v, CompileContext& ctx) {
     expect(v.is_string(), ctx, "a text");
     return v.get<std::string>();
 }
+std::string toWord(const json& v, CompileContext& ctx, const std::vector<std::string>& words) {
+    std::string word = toString(v, ctx);
+    for (auto& w : words)
+        if (w == word) return word;
+    std::string list;
+    for (auto& w : words) list += (list.empty() ? "" : ", ") + w;
+    ctx.fail("expected one of " + list + ", found \"" + word + "\"");
+    return {};
+}
 Vec3 toVec3(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number(), ctx,
            "[x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return {number(v[0], ctx), number(v[1], ctx), number(v[2], ctx)};
 }
 Vec2 toVec2(const json& v, CompileContext& ctx) {
     expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(), ctx, "[x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {number(v[0], ctx), number(v[1], ctx)};
 }
 Color toColor(const json& v, CompileContext& ctx) {
     if (v.is_string()) {
@@ -97,7 +137,7 @@ Color toColor(const json& v, CompileContext& ctx) {
     }
     expect(v.is_array() && (v.size() == 3 || v.size() == 4), ctx, "a colour [r, g, b(, a)]");
     for (auto& c : v) expect(c.is_number(), ctx, "colour components as numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return {number(v[0], ctx), number(v[1], ctx), number(v[2], ctx), v.size() == 4 ? number(v[3], ctx) : 1.0f};
 }
 int toObjectIndex(const json& v, CompileContext& ctx) {
     if (v.is_null()) return -1;
@@ -126,6 +166,22 @@ int typedObjectIndex(const json& v, CompileContext& ctx, bool (*isA)(const Compo
         if (isA(t->probe.get())) return idx;
     ctx.fail("object \"" + v.get<std::string>() + "\" has no component of the referenced type (" + typeName + ")");
     return -1;
+}
+
+json writeObject(ObjectRef ref) {
+    SceneObject* o = ref.get();
+    return o ? json(o->path()) : json();
+}
+
+json writeCallback(const Callback& callback) {
+    Component* c = callback.target.get();
+    if (!c || !callback.action) return nullptr;
+    const ComponentType* type = registry().typeOf(c);
+    json out{{"target", c->object().path()},
+             {"call", (type ? type->name : readableTypeName(typeid(*c))) + "." + callback.action->name}};
+    if (callback.arg.kind == ArgKind::Int) out["arg"] = callback.arg.i;
+    else if (callback.arg.kind == ArgKind::Text) out["arg"] = callback.arg.s;
+    return out;
 }
 
 ValueSetter<Callback> callback(const json& v, CompileContext& ctx) {

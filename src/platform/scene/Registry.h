@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -61,7 +62,10 @@ struct ActionArg {
 
 struct FieldDesc {
     std::string name;
+    std::vector<std::string> words;  // a word field's allowed values; empty for other fields
     std::function<Setter(const nlohmann::json&, CompileContext&)> compile;
+    // The field's value now, as a scene file would write it (see FieldAccess.h).
+    std::function<nlohmann::json(const Component*)> read;
 };
 
 struct ActionDesc {
@@ -109,13 +113,25 @@ void registerKind(const std::string& kind, std::function<bool(const std::string&
 bool exists(const std::string& kind, const std::string& name, bool& kindKnown);
 }  // namespace assets
 
+// "ui::Text" for mecha::ui::Text: the class as its developer writes it, for messages.
+std::string readableTypeName(const std::type_info& type);
+template <class T> std::string readableTypeName() { return readableTypeName(typeid(T)); }
+
 // Value compilers, one per field type.
 namespace codec {
+// No number a scene holds (metres, degrees, seconds, pixels, forces) is
+// beyond this: larger ones are typing mistakes or hostile files, and they
+// overflow the grids and sums built from them.
+constexpr double kMaxNumber = 1e6;
 void expect(bool ok, CompileContext& ctx, const char* what);
+// A finite number within +-limit, as a float.
+float number(const nlohmann::json& v, CompileContext& ctx, double limit = kMaxNumber);
 int toInt(const nlohmann::json& v, CompileContext& ctx);
 float toFloat(const nlohmann::json& v, CompileContext& ctx);
 bool toBool(const nlohmann::json& v, CompileContext& ctx);
 std::string toString(const nlohmann::json& v, CompileContext& ctx);
+// A text that is one of `words`.
+std::string toWord(const nlohmann::json& v, CompileContext& ctx, const std::vector<std::string>& words);
 Vec3 toVec3(const nlohmann::json& v, CompileContext& ctx);
 Vec2 toVec2(const nlohmann::json& v, CompileContext& ctx);
 Color toColor(const nlohmann::json& v, CompileContext& ctx);
@@ -128,9 +144,14 @@ std::string assetName(const nlohmann::json& v, CompileContext& ctx, const char* 
 ValueSetter<Callback> callback(const nlohmann::json& v, CompileContext& ctx);
 int typedObjectIndex(const nlohmann::json& v, CompileContext& ctx, bool (*isA)(const Component*),
                      const char* typeName);
+// Values as a scene file writes them: an object by its path (null when gone),
+// a binding as {"target", "call", "arg"}.
+nlohmann::json writeObject(ObjectRef ref);
+nlohmann::json writeCallback(const Callback& callback);
 }  // namespace codec
 
 template <class V, class = void> struct FieldCodec;
+template <class V> nlohmann::json writeValue(const V& v);
 
 template <class V> ValueSetter<V> plainValue(V value) {
     return [value](V& f, const Instantiation&) { f = value; };
@@ -138,55 +159,68 @@ template <class V> ValueSetter<V> plainValue(V value) {
 
 template <> struct FieldCodec<int> {
     static ValueSetter<int> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toInt(v, c)); }
+    static nlohmann::json write(int v) { return v; }
 };
 template <> struct FieldCodec<float> {
     static ValueSetter<float> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toFloat(v, c)); }
+    static nlohmann::json write(float v) { return v; }
 };
 template <> struct FieldCodec<bool> {
     static ValueSetter<bool> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toBool(v, c)); }
+    static nlohmann::json write(bool v) { return v; }
 };
 template <> struct FieldCodec<std::string> {
     static ValueSetter<std::string> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toString(v, c)); }
+    static nlohmann::json write(const std::string& v) { return v; }
 };
 template <> struct FieldCodec<Vec3> {
     static ValueSetter<Vec3> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec3(v, c)); }
+    static nlohmann::json write(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 template <> struct FieldCodec<Vec2> {
     static ValueSetter<Vec2> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toVec2(v, c)); }
+    static nlohmann::json write(Vec2 v) { return {v.x, v.y}; }
 };
 template <> struct FieldCodec<Color> {
     static ValueSetter<Color> compile(const nlohmann::json& v, CompileContext& c) { return plainValue(codec::toColor(v, c)); }
+    static nlohmann::json write(Color v) { return {v.r, v.g, v.b, v.a}; }
 };
 template <> struct FieldCodec<ObjectRef> {
     static ValueSetter<ObjectRef> compile(const nlohmann::json& v, CompileContext& c) {
         int idx = codec::toObjectIndex(v, c);
         return [idx](ObjectRef& f, const Instantiation& in) { f = idx < 0 ? ObjectRef{} : in.object(idx)->ref(); };
     }
+    static nlohmann::json write(ObjectRef v) { return codec::writeObject(v); }
 };
 template <class T> struct FieldCodec<Ref<T>> {
     static bool isA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static ValueSetter<Ref<T>> compile(const nlohmann::json& v, CompileContext& c) {
-        int idx = codec::typedObjectIndex(v, c, &isA, typeid(T).name());
+        static const std::string typeName = readableTypeName<T>();
+        int idx = codec::typedObjectIndex(v, c, &isA, typeName.c_str());
         return [idx](Ref<T>& f, const Instantiation& in) {
             if (idx < 0) { f = {}; return; }
             SceneObject* o = in.object(idx);
             f = Ref<T>(o->ref(), o->get<T>());
         };
     }
+    static nlohmann::json write(const Ref<T>& v) { return codec::writeObject(v.object); }
 };
 template <> struct FieldCodec<Template> {
     static ValueSetter<Template> compile(const nlohmann::json& v, CompileContext& c) {
         if (v.is_null()) return plainValue(Template{});
         return plainValue(c.loadTemplate(codec::toString(v, c)));
     }
+    static nlohmann::json write(const Template& v) { return v ? nlohmann::json(v.name) : nlohmann::json(); }
 };
 template <> struct FieldCodec<Callback> {
     static ValueSetter<Callback> compile(const nlohmann::json& v, CompileContext& c) { return codec::callback(v, c); }
+    static nlohmann::json write(const Callback& v) { return codec::writeCallback(v); }
 };
 template <class Kind> struct FieldCodec<AssetRef<Kind>> {
     static ValueSetter<AssetRef<Kind>> compile(const nlohmann::json& v, CompileContext& c) {
         return plainValue(AssetRef<Kind>{codec::assetName(v, c, Kind::kind)});
     }
+    static nlohmann::json write(const AssetRef<Kind>& v) { return v.name.empty() ? nlohmann::json() : nlohmann::json(v.name); }
 };
 template <class E> struct FieldCodec<std::vector<E>> {
     static ValueSetter<std::vector<E>> compile(const nlohmann::json& v, CompileContext& c) {
@@ -198,7 +232,18 @@ template <class E> struct FieldCodec<std::vector<E>> {
             for (size_t i = 0; i < items.size(); ++i) items[i](f[i], in);
         };
     }
+    static nlohmann::json write(const std::vector<E>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const E& e : v) out.push_back(writeValue(e));
+        return out;
+    }
 };
+
+// A codec may leave out write(): such a field then reads as null.
+template <class V> nlohmann::json writeValue(const V& v) {
+    if constexpr (requires { FieldCodec<V>::write(v); }) return FieldCodec<V>::write(v);
+    else return nullptr;
+}
 
 template <class T>
 class Fields {
@@ -207,12 +252,29 @@ public:
 
     template <class V>
     Fields& field(std::string name, V T::*member) {
-        type_.fields.push_back({std::move(name), [member](const nlohmann::json& v, CompileContext& c) -> Setter {
+        type_.fields.push_back({std::move(name), {},
+                                [member](const nlohmann::json& v, CompileContext& c) -> Setter {
                                     ValueSetter<V> s = FieldCodec<V>::compile(v, c);
                                     return [member, s](Component* comp, const Instantiation& in) {
                                         s(static_cast<T*>(comp)->*member, in);
                                     };
-                                }});
+                                },
+                                [member](const Component* c) { return writeValue(static_cast<const T*>(c)->*member); }});
+        return *this;
+    }
+    // A text that must be one of a fixed set of words (a shape, a pattern, an
+    // alignment, a fill method): the loader refuses any other, naming the file,
+    // the object and the field, and listing the words.
+    template <size_t N>
+    Fields& oneOf(std::string name, std::string T::*member, const char* const (&words)[N]) {
+        std::vector<std::string> list(words, words + N);
+        type_.fields.push_back({std::move(name), list, [member, list](const nlohmann::json& v, CompileContext& c) -> Setter {
+                                    std::string word = codec::toWord(v, c, list);
+                                    return [member, word](Component* comp, const Instantiation&) {
+                                        static_cast<T*>(comp)->*member = word;
+                                    };
+                                },
+                                [member](const Component* c) { return nlohmann::json(static_cast<const T*>(c)->*member); }});
         return *this;
     }
     Fields& action(std::string name, void (T::*fn)()) {
@@ -245,8 +307,17 @@ concept Describable = requires(Fields<T>& f) { T::describe(f); };
 
 class Registry {
 public:
+    // Registers T under `name`. Registering the same class under the same name
+    // again returns the type made the first time (test fixtures register in
+    // every set-up). Another class under a name already taken is a programmer's
+    // mistake that would silently re-route every scene using the name: it stops
+    // the process with a message naming both classes.
     template <class T>
     ComponentType& add(std::string name) {
+        if (auto it = types_.find(name); it != types_.end()) {
+            if (typeid(*it->second->probe) == typeid(T)) return *it->second;
+            nameTaken(name, *it->second->probe, readableTypeName<T>());
+        }
         auto type = std::make_unique<ComponentType>();
         type->name = name;
         type->create = [] { return std::unique_ptr<Component>(new T()); };
@@ -270,6 +341,7 @@ public:
     Component* addTo(SceneObject* object, const ComponentType& type) const;
 
 private:
+    [[noreturn]] static void nameTaken(const std::string& name, const Component& holder, const std::string& newcomer);
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/json/Json.h"
 
@@ -60,6 +61,10 @@ public:
             for (auto& p : pending_) compileComponent(p);
         } catch (const json::exception& e) {
             fail(std::string("malformed value: ") + e.what());
+        } catch (const LoadError&) {
+            throw;
+        } catch (const std::exception& e) {  // whatever a field's reader ran into still names the place
+            fail(std::string("cannot be read: ") + e.what());
         }
         return data_;
     }
@@ -101,16 +106,30 @@ private:
         bool override_;  // values of a placed template: replace what the template wrote
     };
 
-    std::string pathOf(int i) const {
-        std::string p;
-        for (int n = i; n >= 0; n = data_->nodes[n].parent) p = "/" + data_->nodes[n].name + p;
-        return p;
+    // Paths are built once per node, when its name is final: rebuilding them
+    // from the parents at every node made deep files cost the cube of their depth.
+    const std::string& pathOf(int i) const { return paths_[size_t(i)]; }
+
+    // Records path and depth of the nodes from `first` on (a new object, or the
+    // copy of a placed template).
+    void named(size_t first) {
+        for (size_t i = first; i < data_->nodes.size(); ++i) {
+            const int parent = data_->nodes[i].parent;
+            paths_.resize(data_->nodes.size());
+            depths_.resize(data_->nodes.size());
+            paths_[i] = (parent >= 0 ? paths_[size_t(parent)] : std::string()) + "/" + data_->nodes[i].name;
+            children_.emplace(ChildKey{parent, data_->nodes[i].name}, int(i));  // keeps the first of a name
+            depths_[i] = parent >= 0 ? depths_[size_t(parent)] + 1 : 1;
+            if (depths_[i] > kMaxObjectDepth)
+                fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        }
     }
 
+    // The first child of that name, as the engine's own lookup finds it; one
+    // hash lookup, so a file of many references loads in linear time.
     int childNamed(int parent, std::string_view name) const {
-        for (size_t i = parent + 1; i < data_->nodes.size(); ++i)
-            if (data_->nodes[i].parent == parent && data_->nodes[i].name == name) return int(i);
-        return -1;
+        auto it = children_.find(ChildKey{parent, std::string(name)});
+        return it == children_.end() ? -1 : it->second;
     }
 
     // Absolute paths start at the file's top objects; others at the object whose
@@ -141,11 +160,19 @@ private:
         return at;
     }
 
-    static Vec3 vec3(const json& v, Compiler& c, const char* key) {
-        if (v.is_number()) { float s = v.get<float>(); return {s, s, s}; }
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            c.fail(std::string("\"") + key + "\" must be [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    Vec3 vec3(const json& v, const char* key, double limit) {
+        where_.field = key;
+        Vec3 out;
+        if (v.is_number()) {
+            float s = codec::number(v, *this, limit);
+            out = {s, s, s};
+        } else {
+            if (!v.is_array() || v.size() != 3) fail(std::string("\"") + key + "\" must be [x, y, z]");
+            out = {codec::number(v[0], *this, limit), codec::number(v[1], *this, limit),
+                   codec::number(v[2], *this, limit)};
+        }
+        where_.field.clear();
+        return out;
     }
 
     void transform(SceneData::Node& n, const json& o) {
@@ -161,12 +188,12 @@ private:
             if (!o["active"].is_boolean()) fail("\"active\" must be true or false");
             n.active = o["active"].get<bool>();
         }
-        if (o.contains("position")) n.position = vec3(o["position"], *this, "position");
+        if (o.contains("position")) n.position = vec3(o["position"], "position", kMaxCoordinate);
         if (o.contains("rotation")) {
-            Vec3 e = vec3(o["rotation"], *this, "rotation");
+            Vec3 e = vec3(o["rotation"], "rotation", codec::kMaxNumber);
             n.rotation = Quat::euler(e.x, e.y, e.z);
         }
-        if (o.contains("scale")) n.scale = vec3(o["scale"], *this, "scale");
+        if (o.contains("scale")) n.scale = vec3(o["scale"], "scale", kMaxScale);
     }
 
     void structure(const json& o, int parent) {
@@ -204,6 +231,7 @@ private:
             transform(n, o);
             data_->nodes.push_back(std::move(n));
         }
+        named(size_t(index));
         where_.object = pathOf(index);
 
         if (o.contains("components")) {
@@ -262,6 +290,11 @@ private:
         for (auto& [key, value] : p.fields->items()) {
             if (!p.override_ && (key == "type" || key == "enabled")) continue;
             where_.field = key;
+            if (key == "enabled") {  // a placed template switches one of its components on or off
+                if (!value.is_boolean()) fail("\"enabled\" must be true or false");
+                comp.enabled = value.get<bool>();
+                continue;
+            }
             const FieldDesc* f = comp.type->field(key);
             if (!f) fail("unknown field");
             Setter s = f->compile(value, *this);
@@ -276,6 +309,17 @@ private:
     std::string assetDir_;
     std::shared_ptr<SceneData> data_ = std::make_shared<SceneData>();
     std::vector<PendingComponent> pending_;
+    struct ChildKey {
+        int parent;
+        std::string name;
+        bool operator==(const ChildKey&) const = default;
+    };
+    struct ChildKeyHash {
+        size_t operator()(const ChildKey& k) const { return std::hash<std::string>{}(k.name) * 31 + size_t(k.parent); }
+    };
+    std::unordered_map<ChildKey, int, ChildKeyHash> children_;  // (parent, name) -> first such node
+    std::vector<std::string> paths_;  // per node, as pathOf gives it
+    std::vector<int> depths_;         // per node: 1 for a top object
     Where where_;
     int current_ = -1;
     int fileBase_ = 0;
@@ -318,7 +362,11 @@ void clearTemplateCache() { templateCache().clear(); }
 
 std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::string path = assetDir + "/scenes/build.json";
-    JsonResult parsed = parseJson(readFile(path), kSceneJsonLimits);
+    return parseBuildList(readFile(path), path);
+}
+
+std::vector<std::string> parseBuildList(const std::string& text, const std::string& path) {
+    JsonResult parsed = parseJson(text, kSceneJsonLimits);
     if (!parsed.ok()) throw LoadError(path + ": not valid JSON: " + parsed.error);
     const json& doc = parsed.value;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -326,7 +374,11 @@ std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::vector<std::string> out;
     for (auto& s : doc["scenes"]) {
         if (!s.is_string()) throw LoadError(path + ": scene names are texts");
-        out.push_back(s.get<std::string>());
+        std::string name = s.get<std::string>();
+        // The engine loads scenes/NAME.json: no other name could ever load.
+        if (name.empty() || name.find('/') != std::string::npos)
+            throw LoadError(path + ": \"" + name + "\" is not a scene file name");
+        out.push_back(std::move(name));
     }
     return out;
 }
@@ -341,9 +393,9 @@ std::vector<SceneObject*> instantiateData(Engine& engine, const SceneData& data,
         SceneObject* o = engine.createDormant(n.name, p);
         o->setTag(n.tag);
         o->activeSelf_ = n.active;
-        o->localPosition = n.position;
-        o->localRotation = n.rotation;
-        o->localScale = n.scale;
+        o->localPosition_ = n.position;
+        o->localRotation_ = n.rotation;
+        o->localScale_ = n.scale;
         if (n.parent < 0 && pose && firstRoot) {
             o->setPosition(pose->position);
             o->setRotation(pose->rotation);

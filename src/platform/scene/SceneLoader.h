@@ -9,6 +9,7 @@
 // or a placed template with overrides:
 //   { "template": "LevelIcon", "name": "Level3", "position": [...],
 //     "set": { "": { "LevelIcon": { "level": 3 } }, "Label": { "Text": { "text": "3" } } },
+//     (a component's "enabled" can be set there too: { "": { "Rigidbody": { "enabled": false } } })
 //     "components": [...], "children": [...] }
 // References name objects by path: "/Canvas/Levels/Level3" from the top of the
 // file (in a template file, the template itself is the one top object), "." for
@@ -31,6 +32,10 @@ namespace mecha {
 // Objects nest at most this many levels deep, counting the objects of placed
 // templates (a scene's top objects are level 1).
 constexpr int kMaxObjectDepth = 32;
+// Positions are within this many metres (or interface pixels) of their parent;
+// scales within +-kMaxScale. Other numbers obey codec::kMaxNumber.
+constexpr double kMaxCoordinate = 1e5;
+constexpr double kMaxScale = 1e4;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -70,6 +75,8 @@ Template loadTemplate(const std::string& assetDir, const std::string& name);
 void clearTemplateCache();
 // The build list: assetDir/scenes/build.json, { "scenes": ["MainMenu", ...] }.
 std::vector<std::string> loadBuildList(const std::string& assetDir);
+// The same from its text; fileName starts the messages. Throws LoadError.
+std::vector<std::string> parseBuildList(const std::string& text, const std::string& fileName);
 
 // Creates the objects of `data` dormant (roots under `parent`, the first root at
 // the given pose when `pose` is set), fills their fields and returns them in

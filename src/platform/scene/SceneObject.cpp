@@ -88,6 +88,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markWorldStale();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -96,25 +97,45 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent_ && parent_->destroying_ && engine_) engine_->destroy(this);  // it goes with its new parent
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition;
-    return parent_->transformPoint(localPosition);
+void SceneObject::markWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (auto* c : children_) c->markWorldStale();
+}
+
+void SceneObject::refreshWorld() const {
+    if (!parent_) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldTransform& p = parent_->world();
+        world_.position = p.rotation.rotate(mecha::scale(localPosition_, p.scale)) + p.position;
+        world_.rotation = (p.rotation * localRotation_).normalized();
+        world_.scale = mecha::scale(p.scale, localScale_);
+    }
+    worldStale_ = false;
+}
+
+void SceneObject::setLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    markWorldStale();
+}
+
+void SceneObject::setLocalRotation(Quat local) {
+    localRotation_ = local;
+    markWorldStale();
+}
+
+void SceneObject::setLocalScale(Vec3 local) {
+    localScale_ = local;
+    markWorldStale();
 }
 
 void SceneObject::setPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
-
-Quat SceneObject::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation).normalized() : localRotation;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world;
-}
-
-Vec3 SceneObject::lossyScale() const {
-    return parent_ ? mecha::scale(parent_->lossyScale(), localScale) : localScale;
+    setLocalRotation(parent_ ? (parent_->rotation().conjugate() * world).normalized() : world);
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {

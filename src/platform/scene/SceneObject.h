@@ -50,15 +50,23 @@ public:
     // keepWorld: keep the world position and rotation (local ones change).
     void setParent(SceneObject* parent, bool keepWorld = true);
 
-    // Transform. Local values are relative to the parent.
-    Vec3 localPosition{};
-    Quat localRotation{};
-    Vec3 localScale{1, 1, 1};
-    Vec3 position() const;
+    // Transform. Local values are relative to the parent. The world values are
+    // cached: a change to a local value (or to the parent) marks this object and
+    // its subtree stale, and the next read recomputes from the nearest fresh
+    // ancestor. Reading a world value of an unchanged object costs the same at
+    // any depth, which is what gathering thousands of static city meshes needs.
+    // These are the simulated values; nothing drawn-only is ever written here.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 local);
+    void setLocalRotation(Quat local);
+    void setLocalScale(Vec3 local);
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
@@ -121,10 +129,29 @@ private:
     }
     void refreshActive(bool parentActive);
 
+    struct WorldTransform {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldTransform& world() const {
+        if (worldStale_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
+    void markWorldStale();
+
     Engine* engine_ = nullptr;
     ObjectRef self_;
     std::string name_;
     std::string tag_ = "Untagged";
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    // Stale implies every descendant is stale too, so marking stops at the
+    // first object already marked.
+    mutable WorldTransform world_;
+    mutable bool worldStale_ = true;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

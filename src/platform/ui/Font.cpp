@@ -48,13 +48,14 @@ std::string fontconfigMatch() {
 
 std::string Font::locate() {
     if (const char* env = std::getenv("MECHA_FONT"); env && *env) {
-        if (std::filesystem::exists(env)) return env;
+        std::error_code ec;
+        if (std::filesystem::exists(env, ec)) return env;
         throw FontError(std::string("MECHA_FONT names ") + env + ", which does not exist");
     }
     if (std::string f = fontconfigMatch(); !f.empty()) return f;
     for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
                           "/system/fonts/NotoSansCJK-Regular.ttc"})
-        if (std::filesystem::exists(p)) return p;
+        if (std::error_code ec; std::filesystem::exists(p, ec)) return p;
     throw FontError(
         "no font covering Chinese was found: fontconfig offered none for zh-cn and "
         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc is missing (install fonts-wqy-microhei, or set MECHA_FONT)");

@@ -70,9 +70,9 @@ ElementRect childRect(const ElementRect& parent, const SceneObject& object, cons
     // An animation controller moves interface elements through the object's own
     // transform (position in canvas units, rotation about z, scale), on top of the
     // rectangle's layout; position and rotation stay zero unless something animates them.
-    Vec2 localScale{object.localScale.x, object.localScale.y};
-    Vec2 offset{object.localPosition.x, object.localPosition.y};
-    float spin = object.localRotation == Quat{} ? 0.0f : object.localRotation.eulerDegrees().z;
+    Vec2 localScale{object.localScale().x, object.localScale().y};
+    Vec2 offset{object.localPosition().x, object.localPosition().y};
+    float spin = object.localRotation() == Quat{} ? 0.0f : object.localRotation().eulerDegrees().z;
     Vec2 psize = parent.size();
     Vec2 aMin{parent.min.x + rt.anchorMin.x * psize.x, parent.min.y + rt.anchorMin.y * psize.y};
     Vec2 aMax{parent.min.x + rt.anchorMax.x * psize.x, parent.min.y + rt.anchorMax.y * psize.y};

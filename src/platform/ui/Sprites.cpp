@@ -144,13 +144,81 @@ void drawBuiltIns() {
             }
         return b;
     }());
+    // Icons of the level's interface.
+    add("wheel", drawSdf(128, [](float x, float y) {
+        float rim = std::fabs(circle(x, y, 0.84f)) - 0.12f;
+        float hub = circle(x, y, 0.2f);
+        float spokes = std::min(segment(x, y, -0.8f, 0.05f, 0.8f, 0.05f, 0.09f), segment(x, y, 0, 0, 0, -0.8f, 0.09f));
+        return std::min(rim, std::min(hub, spokes));
+    }));
+    add("home", drawSdf(128, [](float x, float y) {
+        const float vx[3] = {-0.85f, 0, 0.85f}, vy[3] = {0.05f, 0.8f, 0.05f};
+        float roof = polygon(x, y, vx, vy, 3);
+        float walls = box(x, y + 0.4f, 0.55f, 0.45f);
+        float door = box(x, y + 0.6f, 0.16f, 0.26f);
+        return std::max(std::min(roof, walls), -door);
+    }));
+    add("restart", drawSdf(128, [](float x, float y) {
+        float a = std::atan2(y, x);
+        float arc = std::fabs(circle(x, y, 0.62f)) - 0.13f;
+        if (a > 0.9f && a < 1.75f) arc = 1e3f;  // the gap where the arrow head sits
+        const float vx[3] = {0.05f, 0.6f, 0.1f}, vy[3] = {0.95f, 0.6f, 0.25f};
+        return std::min(arc, polygon(x, y, vx, vy, 3));
+    }));
+    add("clock", drawSdf(128, [](float x, float y) {
+        float face = std::fabs(circle(x, y, 0.8f)) - 0.11f;
+        float hands = std::min(segment(x, y, 0, 0, 0, 0.5f, 0.08f), segment(x, y, 0, 0, 0.38f, -0.12f, 0.08f));
+        return std::min(face, hands);
+    }));
+    add("car", drawSdf(128, [](float x, float y) {
+        float body = box(x, y + 0.02f, 0.88f, 0.24f) - 0.06f;
+        float cabin = box(x + 0.05f, y - 0.32f, 0.42f, 0.18f) - 0.06f;
+        // Wheels stand out from the body with a thin gap around them.
+        float wheels = std::min(circle(x + 0.5f, y + 0.3f, 0.2f), circle(x - 0.5f, y + 0.3f, 0.2f));
+        return std::min(std::max(std::min(body, cabin), -(wheels - 0.07f)), wheels);
+    }));
+    add("robot", drawSdf(128, [](float x, float y) {
+        float head = box(x, y - 0.6f, 0.22f, 0.2f) - 0.03f;
+        float torso = box(x, y - 0.02f, 0.42f, 0.34f) - 0.04f;
+        float arms = std::min(box(x - 0.62f, y + 0.05f, 0.12f, 0.34f), box(x + 0.62f, y + 0.05f, 0.12f, 0.34f));
+        float legs = std::min(box(x - 0.22f, y + 0.66f, 0.13f, 0.3f), box(x + 0.22f, y + 0.66f, 0.13f, 0.3f));
+        return std::min(std::min(head, torso), std::min(arms, legs));
+    }));
+    add("fist", drawSdf(128, [](float x, float y) {
+        float knuckles = box(x + 0.05f, y - 0.2f, 0.55f, 0.32f) - 0.12f;
+        float thumb = box(x + 0.1f, y + 0.28f, 0.38f, 0.12f) - 0.08f;
+        float wrist = box(x + 0.05f, y + 0.62f, 0.3f, 0.2f);
+        return std::min(knuckles, std::min(thumb, wrist));
+    }));
+    add("boost", drawSdf(128, [](float x, float y) {
+        const float ax[3] = {-0.7f, 0.05f, -0.7f}, ay[3] = {0.7f, 0, -0.7f};
+        const float bx[3] = {-0.05f, 0.7f, -0.05f}, by[3] = {0.7f, 0, -0.7f};
+        return std::min(polygon(x, y, ax, ay, 3), polygon(x, y, bx, by, 3));
+    }));
+    add("pedal", drawSdf(128, [](float x, float y) {
+        float plate = box(x, y, 0.42f, 0.78f) - 0.12f;
+        float ribs = 1e3f;
+        for (int i = -2; i <= 2; ++i) ribs = std::min(ribs, box(x, y - 0.26f * float(i), 0.3f, 0.045f));
+        return std::max(plate, -ribs);
+    }));
+}
+
+// A sprite's file is sprites/NAME.png (.jpg, .jpeg) and nowhere else: a name
+// that would climb out of the folder names no file. Never throws: a name too
+// long for the file system is simply not there.
+bool spriteFile(const std::string& name, const char* ext, std::string& path) {
+    if (name.empty() || name[0] == '.' || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
+    path = engine().assetDir() + "/sprites/" + name + ext;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 bool loadFromFile(const std::string& name) {
     if (failed().count(name) || !Engine::exists()) return false;
     for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-        std::string path = engine().assetDir() + "/sprites/" + name + ext;
-        if (!std::filesystem::exists(path)) continue;
+        std::string path;
+        if (!spriteFile(name, ext, path)) continue;
         Bitmap b;
         std::string error;
         if (loadImageFile(path, b, error) && addSprite(name, b)) return true;
@@ -172,6 +240,17 @@ bool addSprite(const std::string& name, const Bitmap& picture, float border) {
     return true;
 }
 
+std::string addPicture(const Bitmap& picture) {
+    static unsigned next = 0;
+    std::string name = "picture/" + std::to_string(next++);
+    if (picture.empty() || !addSprite(name, picture)) {
+        logError("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                 ": no room left in the interface atlas");
+        return {};
+    }
+    return name;
+}
+
 const Sprite* findSprite(const std::string& name) {
     auto& t = table();
     if (auto it = t.find(name); it != t.end()) return &it->second;
@@ -182,8 +261,9 @@ const Sprite* findSprite(const std::string& name) {
 bool spriteExists(const std::string& name) {
     if (table().count(name)) return true;
     if (!Engine::exists()) return false;
+    std::string path;
     for (const char* ext : {".png", ".jpg", ".jpeg"})
-        if (std::filesystem::exists(engine().assetDir() + "/sprites/" + name + ext)) return true;
+        if (spriteFile(name, ext, path)) return true;
     return false;
 }
 

@@ -22,6 +22,10 @@ struct Sprite {
 void registerSprites();
 // Adds (or replaces) a sprite from a picture. False when the atlas is full.
 bool addSprite(const std::string& name, const Bitmap& picture, float border = 0);
+// A picture made at run time (a download) as a sprite of its own, under a new
+// name ("picture/N") that stays valid for the run. Empty, with a log line,
+// when the atlas is full.
+std::string addPicture(const Bitmap& picture);
 // nullptr when there is no such sprite (or its file cannot be decoded, logged once).
 const Sprite* findSprite(const std::string& name);
 bool spriteExists(const std::string& name);

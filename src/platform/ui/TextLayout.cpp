@@ -3,35 +3,54 @@
 namespace mecha::ui {
 
 std::vector<uint32_t> decodeUtf8(std::string_view s) {
+    // Unicode's table of well-formed sequences (3-7): the lead byte fixes the
+    // length and the range of the second byte, which is what rules out long
+    // forms of short characters (they would smuggle line breaks and NULs past
+    // the checks on the plain ones), halves of UTF-16 pairs and values past
+    // U+10FFFF; later bytes are 80..BF. A sequence that goes wrong replaces
+    // the bytes read so far (its maximal subpart) with one U+FFFD and decoding
+    // resumes at the byte that broke it, as Unicode recommends.
     std::vector<uint32_t> out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + n >= s.size() + (n == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
             ++i;
             continue;
         }
-        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
-        bool ok = true;
-        for (int k = 1; k <= n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+        int more;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { more = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            cp = c & 0x0F;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            cp = c & 0x07;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            out.push_back(0xFFFD);  // a continuation byte or a lead byte no sequence starts with
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        for (int k = 0; k < more; ++k, ++j) {
+            if (j >= n) break;
+            const unsigned char cc = static_cast<unsigned char>(s[j]);
+            if (cc < lo || cc > hi) break;
             cp = (cp << 6) | (cc & 0x3F);
+            lo = 0x80;
+            hi = 0xBF;
         }
-        // A long form of a short character would smuggle in line breaks and
-        // NULs past the checks on the plain ones; halves of UTF-16 pairs and
-        // values past U+10FFFF are no characters at all.
-        static constexpr uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kShortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += n + 1;
+        if (j - i == size_t(more) + 1) out.push_back(cp);
+        else out.push_back(0xFFFD);
+        i = j;
     }
     return out;
 }

@@ -63,8 +63,10 @@ public:
     enum class Fill { None, Horizontal, Vertical, Radial };
     SpriteRef sprite;          // empty: a solid rectangle
     // simple | sliced (nine-slice by the sprite's border) | filled. Not "type": scene files use that key for the component.
+    static constexpr const char* kImageTypes[] = {"simple", "sliced", "filled"};
     std::string imageType = "simple";
-    std::string fillMethod = "horizontal";  // horizontal | vertical | radial (used when type is filled)
+    static constexpr const char* kFillMethods[] = {"horizontal", "vertical", "radial"};  // used when filled
+    std::string fillMethod = "horizontal";
     float fillAmount = 1;      // [0, 1]
     bool fillClockwise = true;  // radial: from the top, clockwise
     bool preserveAspect = false;
@@ -75,8 +77,8 @@ public:
         f.field<Color>("color", &Image::color)
             .field<bool>("raycastTarget", &Image::raycastTarget)
             .field("sprite", &Image::sprite)
-            .field("imageType", &Image::imageType)
-            .field("fillMethod", &Image::fillMethod)
+            .oneOf("imageType", &Image::imageType, kImageTypes)
+            .oneOf("fillMethod", &Image::fillMethod, kFillMethods)
             .field("fillAmount", &Image::fillAmount)
             .field("fillClockwise", &Image::fillClockwise)
             .field("preserveAspect", &Image::preserveAspect);
@@ -87,8 +89,9 @@ class Text final : public Graphic {
 public:
     std::string text;  // UTF-8
     int fontSize = 32;  // canvas units
-    // upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight,
-    // lowerLeft, lowerCenter, lowerRight
+    static constexpr const char* kAlignments[] = {"upperLeft",  "upperCenter",  "upperRight",
+                                                  "middleLeft", "middleCenter", "middleRight",
+                                                  "lowerLeft",  "lowerCenter",  "lowerRight"};
     std::string alignment = "middleCenter";
     bool wrap = true;  // break lines at the rectangle's width
     float lineSpacing = 1;
@@ -97,7 +100,7 @@ public:
         f.field("text", &Text::text)
             .field("fontSize", &Text::fontSize)
             .field<Color>("color", &Text::color)
-            .field("alignment", &Text::alignment)
+            .oneOf("alignment", &Text::alignment, kAlignments)
             .field("wrap", &Text::wrap)
             .field("lineSpacing", &Text::lineSpacing)
             .field<bool>("raycastTarget", &Text::raycastTarget);

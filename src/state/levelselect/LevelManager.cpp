@@ -57,7 +57,9 @@ Sequence LevelManager::navigate() {
 }
 
 void LevelManager::LevelCompleted() {
-    prefs().setInt(keys::levelFlag(prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect)), 1);
+    // The level scene plays level 1 when no level was chosen; the win marks that
+    // level, not a "Level0" that no screen reads.
+    prefs().setInt(keys::levelFlag(prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel)), 1);
 }
 
 void LevelManager::Reset() {

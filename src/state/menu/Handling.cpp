@@ -20,7 +20,18 @@ void replay(ObjectRef o) {
 }
 }  // namespace
 
-void Handling::start() { nativeHost().keepScreenOn(); }
+void Handling::start() {
+    nativeHost().keepScreenOn();
+    // The listener volume outlives the menu; a menu entered again while muted
+    // shows the muted icon and unmutes on the next press.
+    showSound(audio::listenerVolume() > 0);
+}
+
+void Handling::showSound(bool on) {
+    vloume = on;
+    show(VolumeOn, on);
+    show(VolumeOff, !on);
+}
 
 void Handling::lateUpdate() {
     ui::Image* bar = loading_img.get();
@@ -64,16 +75,9 @@ void Handling::hide_CP_Pannel() {
 }
 
 void Handling::VolumeHandler() {
-    if (vloume) {
-        show(VolumeOff, true);
-        show(VolumeOn, false);
-        audio::setListenerVolume(0);
-    } else {
-        show(VolumeOn, true);
-        show(VolumeOff, false);
-        audio::setListenerVolume(1);
-    }
-    vloume = !vloume;
+    const bool on = audio::listenerVolume() == 0;
+    audio::setListenerVolume(on ? 1.0f : 0.0f);
+    showSound(on);
 }
 
 void Handling::check_inter() {

@@ -12,7 +12,9 @@ class Handling final : public Component {
 public:
     ObjectRef rate_exit_canvas;
     ObjectRef exit_canvas;
-    bool vloume = true;  // true: the next press mutes; true whenever the menu loads
+    // true: the sound is on and the next press mutes. Follows the listener volume
+    // (set at start and by each press), so the icon is right on every visit.
+    bool vloume = true;
     ObjectRef VolumeOn;
     ObjectRef VolumeOff;
     ObjectRef CP_Pannel;
@@ -67,6 +69,9 @@ public:
             .action("check_inter", &Handling::check_inter)
             .action("share", &Handling::share);
     }
+
+private:
+    void showSound(bool on);
 };
 
 }  // namespace mecha

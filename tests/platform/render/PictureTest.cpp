@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/GameComponents.h"
+#include "platform/host/Runtime.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
 #include "../ui/UiScene.h"
@@ -41,19 +43,24 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
-    Bitmap shoot(Engine& engine, int frames) {
-        PresentationOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.vsync = false;
-        o.audio = false;
+    // The game in a 640x360 window, with an inline interface scene when given one.
+    std::unique_ptr<Runtime> window(const std::string& assetDir = "/nonexistent", const char* objectsJson = nullptr) {
+        RuntimeOptions ro;
+        ro.assetDir = assetDir;
+        ro.registerGameTypes = registerAllComponents;
+        ro.presentation = {.headless = false, .width = 640, .height = 360, .vsync = false, .audio = false};
         std::string error;
-        auto p = Presentation::create(engine, o, error);
-        EXPECT_TRUE(p) << error;
+        auto rt = Runtime::create(std::move(ro), error);
+        EXPECT_TRUE(rt) << error;
+        if (rt && objectsJson) UiScene::place(rt->engine(), objectsJson);
+        return rt;
+    }
+    Bitmap shoot(Runtime* rt, int frames) {
+        Presentation* p = rt ? &rt->presentation() : nullptr;
         Bitmap b;
         if (!p) return b;
         for (int i = 0; i < frames; ++i) {
-            engine.frame(1.0f / 60);
+            rt->frame(1.0f / 60);
             if (i + 1 < frames) p->present();
         }
         EXPECT_TRUE(p->capture(b));
@@ -69,7 +76,7 @@ protected:
 
 TEST_F(Picture, MenuScreenShowsItsPanelsButtonsAndText) {
     // Canvas reference 1280 x 720 drawn at 640 x 360: everything at half size.
-    UiScene s(R"([{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+    auto rt = window("/nonexistent", R"([{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                          {"type": "Image", "color": [0.1, 0.15, 0.3, 1]}]},
         {"name": "Title", "components": [{"type": "RectTransform", "anchoredPosition": [0, 220], "sizeDelta": [900, 120]},
@@ -81,9 +88,8 @@ TEST_F(Picture, MenuScreenShowsItsPanelsButtonsAndText) {
                                                         {"type": "Text", "text": "开始", "fontSize": 48}]}]},
         {"name": "Shop", "components": [{"type": "RectTransform", "anchoredPosition": [200, -100], "sizeDelta": [300, 120]},
                                          {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.2, 0.8, 0.4, 1]},
-                                         {"type": "Button", "interactable": false}]}]}])",
-              640, 360);
-    Bitmap b = shoot(s.engine(), 2);
+                                         {"type": "Button", "interactable": false}]}]}])");
+    Bitmap b = shoot(rt.get(), 2);
     ASSERT_EQ(b.width, 640);
     EXPECT_GT(distinctColours(b), 20u);  // anti-aliased text and rounded corners, not flat fills
     expectNear(pixel(b, 5, 5), {26, 38, 77}, 3, "background");
@@ -108,16 +114,15 @@ TEST_F(Picture, MenuScreenShowsItsPanelsButtonsAndText) {
 
 TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
     // A red box on green ground under a sun from the upper left, seen from the front.
-    UiScene s(R"([
+    auto rt = window("/nonexistent", R"([
         {"name": "Settings", "components": [{"type": "RenderSettings", "fog": false, "skyTop": [0.2, 0.4, 0.9, 1],
                                               "skyHorizon": [0.5, 0.7, 1, 1]}]},
         {"name": "Sun", "rotation": [50, 60, 0], "components": [{"type": "DirectionalLight", "shadowDistance": 40}]},
         {"name": "Eye", "position": [0, 4, -12], "rotation": [12, 0, 0], "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "Ground", "scale": [4, 1, 4], "components": [{"type": "MeshRenderer", "shape": "plane", "color": [0.2, 0.7, 0.2, 1], "shininess": 0}]},
         {"name": "Box", "position": [0, 1.5, 0], "scale": [3, 3, 3],
-         "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.9, 0.1, 0.1, 1]}]}])",
-              640, 360);
-    Bitmap b = shoot(s.engine(), 2);
+         "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.9, 0.1, 0.1, 1]}]}])");
+    Bitmap b = shoot(rt.get(), 2);
     ASSERT_EQ(b.width, 640);
     EXPECT_GT(distinctColours(b), 50u);
     Rgb sky = pixel(b, 320, 5), box = pixel(b, 320, 200), ground = pixel(b, 60, 330);
@@ -135,10 +140,10 @@ TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
 }
 
 TEST_F(Picture, DemoSceneIsARichPicture) {
-    registerAllComponents();
-    Engine engine(MECHA_ASSET_DIR);
-    ASSERT_TRUE(engine.loadSceneNow("RenderTest")) << engine.fatalError();
-    Bitmap b = shoot(engine, 2);
+    auto rt = window(MECHA_ASSET_DIR);
+    ASSERT_TRUE(rt);
+    ASSERT_TRUE(rt->engine().loadSceneNow("RenderTest")) << rt->engine().fatalError();
+    Bitmap b = shoot(rt.get(), 2);
     ASSERT_EQ(b.width, 640);
     EXPECT_GT(distinctColours(b), 1000u);
 }

@@ -54,7 +54,8 @@ TEST(Text, WrapsChineseAnywhereAndLatinAtSpacesAndAligns) {
 
 TEST(Text, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("a机"), (std::vector<uint32_t>{'a', 0x673A}));
-    EXPECT_EQ(decodeUtf8("\xE6\x9C"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+    // A sequence cut short after valid bytes is one maximal subpart: one U+FFFD.
+    EXPECT_EQ(decodeUtf8("\xE6\x9C"), (std::vector<uint32_t>{0xFFFD}));
     // Long forms of short characters (a hidden line break, a NUL), UTF-16
     // halves and values past U+10FFFF are not characters either.
     struct Case {
@@ -67,6 +68,14 @@ TEST(Text, Utf8DecodingReplacesBrokenBytes) {
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
         {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
         {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"\xE2\x82\x41", {0xFFFD, 'A'}},
+        {"\xEF\xBF", {0xFFFD}},
+        {"\xF0\x9F\x98", {0xFFFD}},
+        {"\xF0\x9F\x98\xC3\xA9", {0xFFFD, 0xE9}},
+        {"\xFF\xFE\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+        // Unicode's own example of maximal subparts (table 3-8).
+        {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+         {0x61, 0xFFFD, 0xFFFD, 0xFFFD, 0x62, 0xFFFD, 0x63, 0xFFFD, 0xFFFD, 0x64}},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.cps) << c.bytes;
 }

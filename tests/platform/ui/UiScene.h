@@ -1,5 +1,7 @@
 #pragma once
-// A headless engine holding one interface scene written inline as JSON.
+// A bare engine (no facilities) holding one interface scene written inline as
+// JSON; tests drive input and layout themselves. place() puts the same kind of
+// inline scene into a runtime's engine (picture tests).
 #include <memory>
 #include <string>
 
@@ -16,8 +18,11 @@ public:
         registerAllComponents();
         ui::setScreenSize(width, height);
         engine_ = std::make_unique<Engine>("/nonexistent");
+        place(*engine_, objectsJson);
+    }
+    static void place(Engine& engine, const std::string& objectsJson) {
         auto data = compileSceneText("/nonexistent", "inline.json", "{\"objects\": " + objectsJson + "}", false);
-        engine_->bringToLife(instantiateData(*engine_, *data, nullptr, nullptr));
+        engine.bringToLife(instantiateData(engine, *data, nullptr, nullptr));
     }
     ~UiScene() { ui::setScreenSize(1280, 720); }
     Engine& engine() { return *engine_; }

@@ -1,4 +1,4 @@
-#include "platform/physics/LibraryClock.h"
+#include "platform/time/LibraryClock.h"
 
 namespace mecha::libclock {
 

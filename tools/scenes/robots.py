@@ -1,17 +1,15 @@
-#!/usr/bin/env python3
 """Writes the three robots of the shop as templates, in the shop's order:
-assets/prefabs/robots/{Blaze,Thunder,Titan}.json (the robot's body: named
+prefabs/robots/{Blaze,Thunder,Titan}.json (the robot's body: named
 parts, its animation states and its stats) and {Blaze,Thunder,Titan}Car.json
 (its car form's body). Bodies carry no physics: the shop shows them on a
 stage as they are, the level scene puts them inside its hero and car objects.
 
 Every part that a fold into the car moves hangs under a named joint
 ("Body/ArmL", "Body/LegR/Shin" ...), so an animation can move, turn and scale
-it. Rerun after changing a robot; the output is committed."""
-import json
-import os
+it. Written by tools/make_scenes.py."""
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "robots")
+
+from .robot_folds import fold_states
 
 
 def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.4, emission=0.0, shadows=True):
@@ -244,21 +242,6 @@ def animator(hip):
             {"part": AR, "keys": [{"t": 0, "rot": [0, 0, 150]}, {"t": 0.5, "rot": [0, 0, 170]}, {"t": 1.0, "rot": [0, 0, 150]}]},
             {"part": FL, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.5, "rot": [0, 0, -30]}, {"t": 1.0, "rot": [0, 0, 0]}]},
             {"part": FR, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.5, "rot": [0, 0, 30]}, {"t": 1.0, "rot": [0, 0, 0]}]}]},
-        # The fold and the unfold: a crouch into a low, wide pose and back.
-        # The hero abilities give these their full car-shaped folds.
-        {"name": "transform_down", "length": 0.9, "loop": False, "tracks": [
-            {"part": B, "keys": [{"t": 0, "pos": [0, h, 0], "rot": [0, 0, 0]}, {"t": 0.9, "pos": [0, h * 0.45, 0], "rot": [80, 0, 0]}]},
-            {"part": AL, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.9, "rot": [-90, 0, -20]}]},
-            {"part": AR, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.9, "rot": [-90, 0, 20]}]},
-            {"part": LL, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.9, "rot": [-80, 0, 0]}]},
-            {"part": LR, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.9, "rot": [-80, 0, 0]}]},
-            {"part": "Body/Head", "keys": [{"t": 0, "pos": [0, 0.95 * 1.0, 0]}, {"t": 0.9, "pos": [0, 0.55, 0]}]}]},
-        {"name": "transform_up", "length": 0.7, "loop": False, "next": "Idle", "fade": 0.1, "tracks": [
-            {"part": B, "keys": [{"t": 0, "pos": [0, h * 0.45, 0], "rot": [80, 0, 0]}, {"t": 0.7, "pos": [0, h, 0], "rot": [0, 0, 0]}]},
-            {"part": AL, "keys": [{"t": 0, "rot": [-90, 0, -20]}, {"t": 0.7, "rot": [0, 0, 0]}]},
-            {"part": AR, "keys": [{"t": 0, "rot": [-90, 0, 20]}, {"t": 0.7, "rot": [0, 0, 0]}]},
-            {"part": LL, "keys": [{"t": 0, "rot": [-80, 0, 0]}, {"t": 0.7, "rot": [0, 0, 0]}]},
-            {"part": LR, "keys": [{"t": 0, "rot": [-80, 0, 0]}, {"t": 0.7, "rot": [0, 0, 0]}]}]},
     ]
     return {"type": "Animator", "defaultState": "Idle", "states": states}
 
@@ -274,12 +257,7 @@ def robot(r):
         if o["name"] == "Head":
             head_y = o["position"][1]
     anim = animator(hip)
-    # transform_down drops the head by the same amount whatever the build.
-    for st in anim["states"]:
-        for t in st["tracks"]:
-            if t["part"] == "Body/Head" and st["name"] == "transform_down":
-                t["keys"][0]["pos"] = [0, head_y, 0]
-                t["keys"][1]["pos"] = [0, head_y - 0.4, 0]
+    anim["states"] += fold_states(hip, head_y)
     stats = dict(r["stats"])
     return {"name": r["name"], "scale": [s, s, s],
             "components": [anim, {"type": "RobotStats", **stats}],
@@ -332,18 +310,10 @@ def car(r):
     return {"name": r["name"] + "Car", "children": parts}
 
 
-def write(path, doc):
-    with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def main():
-    os.makedirs(ROOT, exist_ok=True)
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    out = []
     for r in ROBOTS:
-        write(r["name"] + ".json", robot(r))
-        write(r["name"] + "Car.json", car(r))
-
-
-if __name__ == "__main__":
-    main()
+        out.append((f"prefabs/robots/{r['name']}.json", lambda r=r: robot(r)))
+        out.append((f"prefabs/robots/{r['name']}Car.json", lambda r=r: car(r)))
+    return out

@@ -1,4 +1,4 @@
-#include "platform/scene/PlatformComponents.h"
+#include "platform/host/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
@@ -14,12 +14,16 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/ActiveSwitch.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
 
 void registerPlatformComponents() {
+    static bool done = false;  // the registry keeps them for the process
+    if (done) return;
+    done = true;
     Registry& r = registry();
     r.add<ui::Canvas>("Canvas");
     r.add<ui::RectTransform>("RectTransform");
@@ -29,6 +33,7 @@ void registerPlatformComponents() {
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
     r.add<ui::ActiveSwitch>("ActiveSwitch");
+    r.add<ui::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");
     r.add<MeshRenderer>("MeshRenderer");

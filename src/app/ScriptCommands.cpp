@@ -1,0 +1,248 @@
+// Scenario commands that drive input across frames and read the world: fields
+// by their description, process-wide statics, objects by name and path, the
+// log, opened links, sound and quitting. See docs/scenario-scripts.md.
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptRunner.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/FieldAccess.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/ui/Layout.h"
+
+namespace mecha {
+namespace {
+
+using json = nlohmann::json;
+using Args = const std::vector<std::string>&;
+
+[[noreturn]] void bad(const std::string& message) { throw std::invalid_argument(message); }
+
+bool wholeNumber(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool number(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// Seconds of 1/60 s frames, at least one frame; refused when no frame count holds it.
+int framesFor(const std::string& command, const std::string& seconds) {
+    double s;
+    if (!number(seconds, s) || s < 0 || !(s / Harness::kFrameTime < double(INT_MAX)))
+        bad(command + " takes seconds, found \"" + seconds + "\"");
+    return std::max(1, int(s / Harness::kFrameTime + 0.5));
+}
+
+bool closeEnough(double a, double b) { return std::abs(a - b) <= 1e-4 * std::max({1.0, std::abs(a), std::abs(b)}); }
+
+// Same value, numbers compared with a small tolerance (floats read back from a
+// field are rarely the decimal the script wrote).
+bool sameValue(const json& a, const json& b) {
+    if (a.is_number() && b.is_number()) return closeEnough(a.get<double>(), b.get<double>());
+    if (a.type() != b.type()) return false;
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto& [k, v] : a.items())
+            if (!b.contains(k) || !sameValue(v, b[k])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+const char* kindOf(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "empty";
+        case json::value_t::boolean: return "true or false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a text";
+        case json::value_t::array: return "a list";
+        default: return "an object";
+    }
+}
+
+// What a script wrote, as a scene file would write it: a text field takes the
+// words as they stand (or quoted); anything else is read as JSON (12, true,
+// [1, 2, 3], null, "/Canvas/Play"), and a bare word that is not JSON is a text.
+// null alone is the empty value of any field.
+json scriptValue(const std::string& text, bool quoted, const json& current) {
+    if (quoted) return text;
+    if (text == "null") return nullptr;  // an empty reference; the word itself is written "null"
+    if (current.is_string()) return text;
+    json v = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return v.is_discarded() ? json(text) : v;
+}
+
+struct FieldTarget {
+    Component* component = nullptr;
+    std::string field, error;
+};
+
+// "PATH" and "Component.field" to the live component, or why not.
+FieldTarget fieldTarget(Harness& h, const std::string& path, const std::string& spec) {
+    FieldTarget t;
+    size_t dot = spec.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
+        bad("a field is written Component.field, found \"" + spec + "\"");
+    std::string type = spec.substr(0, dot);
+    t.field = spec.substr(dot + 1);
+    SceneObject* o = h.find(path);
+    if (!o || o->destroying()) t.error = "no such object";
+    else if (!(t.component = findComponent(*o, type))) t.error = "no " + type + " on " + path;
+    return t;
+}
+
+}  // namespace
+
+void ScriptRunner::addInputCommands() {
+    addCommand("hold", 2, 2, false, [](ScriptRunner& r, Args a) {
+        Key k;
+        if (!keyFromName(a[0], k)) return r.expect(false, "key " + a[0] + " to be held", "an unknown key");
+        const int n = framesFor("hold", a[1]);
+        input().push(InputEvent::keyDown(k));
+        r.harness().frames(n);
+        input().push(InputEvent::keyUp(k));
+        r.harness().frames(1);
+        r.expect(true, "", "");
+    });
+    // A finger put down at the element's centre, moved evenly by (DX, DY) screen
+    // pixels (y up) over the time, then lifted: a joystick or a camera drag.
+    addCommand("drag", 4, 4, false, [](ScriptRunner& r, Args a) {
+        double dx, dy;
+        if (!number(a[1], dx) || !number(a[2], dy)) bad("drag takes pixels DX DY, found \"" + a[1] + " " + a[2] + "\"");
+        const int n = framesFor("drag", a[3]);
+        SceneObject* o = r.harness().find(a[0]);
+        ui::ElementRect rect;
+        if (!o || !o->activeInHierarchy()) return r.expect(false, "a drag on " + a[0], o ? "an inactive object" : "no such object");
+        if (!ui::computeRect(*o, rect)) return r.expect(false, "a drag on " + a[0], "an object under no canvas");
+        constexpr int kDragPointer = 2000;  // apart from taps and real fingers
+        const Vec2 from = rect.screenCenter();
+        input().push(InputEvent::pointerDown(kDragPointer, from));
+        r.harness().frames(1);
+        for (int i = 1; i <= n; ++i) {
+            float f = float(i) / float(n);
+            input().push(InputEvent::pointerMove(kDragPointer, from + Vec2{float(dx) * f, float(dy) * f}));
+            r.harness().frames(1);
+        }
+        input().push(InputEvent::pointerUp(kDragPointer, from + Vec2{float(dx), float(dy)}));
+        r.harness().frames(1);
+        r.expect(true, "", "");
+    });
+}
+
+void ScriptRunner::addWorldCommands() {
+    addCommand("expect-field", 3, 3, true, [](ScriptRunner& r, Args a) {
+        FieldTarget t = fieldTarget(r.harness(), a[0], a[1]);
+        const std::string expected = a[1] + " = " + a[2] + " on " + a[0];
+        json now;
+        if (t.error.empty()) readField(*t.component, t.field, now, t.error);
+        if (!t.error.empty()) return r.expect(false, expected, t.error);
+        json want = scriptValue(a[2], r.quoted(2), now);
+        std::string found = now.dump();
+        if (now.type() != want.type() && !(now.is_number() && want.is_number()))
+            found += " (" + std::string(kindOf(now)) + ", not " + kindOf(want) + ")";
+        r.expect(sameValue(now, want), expected, found);
+    });
+    addCommand("set-field", 3, 3, true, [](ScriptRunner& r, Args a) {
+        FieldTarget t = fieldTarget(r.harness(), a[0], a[1]);
+        const std::string expected = a[1] + " on " + a[0] + " to take " + a[2];
+        json now;
+        if (t.error.empty()) readField(*t.component, t.field, now, t.error);
+        if (t.error.empty()) writeField(*t.component, t.field, scriptValue(a[2], r.quoted(2), now), t.error);
+        r.expect(t.error.empty(), expected, t.error);
+    });
+    addCommand("expect-static", 2, 2, true, [](ScriptRunner& r, Args a) {
+        const processstate::Entry* e = processstate::find(a[0]);
+        const std::string expected = a[0] + " = " + a[1];
+        if (!e) return r.expect(false, expected, "no process-wide value of that name");
+        using K = processstate::Kind;
+        const std::string now = e->text();
+        double want, got;
+        switch (e->kind()) {
+            case K::Bool:
+                if (a[1] != "true" && a[1] != "false") return r.expect(false, expected, now + " (true or false)");
+                return r.expect(now == a[1], expected, now);
+            case K::Int: {
+                long long w;
+                if (r.quoted(1) || !wholeNumber(a[1], w)) return r.expect(false, expected, now + " (an integer)");
+                return r.expect(now == std::to_string(w), expected, now);
+            }
+            case K::Float:
+                if (r.quoted(1) || !number(a[1], want)) return r.expect(false, expected, now + " (a number)");
+                return r.expect(number(now, got) && closeEnough(got, want), expected, now);
+            case K::Text: return r.expect(now == a[1], expected, "\"" + now + "\"");
+            case K::Other: return r.expect(false, expected, "a value scripts cannot read");
+        }
+    });
+    addCommand("expect-count", 2, 2, false, [](ScriptRunner& r, Args a) {
+        long long want;
+        if (!wholeNumber(a[1], want) || want < 0) bad("expect-count takes a count, found \"" + a[1] + "\"");
+        long long n = 0;
+        for (SceneObject* o : r.harness().engine().liveObjects()) n += o->name() == a[0] && !o->destroying();
+        r.expect(n == want, a[1] + " live objects named " + a[0], std::to_string(n));
+    });
+    addCommand("expect-missing", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        r.expect(!o || o->destroying(), "no object at " + a[0], o && o->activeInHierarchy() ? "an active one" : "an inactive one");
+    });
+    // The count comes last; the text before it may be quoted or not.
+    addCommand("expect-log-count", 1, 1, true, [](ScriptRunner& r, Args a) {
+        const std::string& line = a[0];
+        size_t sp = line.find_last_of(" \t");
+        long long want;
+        if (sp == std::string::npos || !wholeNumber(line.substr(sp + 1), want) || want < 0)
+            bad("expect-log-count takes TEXT N, found \"" + line + "\"");
+        std::string text = line.substr(0, line.find_last_not_of(" \t", sp) + 1);
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        int n = r.logLines(text);
+        r.expect(n == want, std::to_string(want) + " log lines containing \"" + text + "\"", std::to_string(n));
+    });
+    addCommand("expect-no-log", 1, 1, true, [](ScriptRunner& r, Args a) {
+        int n = r.logLines(a[0]);
+        r.expect(n == 0, "no log line containing \"" + a[0] + "\"", std::to_string(n) + " of them");
+    });
+    // Links are consumed as they are matched, as native calls are.
+    addCommand("expect-link", 1, 1, true, [](ScriptRunner& r, Args a) {
+        auto& links = r.harness().openedLinks();
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i] == a[0]) {
+                links.erase(links.begin() + long(i));
+                return r.expect(true, "", "");
+            }
+        std::string seen;
+        for (auto& l : links) seen += (seen.empty() ? "" : ", ") + l;
+        r.expect(false, "the link " + a[0] + " opened", seen.empty() ? "no link opened" : "links " + seen);
+    });
+    addCommand("expect-playing", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        AudioSource* s = o ? o->get<AudioSource>() : nullptr;
+        if (!s) return r.expect(false, a[0] + " playing", o ? "an object with no audio source" : "no such object");
+        r.expect(s->isPlaying(), a[0] + " playing", "it silent");
+    });
+    addCommand("expect-volume", 1, 1, false, [](ScriptRunner& r, Args a) {
+        double want;
+        if (!number(a[0], want) || want < 0 || want > 1) bad("expect-volume takes a volume from 0 to 1, found \"" + a[0] + "\"");
+        const float now = audio::listenerVolume();
+        r.expect(closeEnough(now, want), "listener volume " + a[0], processstate::shortest(now));
+    });
+    addCommand("expect-quit", 0, 0, false, [](ScriptRunner& r, Args) {
+        r.expect(r.harness().engine().quitRequested(), "the game to have quit", "it running");
+    });
+}
+
+}  // namespace mecha

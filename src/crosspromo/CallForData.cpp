@@ -1,0 +1,153 @@
+#include "crosspromo/CallForData.h"
+
+#include "crosspromo/Feed.h"
+#include "platform/log/Log.h"
+#include "platform/net/Http.h"
+#include "platform/scene/ProcessState.h"
+
+namespace mecha {
+
+using namespace crosspromo;
+
+std::string CallForData::parseJSON::title;
+Addresses CallForData::parseJSON::icon;
+Addresses CallForData::parseJSON::GameName;
+Addresses CallForData::parseJSON::link;
+Pictures CallForData::parseJSON::IconImages;
+Pictures CallForData::parseJSON::BackImages;
+Pictures CallForData::parseJSON::InterStitialImage;
+Addresses CallForData::parseJSON::BackImageLink;
+Addresses CallForData::parseJSON::InterStitialLink;
+bool CallForData::Fetched = false;
+bool CallForData::InterstitialAdsCP = false;
+int32_t CallForData::Banner = 0;
+int32_t CallForData::interstitial = 0;
+int32_t CallForData::slider = 0;
+
+namespace {
+const bool g_registered = [] {
+    processstate::onReset([] {
+        using C = CallForData::parseJSON;
+        C::title.clear();
+        C::icon.reset(), C::GameName.reset(), C::link.reset(), C::BackImageLink.reset(), C::InterStitialLink.reset();
+        C::IconImages.reset(), C::BackImages.reset(), C::InterStitialImage.reset();
+        CallForData::Fetched = CallForData::InterstitialAdsCP = false;
+        CallForData::Banner = CallForData::interstitial = CallForData::slider = 0;
+    });
+    return true;
+}();
+
+void logPass(const FeedPass& pass) {
+    for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
+    if (!pass.ok()) logLine("ERROR: feed: " + pass.error);
+}
+}  // namespace
+
+void CallForData::start() {
+    DataDone = false;
+    if (!Fetched) {
+        startSequence(FetchData());
+        return;
+    }
+    show(CPShort, true);
+    show(CrossPromotionScroller, true);
+    enableScrollHandler(JSONHandler);
+}
+
+Sequence CallForData::FetchData() {
+    logLine("Fetching data");
+    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
+    if (!r.ok()) {
+        logLine("ERROR: " + r.error);
+        show(CPShort, false);
+        show(CrossPromotionScroller, false);
+        co_return;
+    }
+    if (Processjson(r.body)) Fetched = true;
+}
+
+bool CallForData::Processjson(const std::string& jsonString) {
+    logLine("Process Data");
+    FeedDocument doc = readFeedDocument(jsonString);
+    if (!doc.ok()) {
+        // Nothing of the catalogue is touched by a feed that is not one.
+        logLine("ERROR: feed: " + doc.error);
+        return false;
+    }
+    jsonvale = doc.value;
+    parseJSON::title = doc.title;
+    for (Addresses* a : {&parseJSON::GameName, &parseJSON::icon, &parseJSON::link, &parseJSON::BackImageLink,
+                         &parseJSON::InterStitialLink})
+        a->emplace();
+    for (Pictures* p : {&parseJSON::IconImages, &parseJSON::BackImages, &parseJSON::InterStitialImage}) p->emplace();
+
+    FeedPass icons = readFeedPass(doc, CurrentAppPackageName, {"icon", "linkofgame"}, /*readSwitches=*/true);
+    logPass(icons);
+    *parseJSON::icon = icons.values[0];
+    *parseJSON::link = icons.values[1];
+    if (icons.switches) {
+        Banner = icons.switches->banner;
+        interstitial = icons.switches->interstitial;
+        slider = icons.switches->slider;
+    }
+    if (!icons.ok()) return false;
+    IconImagesDone = true;
+    startSequence(CallConvertToSprite());
+
+    FeedPass banners = readFeedPass(doc, CurrentAppPackageName, {"image"});
+    logPass(banners);
+    *parseJSON::BackImageLink = banners.values[0];
+    if (!banners.ok()) return false;
+    BackImagesDone = true;
+    startSequence(CallIconConvertToSprite());
+
+    FeedPass fulls = readFeedPass(doc, CurrentAppPackageName, {"fullimage", "GameName"});
+    logPass(fulls);
+    *parseJSON::InterStitialLink = fulls.values[0];
+    *parseJSON::GameName = fulls.values[1];
+    if (!fulls.ok()) return false;
+    InterstitialImagesDone = true;
+    startSequence(CallFullScreenConvertToSprite());
+    return true;
+}
+
+Sequence CallForData::CallConvertToSprite() {
+    logLine("ConvertTospriteCall");
+    co_await until([this] { return BackImagesDone; });
+    startSequence(ConvertToSpriteBackImage());
+}
+
+Sequence CallForData::CallIconConvertToSprite() {
+    logLine("ConvertTospriteCall");
+    co_await until([this] { return IconImagesDone; });
+    startSequence(ConvertToSprite());
+}
+
+Sequence CallForData::CallFullScreenConvertToSprite() {
+    logLine("ConvertTospriteCall");
+    co_await until([this] { return InterstitialImagesDone; });
+    startSequence(ConvertToSpriteInterstitial());
+}
+
+Sequence CallForData::ConvertToSpriteBackImage() {
+    return downloadChain("ConvertTospriteBackImage", &parseJSON::BackImageLink, &parseJSON::BackImageLink,
+                         &parseJSON::BackImages, kBannerFit, [this] {
+                             logLine("Scroller Turn on");
+                             show(CrossPromotionScroller, true);
+                             enableScrollHandler(JSONHandler);
+                         });
+}
+
+Sequence CallForData::ConvertToSprite() {
+    return downloadChain("ConvertTosprite", &parseJSON::icon, &parseJSON::link, &parseJSON::IconImages, kIconFit,
+                         [this] { show(CPShort, true); });
+}
+
+Sequence CallForData::ConvertToSpriteInterstitial() {
+    return downloadChain("ConvertTospriteBackImage", &parseJSON::InterStitialLink, &parseJSON::InterStitialLink,
+                         &parseJSON::InterStitialImage, kFullFit, [] { CallForData::InterstitialAdsCP = true; });
+}
+
+void CallForData::hidePanel() { show(CrossPromotionScroller, false); }
+
+}  // namespace mecha

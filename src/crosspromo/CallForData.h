@@ -1,0 +1,69 @@
+#pragma once
+// The cross-promotion feed on a menu screen: downloaded once per run from the
+// studio's server, it fills the process-wide catalogue (names, store links,
+// picture addresses), then three download chains, side by side, turn the icon,
+// banner and full-screen addresses into pictures and switch on the elements
+// that show them.
+#include <nlohmann/json.hpp>
+
+#include "crosspromo/Promo.h"
+
+namespace mecha {
+
+class CallForData final : public Component {
+public:
+    // The catalogue, for the run: lists absent until the first feed is processed,
+    // index i of every list the same game.
+    struct parseJSON {
+        static std::string title;
+        static crosspromo::Addresses icon;
+        static crosspromo::Addresses GameName;
+        static crosspromo::Addresses link;
+        static crosspromo::Pictures IconImages;
+        static crosspromo::Pictures BackImages;
+        static crosspromo::Pictures InterStitialImage;
+        static crosspromo::Addresses BackImageLink;
+        static crosspromo::Addresses InterStitialLink;
+    };
+
+    static bool Fetched;            // the feed was downloaded and processed in this run
+    static bool InterstitialAdsCP;  // every full-screen picture is converted
+    static int32_t Banner;
+    static int32_t interstitial;
+    static int32_t slider;
+
+    nlohmann::json jsonvale;
+    ObjectRef CPShort;
+    ObjectRef JSONHandler;
+    ObjectRef CrossPromotionScroller;
+    std::string CurrentAppPackageName;
+    // The studio's cross-promotion server ("https://host"); --promo-server overrides it.
+    std::string PromoServer;
+    bool DataDone = false;
+    bool IconImagesDone = false;
+    bool BackImagesDone = false;
+    bool InterstitialImagesDone = false;
+
+    void start() override;
+    Sequence FetchData();
+    // False when the feed stopped being read (Fetched stays false).
+    bool Processjson(const std::string& jsonString);
+    Sequence CallConvertToSprite();
+    Sequence CallIconConvertToSprite();
+    Sequence CallFullScreenConvertToSprite();
+    Sequence ConvertToSpriteBackImage();
+    Sequence ConvertToSprite();
+    Sequence ConvertToSpriteInterstitial();
+    void hidePanel();
+
+    static void describe(Fields<CallForData>& f) {
+        f.field("CPShort", &CallForData::CPShort)
+            .field("JSONHandler", &CallForData::JSONHandler)
+            .field("CrossPromotionScroller", &CallForData::CrossPromotionScroller)
+            .field("CurrentAppPackageName", &CallForData::CurrentAppPackageName)
+            .field("PromoServer", &CallForData::PromoServer)
+            .action("hidePanel", &CallForData::hidePanel);
+    }
+};
+
+}  // namespace mecha

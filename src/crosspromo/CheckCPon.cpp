@@ -1,0 +1,9 @@
+#include "crosspromo/CheckCPon.h"
+
+#include "crosspromo/CallForData.h"
+
+namespace mecha {
+
+void CheckCPon::start() { crosspromo::show(Crosspromotional, CallForData::Fetched); }
+
+}  // namespace mecha

@@ -1,0 +1,141 @@
+#include "crosspromo/CrossPromoDataCall.h"
+
+#include "platform/log/Log.h"
+#include "platform/net/Http.h"
+#include "platform/scene/ProcessState.h"
+
+namespace mecha {
+
+using namespace crosspromo;
+using Catalogue = CrossPromoDataCall::parseJSON;
+
+std::string Catalogue::title;
+Addresses Catalogue::icon;
+Addresses Catalogue::GameName;
+Addresses Catalogue::link;
+Pictures Catalogue::IconImages;
+Pictures Catalogue::BackImages;
+Pictures Catalogue::InterStitialImage;
+Addresses Catalogue::BackImageLink;
+Addresses Catalogue::InterStitialLink;
+bool CrossPromoDataCall::Fetched = false;
+bool CrossPromoDataCall::InterstitialAdsCP = false;
+
+namespace {
+void emptyLists() {
+    for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
+                         &Catalogue::InterStitialLink})
+        a->emplace();
+    for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->emplace();
+}
+
+const bool g_registered = [] {
+    processstate::onReset([] {
+        Catalogue::title.clear();
+        for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
+                             &Catalogue::InterStitialLink})
+            a->reset();
+        for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->reset();
+        CrossPromoDataCall::Fetched = CrossPromoDataCall::InterstitialAdsCP = false;
+    });
+    return true;
+}();
+
+void append(Addresses& list, const std::vector<std::string>& values) {
+    if (!list) list.emplace();
+    list->insert(list->end(), values.begin(), values.end());
+}
+}  // namespace
+
+void CrossPromoDataCall::start() {
+    if (Fetched) {
+        show(CPShort, true);
+        show(CrossPromotionScroller, true);
+        enableScrollHandler(JSONHandler);
+    } else {
+        startSequence(FetchData());
+    }
+    // A later visit in the same run thus keeps an empty catalogue of its own.
+    emptyLists();
+}
+
+Sequence CrossPromoDataCall::FetchData() {
+    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
+    if (!r.ok()) {
+        logLine("ERROR: " + r.error);
+        show(CPShort, false);
+        show(CrossPromotionScroller, false);
+        co_return;
+    }
+    if (Processjson(r.body)) Fetched = true;
+}
+
+bool CrossPromoDataCall::Processjson(const std::string& jsonString) {
+    feed_ = readFeedDocument(jsonString);
+    if (!feed_.ok()) {
+        logLine("ERROR: feed: " + feed_.error);
+        return false;
+    }
+    jsonvale = feed_.value;
+    Catalogue::title = feed_.title;
+    return ProcessDataForSlider();
+}
+
+bool CrossPromoDataCall::ProcessDataForSlider() {
+    FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"image", "linkofgame"});
+    append(Catalogue::BackImageLink, pass.values[0]);
+    append(Catalogue::link, pass.values[1]);
+    if (!pass.ok()) {
+        logLine("ERROR: feed: " + pass.error);
+        return false;
+    }
+    startSequence(ConvertPromoImagesToSprite());
+    return true;
+}
+
+Sequence CrossPromoDataCall::ConvertPromoImagesToSprite() {
+    return downloadChain(
+        "", &Catalogue::BackImageLink, &Catalogue::BackImageLink, &Catalogue::BackImages, kBannerFit,
+        [this] {
+            show(CrossPromotionScroller, true);
+            enableScrollHandler(JSONHandler);
+            ProcessDataForIcon();
+        },
+        [] { logLine(crosspromo::describe(Catalogue::BackImages)); });
+}
+
+void CrossPromoDataCall::ProcessDataForIcon() {
+    FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"icon"});
+    append(Catalogue::icon, pass.values[0]);
+    if (!pass.ok()) {
+        logLine("ERROR: feed: " + pass.error);
+        return;
+    }
+    startSequence(ConvertIconImagesToSprite());
+}
+
+Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
+    return downloadChain("", &Catalogue::icon, &Catalogue::link, &Catalogue::IconImages, kIconFit, [this] {
+        show(CPShort, true);
+        ProcessDataForIntersstitial();
+    });
+}
+
+void CrossPromoDataCall::ProcessDataForIntersstitial() {
+    FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"fullimage", "GameName"});
+    for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
+    append(Catalogue::InterStitialLink, pass.values[0]);
+    append(Catalogue::GameName, pass.values[1]);
+    if (!pass.ok()) {
+        logLine("ERROR: feed: " + pass.error);
+        return;
+    }
+    startSequence(ConvertInterstitialToSprite());
+}
+
+Sequence CrossPromoDataCall::ConvertInterstitialToSprite() {
+    return downloadChain("ConvertTospriteBackImage", &Catalogue::InterStitialLink, &Catalogue::InterStitialLink,
+                         &Catalogue::InterStitialImage, kFullFit, [] { CrossPromoDataCall::InterstitialAdsCP = true; });
+}
+
+}  // namespace mecha

@@ -1,0 +1,58 @@
+#pragma once
+// The feed again, one download at a time: banners (then the scroll panel shows),
+// icons (then the icon element shows), full-screen pictures (then its own
+// interstitial flag is set), each stage read from the feed only when the one
+// before has finished. Its catalogue is its own and is emptied at every start.
+#include <nlohmann/json.hpp>
+
+#include "crosspromo/Feed.h"
+#include "crosspromo/Promo.h"
+
+namespace mecha {
+
+class CrossPromoDataCall final : public Component {
+public:
+    struct parseJSON {
+        static std::string title;
+        static crosspromo::Addresses icon;
+        static crosspromo::Addresses GameName;
+        static crosspromo::Addresses link;
+        static crosspromo::Pictures IconImages;
+        static crosspromo::Pictures BackImages;
+        static crosspromo::Pictures InterStitialImage;
+        static crosspromo::Addresses BackImageLink;
+        static crosspromo::Addresses InterStitialLink;
+    };
+    static bool Fetched;
+    static bool InterstitialAdsCP;
+
+    ObjectRef CPShort;
+    ObjectRef JSONHandler;
+    ObjectRef CrossPromotionScroller;
+    nlohmann::json jsonvale;
+    std::string CurrentAppPackageName;
+    std::string PromoServer;  // as CallForData's
+
+    void start() override;
+    Sequence FetchData();
+    bool Processjson(const std::string& jsonString);
+    bool ProcessDataForSlider();
+    Sequence ConvertPromoImagesToSprite();
+    void ProcessDataForIcon();
+    Sequence ConvertIconImagesToSprite();
+    void ProcessDataForIntersstitial();
+    Sequence ConvertInterstitialToSprite();
+
+    static void describe(Fields<CrossPromoDataCall>& f) {
+        f.field("CPShort", &CrossPromoDataCall::CPShort)
+            .field("JSONHandler", &CrossPromoDataCall::JSONHandler)
+            .field("CrossPromotionScroller", &CrossPromoDataCall::CrossPromotionScroller)
+            .field("CurrentAppPackageName", &CrossPromoDataCall::CurrentAppPackageName)
+            .field("PromoServer", &CrossPromoDataCall::PromoServer);
+    }
+
+private:
+    crosspromo::FeedDocument feed_;  // the document the later stages read
+};
+
+}  // namespace mecha

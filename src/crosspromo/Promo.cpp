@@ -1,0 +1,109 @@
+#include "crosspromo/Promo.h"
+
+#include <unordered_map>
+
+#include "crosspromo/JsonScrollHandler.h"
+#include "platform/log/Log.h"
+#include "platform/net/Http.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Sprites.h"
+
+namespace mecha::crosspromo {
+
+std::string HostOverrides::promoServer;
+std::string HostOverrides::jsonHost;
+
+namespace {
+std::string trimmed(std::string host) {
+    while (!host.empty() && host.back() == '/') host.pop_back();  // the paths bring their own slash
+    return host;
+}
+}  // namespace
+
+std::string promoServer(const std::string& sceneSetting) {
+    return trimmed(HostOverrides::promoServer.empty() ? sceneSetting : HostOverrides::promoServer);
+}
+std::string jsonHost(const std::string& sceneSetting) {
+    return trimmed(HostOverrides::jsonHost.empty() ? sceneSetting : HostOverrides::jsonHost);
+}
+
+bool acceptableHost(std::string_view url, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = "\"" + std::string(url) + "\": " + why;
+        return false;
+    };
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return fail("spaces and control characters have no place in an address");
+    bool https = url.rfind("https://", 0) == 0;
+    if (!https && url.rfind("http://", 0) != 0) return fail("only http:// and https:// addresses");
+    std::string_view rest = url.substr(https ? 8 : 7);
+    if (rest.find_first_of("?#@\\") != std::string_view::npos) return fail("no user, query or fragment in a host address");
+    std::string_view authority = rest.substr(0, rest.find('/'));
+    std::string_view host = authority;
+    if (!host.empty() && host[0] == '[') {
+        size_t close = host.find(']');
+        if (close == std::string_view::npos) return fail("an unclosed [ in the host");
+        host = host.substr(0, close + 1);
+    } else if (size_t colon = host.find(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    if (host.empty()) return fail("no host");
+    if (!https && host != "127.0.0.1" && host != "localhost" && host != "[::1]")
+        return fail("plain http only on this machine (127.0.0.1, localhost, [::1]); use https");
+    return true;
+}
+
+Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
+                       std::function<void()> end, std::function<void()> afterEach) {
+    if (!log.empty()) logLine(log);
+    for (size_t i = 0; *bound && i < (*bound)->size(); ++i) {
+        // The lists are aligned by construction; a shorter address list ends the chain.
+        if (!*addresses || i >= (*addresses)->size() || !*images) co_return;
+        net::ImageResponse r = co_await net::http().getImage((**addresses)[i], {fit});
+        if (!r.image) co_return;  // no answer: this chain is over for the run
+        if (!*images) co_return;
+        (*images)->push_back(spriteFor((**addresses)[i], r));
+        if (afterEach) afterEach();
+    }
+    if (end) end();
+}
+
+ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture) {
+    static std::unordered_map<std::string, std::string> byAddress;
+    static std::string placeholder;
+    if (!picture.image) return {};
+    if (picture.placeholder) {
+        if (placeholder.empty()) placeholder = ui::addPicture(*picture.image);
+        return {placeholder};
+    }
+    auto it = byAddress.find(address);
+    if (it == byAddress.end()) {
+        std::string name = ui::addPicture(*picture.image);
+        if (name.empty()) return {};
+        it = byAddress.emplace(address, std::move(name)).first;
+    }
+    return {it->second};
+}
+
+void show(ObjectRef object, bool on) {
+    if (SceneObject* o = object.get()) o->setActive(on);
+}
+
+void enableScrollHandler(ObjectRef object) {
+    if (SceneObject* o = object.get())
+        if (auto* h = o->get<JsonScrollHandler>()) h->setEnabled(true);
+}
+
+ui::Image* promotionButtonImage() {
+    SceneObject* o = engine().findWithTag("CPButton");
+    return o ? o->get<ui::Image>() : nullptr;
+}
+
+std::string describe(const Pictures& pictures) {
+    if (!pictures) return "[]";
+    std::string s = "[";
+    for (size_t i = 0; i < pictures->size(); ++i) s += (i ? ", " : "") + (*pictures)[i].name;
+    return s + "]";
+}
+
+}  // namespace mecha::crosspromo

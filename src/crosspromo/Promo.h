@@ -1,0 +1,57 @@
+#pragma once
+// What the cross-promotion components share: the servers they ask (scene
+// settings the command line may override), the download chain that turns a
+// list of picture addresses into pictures, and small scene helpers.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/Http.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha::crosspromo {
+
+// --promo-server and --json-host: when set, they replace the scenes' hosts.
+struct HostOverrides {
+    static std::string promoServer;
+    static std::string jsonHost;
+};
+std::string promoServer(const std::string& sceneSetting);
+std::string jsonHost(const std::string& sceneSetting);
+// An address the command line may name as a host: http or https with a host
+// and nothing after the path; plain http only on this machine (127.0.0.1,
+// localhost, [::1]), so the feed is never sent in the clear over a network.
+bool acceptableHost(std::string_view url, std::string& error);
+
+// The largest picture each kind is kept at, in pixels (width and height).
+inline constexpr int kIconFit = 256;
+inline constexpr int kBannerFit = 640;
+inline constexpr int kFullFit = 768;
+
+using Addresses = std::optional<std::vector<std::string>>;
+using Pictures = std::optional<std::vector<ui::SpriteRef>>;
+
+// The download chain: logs `log` (unless empty), then for i below the length of `bound`
+// fetches `addresses` at i, makes a sprite of the picture and appends it to
+// `images`, one download at a time; then runs `end`. A request that got no
+// answer stops the chain for good (no `end`); a placeholder is appended like any
+// picture. The lists are the catalogue's (static), read afresh at every step.
+Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
+                       std::function<void()> end, std::function<void()> afterEach = {});
+
+// The sprite of a downloaded picture. An address converted before in this run
+// gets its earlier sprite back, and every placeholder shares one, so visits
+// that download again do not fill the interface atlas.
+ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture);
+
+void show(ObjectRef object, bool on);
+// Switches on the JsonScrollHandler of that object (it starts disabled).
+void enableScrollHandler(ObjectRef object);
+// The image element of the first active object tagged "CPButton", or nullptr.
+ui::Image* promotionButtonImage();
+// The sprite names of a list of pictures, as a log line shows them.
+std::string describe(const Pictures& pictures);
+
+}  // namespace mecha::crosspromo

@@ -1,0 +1,37 @@
+#include "level/Objectives.h"
+
+#include "level/LevelController.h"
+#include "level/level_setting.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "state/levelselect/LevelManager.h"
+#include "world/EnemyKillTally.h"
+
+namespace mecha {
+
+void door_check::update() {
+    if (EnemyKillTally::kill != level_setting::enemies_count) return;
+    if (SceneObject* p = prisoner.get())
+        if (auto* anim = p->getInChildren<Animator>()) anim->play("Victory11");
+    if (SceneObject* cage = Cage.get()) cage->setActive(false);
+    LevelController::key = true;
+}
+
+void key_check::onTriggerEnter(Collider& other) {
+    if (other.object().tag() != "Player" || object().destroying()) return;
+    LevelController::key = true;
+    engine().destroy(&object());
+}
+
+void map_get::onTriggerEnter(Collider& other) {
+    if (other.object().tag() != "Player" || object().destroying()) return;
+    if (SceneObject* group = New_Enemies.get()) group->setActive(true);
+    engine().destroy(&object());
+}
+
+void missionComplete::LevelComplete() {
+    LevelManager::LevelCompleted();
+    engine().loadScene(0);
+}
+
+}  // namespace mecha

@@ -1,0 +1,49 @@
+#pragma once
+// The props of a level's objective. They meet the level controller only
+// through the shared statics (LevelController::key, the kill tally,
+// level_setting::enemies_count):
+//   door_check       a rescue: once the kill target is reached the prisoner
+//                    cheers, the cage goes and `key` is set (every frame while
+//                    `kill` equals the target)
+//   key_check        a key: the hero touching it sets `key`; the key goes
+//   map_get          a map: the hero touching it brings `New_Enemies` in; the map goes
+//   missionComplete  a bound action that marks the level completed and loads
+//                    the first scene of the build list
+// Only an object tagged "Player" (exactly) takes a key or a map.
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+class door_check final : public Component {
+public:
+    ObjectRef prisoner;
+    ObjectRef Cage;
+
+    void update() override;
+
+    static void describe(Fields<door_check>& f) {
+        f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+    }
+};
+
+class key_check final : public Component {
+public:
+    void onTriggerEnter(Collider& other) override;
+    static void describe(Fields<key_check>&) {}
+};
+
+class map_get final : public Component {
+public:
+    ObjectRef New_Enemies;
+
+    void onTriggerEnter(Collider& other) override;
+    static void describe(Fields<map_get>& f) { f.field("New_Enemies", &map_get::New_Enemies); }
+};
+
+class missionComplete final : public Component {
+public:
+    void LevelComplete();
+    static void describe(Fields<missionComplete>& f) { f.action("LevelComplete", &missionComplete::LevelComplete); }
+};
+
+}  // namespace mecha

@@ -1,0 +1,20 @@
+#include "world/EnemyCharacter.h"
+
+#include "world/EnemyKillTally.h"
+#include "world/Increase_Health.h"
+
+namespace mecha {
+
+void EnemyCharacter::healthCheck() {
+    // The dead mark makes the count happen once, however long the body stays.
+    const bool wasDead = dead();
+    EnemyAI::healthCheck();
+    if (!wasDead && dead()) EnemyKillTally::count();
+}
+
+void EnemyCharacter::step(float dt) {
+    Increase_Health::giveTo(*this);
+    EnemyAI::step(dt);
+}
+
+}  // namespace mecha

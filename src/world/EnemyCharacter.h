@@ -1,0 +1,24 @@
+#pragma once
+// The game's enemy: the character package's patrolling AI, with the game's
+// rules added to the character's own steps:
+//   - per physics step, in the health check: the first step that finds health
+//     at 0 or below marks the enemy dead and counts it once on the kill tally;
+//   - per frame: a health pack's pending 15 health (Increase_Health) goes to
+//     the first character that updates.
+#include "platform/character/EnemyAI.h"
+
+namespace mecha {
+
+class EnemyCharacter final : public EnemyAI {
+public:
+    static void describe(Fields<EnemyCharacter>& f) {
+        // The same fields as the package's enemy: scenes set them by the same names.
+        EnemyAI::describe(f);
+    }
+
+protected:
+    void healthCheck() override;
+    void step(float dt) override;
+};
+
+}  // namespace mecha

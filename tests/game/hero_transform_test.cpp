@@ -1,0 +1,146 @@
+// Robot ⇄ car on the real level scene: the fold's timing and the buttons
+// through it, the poses after each transformation, the cameras and controls
+// handed over, the joystick images, the pause, and the car form driving.
+#include <gtest/gtest.h>
+
+#include "HeroLevel.h"
+#include "hero/transform_control.h"
+#include "platform/anim/Animator.h"
+#include "platform/character/CarController.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha::test {
+namespace {
+
+constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
+constexpr const char* kRobotButton = "/Canvas/Controls/CarControls/RobotButton";
+
+bool joysticksOn(HeroLevel& l) {
+    bool on = true;
+    for (const char* path : {"/Canvas/Controls/Sticks/MoveStick/Knob", "/Canvas/Controls/Sticks/MoveStick",
+                             "/Canvas/Controls/Sticks/AttackButton"}) {
+        SceneObject* o = l.find(path);
+        EXPECT_TRUE(o && o->activeSelf()) << path << ": the objects themselves stay active";
+        on = on && o->get<ui::Image>()->enabled();
+    }
+    return on;
+}
+
+float facingDot(const SceneObject* a, const SceneObject* b) { return dot(a->forward(), b->forward()); }
+
+TEST(HeroTransform, NoStoredRobotMeansTheFirstRobotAndItsCar) {
+    HeroLevel l(/*level=*/2, /*robot=*/-1);
+    auto* tc = l.find("/Canvas")->get<transform_control>();
+    EXPECT_EQ(tc->hero.get(), l.find("/Players/Blaze"));
+    EXPECT_EQ(tc->car.get(), l.find("/Cars/BlazeCar"));
+    EXPECT_TRUE(tc->hero_car_position.get()) << "the anchor tagged car_position is found 0.1 s after start";
+}
+
+TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
+    for (int robot = 0; robot < 3; ++robot) {
+        HeroLevel l(2, robot);
+        l->seconds(1.0);  // the robot has landed at its start point
+        auto* tc = l.find("/Canvas")->get<transform_control>();
+        SceneObject* hero = tc->hero.get();
+        SceneObject* car = tc->car.get();
+        ASSERT_TRUE(l.active(kCarButton));
+        EXPECT_TRUE(joysticksOn(l));
+
+        ASSERT_TRUE(l->tap(kCarButton));
+        EXPECT_EQ(tc->anim.get()->currentState(), "transform_down");
+        l->seconds(0.5);
+        EXPECT_FALSE(l.active(kCarButton)) << robot;
+        EXPECT_FALSE(l.active(kRobotButton)) << robot;
+        EXPECT_FALSE(l->tap(kRobotButton)) << "no transformation can start during the fold";
+        EXPECT_TRUE(hero->activeInHierarchy()) << "the robot stays shown while it folds";
+        EXPECT_TRUE(l.active("/HeroCamera"));
+        EXPECT_FALSE(joysticksOn(l));
+        // Where the car will stand, as the anchor is now (the robot does not move while folding).
+        const Vec3 anchorPos = tc->hero_car_position.get()->position();
+        const Quat anchorRot = tc->hero_car_position.get()->rotation();
+        const Vec3 heroCamPos = l.find("/HeroCamera")->position();
+        l->seconds(0.52);
+
+        EXPECT_TRUE(l.active(kRobotButton)) << robot;
+        EXPECT_FALSE(l.active(kCarButton));
+        EXPECT_TRUE(car->activeInHierarchy());
+        EXPECT_FALSE(hero->activeSelf());
+        EXPECT_EQ(hero->position(), Vec3{}) << "the hidden robot rests at the origin";
+        EXPECT_LT(distance(car->position(), anchorPos), 0.3f) << robot;
+        EXPECT_GT(dot(car->rotation().rotate({0, 0, 1}), anchorRot.rotate({0, 0, 1})), 0.99f);
+        EXPECT_FALSE(l.active("/HeroCamera"));
+        EXPECT_TRUE(l.active("/CarCamera"));
+        EXPECT_LT(distance(l.find("/CarCamera")->position(), heroCamPos), 1.0f)
+            << "the car's camera starts where the robot's was";
+        EXPECT_TRUE(l.active("/Canvas/Controls/CarControls"));
+        EXPECT_FALSE(l.active("/Canvas/Controls/RobotControls"));
+        EXPECT_FALSE(joysticksOn(l));
+    }
+}
+
+TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
+    HeroLevel l(2, 1);
+    l->seconds(1.0);
+    auto* tc = l.find("/Canvas")->get<transform_control>();
+    ASSERT_TRUE(l->tap(kCarButton));
+    l->seconds(1.1);
+    // Drive a little and turn, so the car stands somewhere new.
+    input().setVirtualButton("Accelerate", true);
+    input().setVirtualAxis("Horizontal", 0.6f);
+    l->seconds(1.5);
+    input().setVirtualButton("Accelerate", false);
+    input().setVirtualAxis("Horizontal", 0);
+    SceneObject* car = tc->car.get();
+    EXPECT_GT(car->get<CarController>()->speed(), 2.0f) << "the accelerator drives the car form";
+    l->frames(1);
+    const Vec3 carCamPos = l.find("/CarCamera")->position();
+
+    ASSERT_TRUE(l->tap(kRobotButton));
+    SceneObject* hero = tc->hero.get();
+    EXPECT_TRUE(hero->activeInHierarchy());
+    EXPECT_FALSE(car->activeSelf()) << "the car is hidden where it stopped";
+    EXPECT_LT(distance(hero->position(), car->position()), 0.3f);
+    EXPECT_GT(facingDot(hero, car), 0.98f);
+    EXPECT_EQ(tc->anim.get()->currentState(), "transform_up");
+    EXPECT_TRUE(l.active(kCarButton));
+    EXPECT_FALSE(l.active(kRobotButton));
+    EXPECT_TRUE(l.active("/HeroCamera"));
+    EXPECT_FALSE(l.active("/CarCamera"));
+    EXPECT_LT(distance(l.find("/HeroCamera")->position(), carCamPos), 1.0f);
+    EXPECT_TRUE(l.active("/Canvas/Controls/RobotControls"));
+    EXPECT_FALSE(l.active("/Canvas/Controls/CarControls"));
+    EXPECT_TRUE(joysticksOn(l));
+    l->seconds(1.0);
+    EXPECT_EQ(tc->anim.get()->currentState(), "Idle") << "the unfold hands over to standing";
+}
+
+TEST(HeroTransform, KeyboardDrivesTheCar) {
+    HeroLevel l(2, 0);
+    l->seconds(1.0);
+    ASSERT_TRUE(l->tap(kCarButton));
+    l->seconds(1.1);
+    auto* car = l.find("/Cars/BlazeCar")->get<CarController>();
+    input().push(InputEvent::keyDown(Key::W));
+    l->seconds(1.5);
+    input().push(InputEvent::keyUp(Key::W));
+    l->frames(1);
+    EXPECT_GT(car->speed(), 3.0f);
+}
+
+TEST(HeroTransform, PauseDuringTheFoldHoldsTheCarBack) {
+    HeroLevel l(2, 0);
+    l->seconds(1.0);
+    ASSERT_TRUE(l->tap(kCarButton));
+    l->seconds(0.5);
+    ASSERT_TRUE(l->tap("/Canvas/HUD/PauseButton"));
+    l->realSeconds(3.0);
+    EXPECT_FALSE(l.active(kRobotButton)) << "paused: the fold has practically stopped";
+    EXPECT_FALSE(l.find("/Cars/BlazeCar")->activeSelf());
+    ASSERT_TRUE(l->tap("/Canvas/PausePanel/Box/Resume"));
+    l->seconds(0.6);
+    EXPECT_TRUE(l.find("/Cars/BlazeCar")->activeSelf());
+}
+
+}  // namespace
+}  // namespace mecha::test

@@ -1,0 +1,437 @@
+// The level scene "MainScene" played headless: start, timer, the two endings
+// and their coin awards, the objective's equality test, key levels, pickups,
+// pause, and the stored choices outside the lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Harness.h"
+#include "level/LevelController.h"
+#include "platform/anim/Animator.h"
+#include "level/level_setting.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/character/HeroController.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Widgets.h"
+#include "world/EnemyKillTally.h"
+#include "world/Enemy_bonus.h"
+#include "world/Increase_Health.h"
+#include "world/Pk_Bonus.h"
+
+using namespace mecha;
+
+namespace {
+
+// A level of the real scene, entered as level select leaves it.
+struct Level {
+    explicit Level(int n, int robot = 0, int coins = 0) : level(n) {
+        prefs().setInt("CurrentLevel", n);
+        if (coins) prefs().setInt("Score", coins);
+        prefs().setInt("CurrentItemInPlay", robot);
+        EXPECT_TRUE(h.load("MainScene")) << h.engine().fatalError();
+        h.frames(1);
+    }
+    LevelController& lc() { return *h.find("/Canvas")->get<LevelController>(); }
+    std::string base() const { return "/Levels/Level" + std::to_string(level); }
+    SceneObject* find(const std::string& rel) { return h.find(base() + "/" + rel); }
+    CharacterBase* enemy(const std::string& name) { return find("Enemies/" + name)->get<CharacterBase>(); }
+    std::vector<CharacterBase*> enemies(const std::string& group = "Enemies") {
+        std::vector<CharacterBase*> out;
+        for (SceneObject* o : find(group)->children()) out.push_back(o->get<CharacterBase>());
+        return out;
+    }
+    SceneObject* hero() { return h.engine().findWithTag("Player"); }
+    HeroController* heroController() { return hero()->get<HeroController>(); }
+    std::string timer() { return h.text("/Canvas/HUD/TimerPanel/Timer"); }
+    bool active(const std::string& path) { return h.find(path)->activeInHierarchy(); }
+    void play() { ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue")); }
+    // Puts the hero where the object at `rel` stands (a key, a map, a zone).
+    void walkOnto(const std::string& rel) {
+        hero()->setPosition(find(rel)->position());
+        h.frames(3);
+    }
+    Harness h;
+    int level;
+};
+
+int score() { return prefs().getInt("Score", 0); }
+
+TEST(LevelScene, TimerTexts) {
+    struct Case {
+        float t;
+        const char* text;
+    } cases[] = {{240, "04:00"}, {75.5f, "01:15"}, {3725, "01:02:05"}, {0.4f, "00:00"}, {59.5f, "00:59"},
+                 {3600, "01:00:00"}, {0, "00:00"}, {-2, "00:00"}, {360000, "100:00:00"}};
+    for (auto& c : cases) EXPECT_EQ(LevelController::convertToHHMMSS(c.t), c.text) << c.t;
+    EXPECT_EQ(LevelController::doubleDigitFormat(7), "07");
+    EXPECT_EQ(LevelController::doubleDigitFormat(123), "123");
+}
+
+TEST(LevelScene, StartsBehindTheInstructionPanelWithTheChosenRobotAndLevel) {
+    Level l(3, /*robot=*/1, /*coins=*/340);
+    EXPECT_TRUE(l.active("/Players/Thunder"));
+    EXPECT_FALSE(l.active("/Players/Blaze"));
+    EXPECT_TRUE(l.active("/Canvas/HUD/Status/Profile1"));
+    EXPECT_FALSE(l.active("/Canvas/HUD/Status/Profile0"));
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(l.active("/Levels/Level" + std::to_string(n)), n == 3) << n;
+    EXPECT_TRUE(l.active("/Canvas/InstructionPanel"));
+    EXPECT_FALSE(l.active("/Canvas/Controls"));
+    EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
+    EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "340");
+    // The hero stands on the level's start point; the level's target and time are published.
+    EXPECT_LT(distance(l.hero()->position(), l.find("Start")->position()), 0.5f);
+    EXPECT_EQ(level_setting::enemies_count.get(), int(l.enemies().size()));
+    EXPECT_FALSE(l.h.find("/Music")->get<AudioSource>()->isPlaying());
+    // The timer does not run before Continue.
+    const std::string before = l.timer();
+    l.h.seconds(2);
+    EXPECT_EQ(l.timer(), before);
+}
+
+TEST(LevelScene, ContinueStartsTheTimerAndShowsTheControls) {
+    Level l(1);
+    const float time = l.find("")->get<level_setting>()->mission_time;
+    EXPECT_EQ(l.timer(), LevelController::convertToHHMMSS(time));
+    l.play();
+    EXPECT_TRUE(LevelController::time_run);
+    EXPECT_TRUE(l.active("/Canvas/Controls"));
+    EXPECT_TRUE(l.active("/Canvas/HUD/PauseButton"));
+    EXPECT_TRUE(l.active("/Canvas/Controls/CarButton"));
+    EXPECT_TRUE(l.h.find("/Canvas/Controls/Sticks/MoveStick")->get<ui::Image>()->enabled());
+    EXPECT_TRUE(l.h.find("/Music")->get<AudioSource>()->isPlaying());
+    // Within the first second the timer reads one second less.
+    l.h.seconds(0.5);
+    EXPECT_EQ(l.timer(), LevelController::convertToHHMMSS(time - 1.0f));
+    // The panel is gone: a second press finds nothing to press and changes nothing.
+    EXPECT_FALSE(l.h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    EXPECT_TRUE(l.active("/Canvas/Controls"));
+}
+
+TEST(LevelScene, TimeoutFailsTheLevelAndPaysTheKills) {
+    Level l(2, 0, /*coins=*/50);
+    l.play();
+    l.enemy("Enemy1")->kill();
+    l.h.frames(3);
+    level_setting::missiontime = 0.2f;
+    l.h.seconds(0.25);
+    EXPECT_TRUE(l.lc().failed);
+    EXPECT_EQ(l.timer(), "00:00");
+    EXPECT_TRUE(l.h.find("/FailSound")->get<AudioSource>()->isPlaying());
+    l.h.frames(2);
+    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_FALSE(l.active("/Levels/Level2"));
+    EXPECT_EQ(score(), 50 + 100);
+    EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "100");
+    EXPECT_EQ(EnemyKillTally::kill.get(), 0);
+    // The death sequence runs once: more frames pay nothing more.
+    l.h.seconds(2);
+    EXPECT_EQ(score(), 150);
+}
+
+TEST(LevelScene, TheHerosDeathShowsTheFailedPanelThreeSecondsLater) {
+    Level l(2);
+    l.play();
+    for (auto* e : {l.enemy("Enemy1"), l.enemy("Enemy2")}) e->kill();
+    l.h.frames(3);
+    auto* bar = l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>();
+    l.heroController()->kill();
+    l.h.frames(3);
+    EXPECT_TRUE(l.lc().failed);
+    // The bar no longer follows the health while the hero lies there.
+    const float shown = bar->fillAmount;
+    l.heroController()->health = 40;
+    l.h.seconds(2.8);
+    EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+    EXPECT_EQ(bar->fillAmount, shown);
+    l.h.seconds(0.3);
+    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_FALSE(bar->enabled());
+    EXPECT_EQ(score(), 200);
+}
+
+TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
+    Level l(2, 0, /*coins=*/1000);
+    l.play();
+    for (auto* e : l.enemies()) e->kill();
+    l.h.frames(3);
+    EXPECT_TRUE(LevelController::Mission);
+    EXPECT_EQ(score(), 1000 + 300);
+    EXPECT_EQ(l.h.text("/Canvas/MissionCompletePanel/Box/Earned/Score"), "300");
+    EXPECT_FALSE(l.active("/Canvas/Controls/CarButton"));
+    EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
+    EXPECT_TRUE(LevelController::time_run);  // until mission_complete, 2 s on
+    l.h.seconds(2.05);
+    EXPECT_FALSE(LevelController::time_run);
+    EXPECT_EQ(l.lc().anim->currentState(), "Victory11");
+    EXPECT_FALSE(l.active("/Canvas/Particles"));
+    l.h.seconds(2);
+    EXPECT_TRUE(l.active("/Canvas/Particles"));
+    EXPECT_FALSE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_EQ(prefs().getInt("Level2", 0), 0);
+    l.h.seconds(2);
+    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_FALSE(l.active("/Canvas/Controls"));
+    EXPECT_EQ(prefs().getInt("Level2", 0), 1);
+    EXPECT_EQ(score(), 1300);  // paid once
+    ASSERT_TRUE(l.h.tap("/Canvas/MissionCompletePanel/Box/Next"));
+    l.h.frames(1);
+    EXPECT_EQ(l.h.engine().sceneName(), "Loading_Levels");
+}
+
+TEST(LevelScene, TwoKillsBetweenChecksStepOverTheTarget) {
+    Level l(4);  // three enemies to kill, three more behind the map
+    l.play();
+    l.walkOnto("Map");
+    ASSERT_TRUE(l.find("Reinforcements")->activeInHierarchy());
+    auto first = l.enemies(), wave = l.enemies("Reinforcements");
+    ASSERT_EQ(level_setting::enemies_count.get(), 3);
+    first[0]->kill();
+    l.h.frames(3);
+    first[1]->kill();
+    l.h.frames(3);
+    EXPECT_EQ(EnemyKillTally::kill.get(), 2);
+    // Two deaths in one physics step: 2 -> 4, never 3.
+    first[2]->kill();
+    wave[0]->kill();
+    l.h.frames(3);
+    EXPECT_EQ(EnemyKillTally::kill.get(), 4);
+    l.h.seconds(7);
+    EXPECT_FALSE(LevelController::Mission);
+    EXPECT_EQ(prefs().getInt("Level4", 0), 0);
+    EXPECT_EQ(EnemyKillTally::NOE.get(), 4);
+}
+
+TEST(LevelScene, KeyLevelsNeedTheKeyOtherLevelsIgnoreIt) {
+    {
+        Level l(1);
+        l.play();
+        for (auto* e : l.enemies()) e->kill();
+        l.h.seconds(1);
+        EXPECT_FALSE(LevelController::Mission);
+        l.walkOnto("Key");
+        EXPECT_TRUE(LevelController::key);
+        EXPECT_TRUE(LevelController::Mission);
+        EXPECT_EQ(l.find("Key"), nullptr);  // taken
+    }
+    {
+        // The key first, the last enemy after.
+        Level l(15);
+        l.play();
+        auto e = l.enemies();
+        for (size_t i = 0; i + 1 < e.size(); ++i) e[i]->kill();
+        l.walkOnto("Key");
+        l.h.seconds(0.5);
+        EXPECT_FALSE(LevelController::Mission);
+        e.back()->kill();
+        l.h.frames(3);
+        EXPECT_TRUE(LevelController::Mission);
+    }
+    {
+        Level l(3);
+        l.play();
+        EXPECT_FALSE(LevelController::key);
+        for (auto* e : l.enemies()) e->kill();
+        l.h.frames(3);
+        EXPECT_TRUE(LevelController::Mission);
+    }
+}
+
+TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
+    Level l(8);
+    l.play();
+    auto e = l.enemies();
+    for (size_t i = 0; i + 1 < e.size(); ++i) e[i]->kill();
+    l.h.frames(3);
+    EXPECT_TRUE(l.find("Cage")->activeInHierarchy());
+    e.back()->kill();
+    // Frame by frame: the cage goes and the mission starts together.
+    for (int i = 0; i < 4 && l.find("Cage")->activeInHierarchy(); ++i) {
+        EXPECT_FALSE(LevelController::Mission);
+        l.h.frames(1);
+    }
+    EXPECT_FALSE(l.find("Cage")->activeInHierarchy());
+    EXPECT_TRUE(LevelController::Mission);
+    EXPECT_TRUE(LevelController::key);
+}
+
+TEST(LevelScene, KillScoreAndTimerCarryIntoTheNextLevelOfTheSameRun) {
+    Harness h;
+    prefs().setInt("CurrentLevel", 2);
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"})
+        h.find(std::string("/Levels/Level2/Enemies/") + e)->get<CharacterBase>()->kill();
+    h.seconds(6.5);
+    EXPECT_EQ(EnemyKillTally::enemy_kill.get(), 300);
+    // Level 3, the same run: two kills, then the hero falls.
+    prefs().setInt("CurrentLevel", 3);
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    for (const char* e : {"Enemy1", "Enemy2"}) h.find(std::string("/Levels/Level3/Enemies/") + e)->get<CharacterBase>()->kill();
+    h.frames(3);
+    h.engine().findWithTag("Player")->get<HeroController>()->kill();
+    h.seconds(3.2);
+    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
+    // Lost while the timer ran: the restarted level's timer runs before Continue.
+    EXPECT_TRUE(LevelController::time_run);
+    ASSERT_TRUE(h.tap("/Canvas/FailedPanel/Box/Restart"));
+    h.seconds(3.2);
+    ASSERT_EQ(h.engine().sceneName(), "MainScene");
+    h.frames(1);
+    const std::string first = h.text("/Canvas/HUD/TimerPanel/Timer");
+    h.seconds(2.1);
+    EXPECT_TRUE(h.find("/Canvas/InstructionPanel")->activeInHierarchy());
+    EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first);
+}
+
+TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
+    Level l(5);
+    l.play();
+    l.h.frames(2);
+    const float time = level_setting::missiontime;
+    ASSERT_TRUE(l.h.tap("/Canvas/HUD/PauseButton"));
+    EXPECT_FLOAT_EQ(l.h.engine().timeScale(), 0.00001f);
+    EXPECT_TRUE(l.active("/Canvas/PausePanel"));
+    EXPECT_FALSE(l.active("/Canvas/HUD/MiniMap"));
+    EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
+    Vec3 enemyAt = l.enemy("Enemy1")->object().position();
+    l.h.realSeconds(10);
+    EXPECT_NEAR(level_setting::missiontime.get(), time, 0.001f);
+    EXPECT_LT(distance(l.enemy("Enemy1")->object().position(), enemyAt), 0.01f);
+    ASSERT_TRUE(l.h.tap("/Canvas/PausePanel/Box/Resume"));
+    EXPECT_FLOAT_EQ(l.h.engine().timeScale(), 1.0f);
+    EXPECT_FALSE(l.active("/Canvas/PausePanel"));
+    EXPECT_TRUE(l.active("/Canvas/HUD/MiniMap"));
+    EXPECT_TRUE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
+    // The driving controls come back even in robot form (their group stays hidden).
+    EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/Accelerator")->activeSelf());
+    EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/RobotButton")->activeSelf());
+    EXPECT_FALSE(l.active("/Canvas/Controls/CarControls"));
+    l.h.seconds(1);
+    EXPECT_LT(level_setting::missiontime.get(), time - 0.9f);
+}
+
+TEST(LevelScene, CoinPickupsPayOneSecondLaterAndTwoInOneFramePayOnce) {
+    Level l(6);
+    l.play();
+    SceneObject* hero = l.hero();
+    auto touch = [&](const char* coin) { l.find(std::string("Pickups/") + coin)->setPosition(hero->position()); };
+    touch("Coin1");
+    l.h.frames(3);
+    EXPECT_TRUE(l.active("/Canvas/HUD/BonusImage"));
+    l.h.seconds(0.8);
+    EXPECT_EQ(score(), 0);
+    l.h.seconds(0.3);
+    EXPECT_EQ(score(), 100);
+    EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "100");
+    l.h.seconds(0.1);
+    EXPECT_FALSE(l.active("/Canvas/HUD/BonusImage"));
+    // Two at once: their seconds end in one frame and the flag is raised once.
+    touch("Coin2");
+    touch("Coin3");
+    l.h.seconds(1.5);
+    EXPECT_EQ(score(), 200);
+}
+
+TEST(LevelScene, OnlyTheFirstDeadEnemyDropsACoinUntilAnEnemyStartsAgain) {
+    Level l(4);
+    l.play();
+    auto count = [&] { return l.h.engine().findAllWithTag("Bonus").size(); };
+    const size_t before = count();
+    Vec3 at = l.enemy("Enemy1")->object().position();
+    l.enemy("Enemy1")->kill();
+    l.h.frames(3);
+    ASSERT_EQ(count(), before + 1);
+    SceneObject* drop = nullptr;
+    for (auto* o : l.h.engine().findAllWithTag("Bonus"))
+        if (distance(o->position(), at + Vec3{0, 0.5f, 0}) < 0.01f) drop = o;
+    EXPECT_NE(drop, nullptr);
+    l.enemy("Enemy2")->kill();
+    l.h.frames(3);
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_TRUE(Enemy_bonus::onkz);
+    // Once the bodies are gone, the map's reinforcements start and open the flag again.
+    l.h.seconds(5.2);
+    l.walkOnto("Map");
+    EXPECT_FALSE(Enemy_bonus::onkz);
+    l.enemy("Enemy3")->kill();
+    l.h.frames(3);
+    EXPECT_EQ(count(), before + 2);
+}
+
+TEST(LevelScene, TheHealthPackGivesFifteenUncappedUntilRecoveryTrimsIt) {
+    Level l(3);
+    l.play();
+    HeroController* hero = l.heroController();
+    hero->takeDamage(5);
+    const float maxHealth = hero->maxHealth;
+    l.find("Pickups/HealthPack1")->setPosition(l.hero()->position());
+    l.h.frames(3);
+    EXPECT_FALSE(Increase_Health::increasehealth);
+    EXPECT_FLOAT_EQ(hero->health, maxHealth - 5 + 15);
+    EXPECT_EQ(l.find("Pickups/HealthPack1"), nullptr);
+    l.h.seconds(hero->recoveryDelay + 0.2);
+    EXPECT_FLOAT_EQ(hero->health, maxHealth);
+}
+
+TEST(LevelScene, StoredChoicesOutsideTheListsPlayTheNearestLevelAndRobotZero) {
+    struct Case {
+        int stored, shown;
+    } levels[] = {{21, 20}, {0, 1}, {-4, 1}, {20, 20}};
+    for (auto& c : levels) {
+        Harness h;
+        prefs().setInt("CurrentLevel", c.stored);
+        ASSERT_TRUE(h.load("MainScene"));
+        h.frames(1);
+        for (int n = 1; n <= 20; ++n)
+            EXPECT_EQ(h.find("/Levels/Level" + std::to_string(n))->activeInHierarchy(), n == c.shown) << c.stored;
+        EXPECT_EQ(h.find("/Canvas")->get<LevelController>()->currentLevel(), c.shown);
+        EXPECT_EQ(prefs().getInt("CurrentLevel", 0), c.stored);  // nothing written back
+    }
+    for (int robot : {3, -1, 99}) {
+        Harness h;
+        prefs().setInt("CurrentItemInPlay", robot);
+        ASSERT_TRUE(h.load("MainScene"));
+        h.frames(1);
+        EXPECT_TRUE(h.find("/Players/Blaze")->activeInHierarchy()) << robot;
+        EXPECT_EQ(h.engine().findAllWithTag("Player").size(), 1u);
+    }
+}
+
+TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
+    for (int n = 1; n <= 20; ++n) {
+        Level l(n, n % 3);
+        l.play();
+        EXPECT_GT(level_setting::missiontime.get(), 60.0f) << n;
+        for (auto* e : l.enemies()) e->kill();
+        l.h.frames(3);
+        if (n == 1 || n == 15) l.walkOnto("Key");
+        l.h.seconds(6.2);
+        EXPECT_EQ(prefs().getInt("Level" + std::to_string(n), 0), 1) << "level " << n;
+        EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel")) << "level " << n;
+        EXPECT_FALSE(l.lc().failed) << "level " << n;
+    }
+}
+
+TEST(LevelScene, TheNavmeshFollowsTheLevelsObstacles) {
+    Vec3 barrier;
+    {
+        Level l(1);
+        barrier = l.find("Obstacles/Barrier1")->position();
+        Vec3 snapped;
+        ASSERT_TRUE(NavWorld::current()->hasMesh());
+        // Where the barrier stands nobody walks: the nearest walkable point is off it.
+        if (NavWorld::current()->nearestPoint(barrier, &snapped, 1.0f))
+            EXPECT_GT(distance(Vec3{snapped.x, 0, snapped.z}, Vec3{barrier.x, 0, barrier.z}), 0.5f);
+    }
+    Level other(2);  // plays elsewhere: the same street is open
+    Vec3 snapped;
+    ASSERT_TRUE(NavWorld::current()->nearestPoint(barrier, &snapped, 1.0f));
+    EXPECT_LT(distance(Vec3{snapped.x, 0, snapped.z}, Vec3{barrier.x, 0, barrier.z}), 0.05f);
+}
+
+}  // namespace

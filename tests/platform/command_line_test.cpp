@@ -1,0 +1,84 @@
+// The game's command line, as a player or a build script types it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/App.h"
+#include "support/TempAssets.h"
+
+using namespace mecha;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult mecha(const std::string& args) {
+    // A run that does not stop by itself is cut off (status 124), not waited for.
+    std::string cmd = "timeout 60 " + std::string(MECHA_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h", "--headless --help"}) {
+        RunResult r = mecha(flag);
+        EXPECT_EQ(r.status, 0) << flag << ": " << r.out;
+        EXPECT_EQ(r.out.rfind("usage: mecha", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("--frames N"), std::string::npos) << r.out;
+    }
+}
+
+TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--prefs", ""}, "--prefs needs a value, found an empty one"},
+        {{"--assets", "/no/such/folder"}, "--assets: there is no folder \"/no/such/folder\""},
+        {{"--assets", "/etc/hostname"}, "there is no folder \"/etc/hostname\""},
+        {{"--assets", ""}, "--assets needs a value"},
+        {{"--scene", ""}, "--scene needs a value"},
+        {{"--prefs", "/tmp"}, "--prefs: \"/tmp\" is a folder"},
+        {{"--frames", "2.5"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--frames", "99999999999"}, "--frames needs a whole number"},
+        {{"--seconds", "nan"}, "--seconds needs a number"},
+        {{"--seconds", "1", "--frames", "2"}, "give one"},
+        {{"--script", "x.txt", "--frames", "2"}, "--script runs until the script ends"},
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--frames"}, "--frames needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions(c.args, error)) << c.mentions;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    RunResult r = mecha("--headless --prefs ''");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("mecha: --prefs needs a value, found an empty one"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage: mecha"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, FramesWithoutAScreenshotRunThatManyFramesAndExit) {
+    test::TempAssets assets;
+    assets.scene("S", R"({"objects":[]})");
+    assets.write("scenes/build.json", R"({"scenes":["S"]})");
+    std::string error;
+    auto o = parseOptions({"--headless", "--frames", "30"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 30);
+    RunResult r = mecha("--headless --frames 30 --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
+    EXPECT_EQ(r.status, 0) << "a run of --frames must end by itself: " << r.out;
+}
+
+}  // namespace

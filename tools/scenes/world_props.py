@@ -1,0 +1,235 @@
+"""Templates of what the levels are made of (assets/prefabs/world/): the two
+kinds of enemy, the coin, the health pack, the key, the map, the prisoner and
+its cage, traffic, barriers and crates, the police zone. Written by
+tools/make_scenes.py."""
+
+GOLD = [1.0, 0.78, 0.15, 1]
+
+
+def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.3, emission=0.0, shadows=True):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "shape": shape, "color": color, "pattern": pattern,
+                         "shininess": shine, "emission": emission, "castShadows": shadows}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def joint(name, pos, children):
+    return {"name": name, "position": pos, "children": children}
+
+
+def swing(part, amp, length, flip=False):
+    s = -1 if flip else 1
+    return {"part": part, "keys": [{"t": 0, "rot": [s * amp, 0, 0]}, {"t": length / 2, "rot": [-s * amp, 0, 0]},
+                                   {"t": length, "rot": [s * amp, 0, 0]}]}
+
+
+def enemy_animator():
+    B, AL, AR, LL, LR = "Body", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
+    return {"type": "Animator", "defaultState": "Idle", "states": [
+        {"name": "Idle", "length": 2, "tracks": [
+            {"part": B, "keys": [{"t": 0, "pos": [0, 1, 0]}, {"t": 1, "pos": [0, 0.97, 0]}, {"t": 2, "pos": [0, 1, 0]}]}],
+         "transitions": [{"to": "Walk", "when": "Moving", "is": True, "fade": 0.15}]},
+        {"name": "Walk", "length": 0.7, "tracks": [swing(LL, 30, 0.7), swing(LR, 30, 0.7, True), swing(AL, 22, 0.7, True),
+                                                   swing(AR, 22, 0.7)],
+         "transitions": [{"to": "Idle", "when": "Moving", "is": False, "fade": 0.15}]},
+        {"name": "Attack", "length": 0.6, "loop": False, "next": "Idle", "fade": 0.1, "tracks": [
+            {"part": AR, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.2, "rot": [-140, 0, 0]}, {"t": 0.35, "rot": [-40, 0, 0]},
+                                  {"t": 0.6, "rot": [0, 0, 0]}]},
+            {"part": AL, "keys": [{"t": 0, "rot": [0, 0, 0]}, {"t": 0.25, "rot": [-90, 0, 0]}, {"t": 0.6, "rot": [0, 0, 0]}]}]},
+        {"name": "Die", "length": 1, "loop": False, "tracks": [
+            {"part": B, "keys": [{"t": 0, "pos": [0, 1, 0], "rot": [0, 0, 0]}, {"t": 1, "pos": [0, 0.3, 0], "rot": [90, 0, 0]}]}]},
+        {"name": "Cheer", "length": 0.6, "tracks": [
+            {"part": AL, "keys": [{"t": 0, "rot": [0, 0, -160]}, {"t": 0.3, "rot": [0, 0, -120]}, {"t": 0.6, "rot": [0, 0, -160]}]},
+            {"part": AR, "keys": [{"t": 0, "rot": [0, 0, 160]}, {"t": 0.3, "rot": [0, 0, 120]}, {"t": 0.6, "rot": [0, 0, 160]}]}]},
+    ]}
+
+
+def enemy_body(main, trim, dark, hat):
+    head = [mesh("Helmet", "box", [0, 0.16, 0], [0.42, 0.36, 0.42], main, pattern="panels"),
+            mesh("Eye", "box", [0, 0.18, 0.21], [0.3, 0.07, 0.03], [1, 0.25, 0.15, 1], emission=1.0, shadows=False)]
+    if hat == "police":
+        head += [mesh("Cap", "cylinder", [0, 0.4, 0], [0.5, 0.08, 0.5], dark),
+                 mesh("Badge", "box", [0, 0.42, 0.24], [0.12, 0.1, 0.03], GOLD, emission=0.4),
+                 mesh("Siren", "sphere", [0, 0.5, 0], [0.14, 0.1, 0.14], [0.2, 0.5, 1, 1], emission=1.0, shadows=False)]
+    else:
+        head += [mesh("Horn", "cone", [0, 0.42, 0], [0.12, 0.14, 0.12], trim)]
+    arm = lambda s, x: joint(f"Arm{s}", [x * 0.58, 0.62, 0], [
+        mesh("Shoulder", "sphere", [x * 0.05, 0.02, 0], [0.32, 0.3, 0.32], trim),
+        mesh("Limb", "box", [0, -0.35, 0], [0.22, 0.6, 0.24], dark),
+        mesh("Fist", "box", [0, -0.72, 0.03], [0.24, 0.2, 0.24], main)])
+    leg = lambda s, x: joint(f"Leg{s}", [x * 0.24, -0.1, 0], [
+        mesh("Limb", "box", [0, -0.4, 0], [0.26, 0.72, 0.28], dark),
+        mesh("Boot", "box", [0, -0.82, 0.06], [0.3, 0.16, 0.42], main)])
+    return joint("Body", [0, 1, 0], [
+        mesh("Hips", "box", [0, 0, 0], [0.6, 0.24, 0.36], dark),
+        mesh("Torso", "box", [0, 0.38, 0], [0.84, 0.62, 0.48], main, pattern="panels"),
+        mesh("Chest", "box", [0, 0.42, 0.25], [0.4, 0.24, 0.04], trim, emission=0.3),
+        joint("Head", [0, 0.72, 0], head),
+        arm("L", -1), arm("R", 1), leg("L", -1), leg("R", 1)])
+
+
+def enemy(name, main, trim, dark, hat, health, damage, speed):
+    return {"name": name, "tag": "Enemy", "components": [
+        {"type": "NavMeshAgent", "speed": 2, "radius": 0.5, "height": 2},
+        {"type": "Rigidbody", "isKinematic": True},
+        {"type": "CapsuleCollider", "radius": 0.45, "height": 2, "center": [0, 1, 0]},
+        enemy_animator(),
+        # The kill tally counts it; destroy_enemy removes the body 5 s after its death.
+        {"type": "EnemyCharacter", "maxHealth": health, "health": health, "attackDamage": damage, "chaseSpeed": speed,
+         "sightRange": 16, "corpseTime": 0},
+        {"type": "destroy_enemy"},
+        {"type": "Enemy_bonus", "bonus_thing": "world/Coin"}],
+        "children": [
+            enemy_body(main, trim, dark, hat),
+            # The hit box that power effects (tag "E_Plane") strike.
+            {"name": "HitBox", "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.1, 2.0, 1.1],
+                                                "center": [0, 1, 0]}, {"type": "dec_health"}]},
+        ]}
+
+
+def coin():
+    return {"name": "Coin", "tag": "Bonus", "components": [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}],
+        "children": [{"name": "Spin", "position": [0, 0.9, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
+                                                                                 "degreesPerSecond": 140}],
+                      "children": [mesh("Face", "cylinder", [0, 0, 0], [0.7, 0.08, 0.7], GOLD, rot=[90, 0, 0], shine=0.9,
+                                        emission=0.25),
+                                   mesh("Mark", "box", [0, 0, 0.05], [0.16, 0.36, 0.03], [1, 0.92, 0.5, 1], emission=0.5,
+                                        shadows=False)]}]}
+
+
+def health_pack():
+    red, white = [0.9, 0.12, 0.12, 1], [0.96, 0.96, 0.96, 1]
+    return {"name": "HealthPack", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.4, 1.2], "center": [0, 0.7, 0]},
+        {"type": "Increase_Health"}],
+        "children": [{"name": "Spin", "position": [0, 0.75, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
+                                                                                  "degreesPerSecond": 90}],
+                      "children": [mesh("Box", "box", [0, 0, 0], [0.8, 0.6, 0.8], white, shine=0.6),
+                                   mesh("CrossA", "box", [0, 0, 0.41], [0.5, 0.16, 0.02], red, emission=0.4, shadows=False),
+                                   mesh("CrossB", "box", [0, 0, 0.41], [0.16, 0.5, 0.02], red, emission=0.4, shadows=False),
+                                   mesh("CrossC", "box", [0, 0.31, 0], [0.5, 0.02, 0.16], red, emission=0.4, shadows=False),
+                                   mesh("CrossD", "box", [0, 0.31, 0], [0.16, 0.02, 0.5], red, emission=0.4, shadows=False)]}]}
+
+
+def key():
+    return {"name": "Key", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2, 1.4], "center": [0, 1, 0]}, {"type": "key_check"}],
+        "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
+                     {"name": "Spin", "position": [0, 1.1, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
+                                                                                "degreesPerSecond": 120}],
+                      "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
+                                        emission=0.3),
+                                   mesh("Shaft", "box", [0, -0.1, 0], [0.1, 0.62, 0.1], GOLD, shine=0.9, emission=0.3),
+                                   mesh("Bit1", "box", [0.12, -0.32, 0], [0.16, 0.08, 0.08], GOLD, emission=0.3),
+                                   mesh("Bit2", "box", [0.1, -0.18, 0], [0.12, 0.08, 0.08], GOLD, emission=0.3)]}]}
+
+
+def map_pickup():
+    paper, ink = [0.95, 0.9, 0.75, 1], [0.3, 0.45, 0.8, 1]
+    return {"name": "Map", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2, 1.4], "center": [0, 1, 0]}, {"type": "map_get"}],
+        "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [0.4, 0.7, 1, 0.9], emission=0.8, shadows=False),
+                     {"name": "Spin", "position": [0, 1.1, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
+                                                                                "degreesPerSecond": 90}],
+                      "children": [mesh("Sheet", "box", [0, 0, 0], [0.8, 0.55, 0.03], paper),
+                                   mesh("Route", "box", [0, 0, 0.02], [0.5, 0.05, 0.01], ink, emission=0.3, shadows=False),
+                                   mesh("Mark", "box", [0.2, 0.12, 0.02], [0.1, 0.1, 0.01], [0.95, 0.2, 0.2, 1],
+                                        emission=0.5, shadows=False),
+                                   mesh("RollL", "cylinder", [-0.42, 0, 0], [0.08, 0.3, 0.08], [0.6, 0.45, 0.3, 1]),
+                                   mesh("RollR", "cylinder", [0.42, 0, 0], [0.08, 0.3, 0.08], [0.6, 0.45, 0.3, 1])]}]}
+
+
+def prisoner():
+    shirt, skin, pants = [0.95, 0.6, 0.15, 1], [0.9, 0.75, 0.6, 1], [0.25, 0.3, 0.45, 1]
+    anim = {"type": "Animator", "defaultState": "Help", "states": [
+        {"name": "Help", "length": 1.0, "tracks": [
+            {"part": "Body/ArmL", "keys": [{"t": 0, "rot": [0, 0, -150]}, {"t": 0.5, "rot": [0, 0, -120]}, {"t": 1, "rot": [0, 0, -150]}]},
+            {"part": "Body/ArmR", "keys": [{"t": 0, "rot": [0, 0, 120]}, {"t": 0.5, "rot": [0, 0, 150]}, {"t": 1, "rot": [0, 0, 120]}]}]},
+        {"name": "Victory11", "length": 0.8, "tracks": [
+            {"part": "Body", "keys": [{"t": 0, "pos": [0, 0.9, 0]}, {"t": 0.4, "pos": [0, 1.3, 0]}, {"t": 0.8, "pos": [0, 0.9, 0]}]},
+            {"part": "Body/ArmL", "keys": [{"t": 0, "rot": [0, 0, -165]}]},
+            {"part": "Body/ArmR", "keys": [{"t": 0, "rot": [0, 0, 165]}]}]}]}
+    arm = lambda s, x: joint(f"Arm{s}", [x * 0.3, 0.55, 0], [mesh("Limb", "box", [0, -0.28, 0], [0.14, 0.55, 0.14], shirt)])
+    return {"name": "Prisoner", "components": [anim], "children": [joint("Body", [0, 0.9, 0], [
+        mesh("Torso", "box", [0, 0.3, 0], [0.5, 0.6, 0.3], shirt),
+        mesh("Head", "sphere", [0, 0.8, 0], [0.32, 0.34, 0.32], skin),
+        mesh("Hair", "sphere", [0, 0.9, -0.03], [0.33, 0.2, 0.33], [0.2, 0.15, 0.1, 1]),
+        arm("L", -1), arm("R", 1),
+        mesh("LegL", "box", [-0.12, -0.45, 0], [0.16, 0.9, 0.18], pants),
+        mesh("LegR", "box", [0.12, -0.45, 0], [0.16, 0.9, 0.18], pants)])]}
+
+
+def cage():
+    steel = [0.35, 0.37, 0.42, 1]
+    bars = []
+    for k in range(12):
+        side, i = divmod(k, 3)
+        t = -1 + i * 1.0
+        pos = [[t, 1.3, -1.5], [1.5, 1.3, t], [-t, 1.3, 1.5], [-1.5, 1.3, -t]][side]
+        bars.append(mesh(f"Bar{k}", "cylinder", pos, [0.12, 1.3, 0.12], steel, shine=0.7))
+    # A solid cage: it blocks walkers until it opens, so the walkable area changes with it.
+    return {"name": "Cage", "components": [{"type": "BoxCollider", "size": [3.2, 2.8, 3.2], "center": [0, 1.4, 0]}],
+            "children": bars + [mesh("Roof", "box", [0, 2.65, 0], [3.2, 0.15, 3.2], steel),
+                                mesh("Floor", "box", [0, 0.06, 0], [3.2, 0.12, 3.2], steel),
+                                mesh("Lock", "box", [0, 1.2, 1.56], [0.35, 0.4, 0.1], GOLD, emission=0.3)]}
+
+
+def police_zone():
+    return {"name": "PoliceZone", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [14, 4, 14], "center": [0, 2, 0]}],
+        "children": [mesh("Marking", "box", [0, 0.06, 0], [14, 0.02, 14], [0.2, 0.45, 1.0, 0.35], emission=0.5, shadows=False)]}
+
+
+def traffic_car(color):
+    dark, glass = [0.12, 0.12, 0.14, 1], [0.35, 0.55, 0.75, 1]
+    wheels = []
+    for k, (x, z) in enumerate([(-0.95, 1.35), (0.95, 1.35), (-0.95, -1.35), (0.95, -1.35)]):
+        wheels.append({"name": f"Wheel{k}", "position": [x, 0.4, z],
+                       "components": [{"type": "Spinner", "axis": [1, 0, 0], "degreesPerSecond": 540}],
+                       "children": [mesh("Tyre", "cylinder", [0, 0, 0], [0.8, 0.15, 0.8], dark, rot=[0, 0, 90])]})
+    return {"name": "Traffic", "components": [
+        {"type": "NavMeshAgent", "speed": 5, "radius": 1.2, "height": 1.6, "acceleration": 6},
+        {"type": "Rigidbody", "isKinematic": True},
+        {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
+        {"type": "Patrolligpoints", "speed": 5, "StoppingDistance": 3}],
+        "children": [mesh("Shell", "box", [0, 0.65, 0], [1.9, 0.6, 4.2], color, shine=0.8),
+                     mesh("Cabin", "box", [0, 1.2, -0.3], [1.7, 0.55, 2.2], glass, shine=0.95),
+                     mesh("Roof", "box", [0, 1.5, -0.3], [1.72, 0.07, 2.0], color, shine=0.8)] + wheels}
+
+
+def barrier():
+    stripe, white = [0.95, 0.5, 0.1, 1], [0.95, 0.95, 0.95, 1]
+    return {"name": "Barrier", "components": [{"type": "BoxCollider", "size": [4, 1.2, 0.6], "center": [0, 0.6, 0]}],
+            "children": [mesh("Block", "box", [0, 0.5, 0], [4, 1.0, 0.6], white, shine=0.2),
+                         mesh("Stripe", "box", [0, 0.75, 0.31], [3.8, 0.22, 0.02], stripe, emission=0.2, shadows=False),
+                         mesh("LightL", "sphere", [-1.8, 1.1, 0], [0.2, 0.2, 0.2], [1, 0.4, 0.1, 1], emission=1.0, shadows=False),
+                         mesh("LightR", "sphere", [1.8, 1.1, 0], [0.2, 0.2, 0.2], [1, 0.4, 0.1, 1], emission=1.0, shadows=False)]}
+
+
+def crates():
+    wood = [0.62, 0.45, 0.26, 1]
+    return {"name": "Crates", "components": [{"type": "BoxCollider", "size": [3, 2.4, 2], "center": [0, 1.2, 0]}],
+            "children": [mesh("A", "box", [-0.75, 0.6, 0], [1.3, 1.2, 1.6], wood, pattern="panels"),
+                         mesh("B", "box", [0.75, 0.6, 0.1], [1.3, 1.2, 1.6], [0.55, 0.4, 0.24, 1], pattern="panels"),
+                         mesh("C", "box", [0, 1.8, 0], [1.3, 1.2, 1.6], wood, pattern="panels", rot=[0, 15, 0])]}
+
+
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    return [
+        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 8, 4.2)),
+        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 10, 4.8)),
+        ("prefabs/world/Coin.json", lambda: coin()),
+        ("prefabs/world/HealthPack.json", lambda: health_pack()),
+        ("prefabs/world/Key.json", lambda: key()),
+        ("prefabs/world/Map.json", lambda: map_pickup()),
+        ("prefabs/world/Prisoner.json", lambda: prisoner()),
+        ("prefabs/world/Cage.json", lambda: cage()),
+        ("prefabs/world/PoliceZone.json", lambda: police_zone()),
+        ("prefabs/world/Traffic.json", lambda: traffic_car([0.2, 0.6, 0.85, 1])),
+        ("prefabs/world/Barrier.json", lambda: barrier()),
+        ("prefabs/world/Crates.json", lambda: crates()),
+    ]
