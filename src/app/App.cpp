@@ -18,7 +18,7 @@
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/scene/Engine.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 #include "publisher/AreaAdMgr.h"
 
 namespace mecha {

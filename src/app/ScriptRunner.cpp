@@ -12,7 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {

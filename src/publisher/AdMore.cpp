@@ -9,7 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/ProcessState.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 #include "publisher/MyHelper.h"
 
 namespace mecha {

@@ -10,7 +10,7 @@
 // value, so on a device set to UTC+8 a time stamp of the present is Unix time;
 // in any other zone the rules see the present shifted by (zone - 8) hours, which
 // is what the publisher's rules do on a phone. The present comes from the wall
-// clock (platform/time/WallClock.h) at every call; nothing is cached.
+// clock (platform/clock/WallClock.h) at every call; nothing is cached.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/scene/Registry.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 
 namespace mecha {
 

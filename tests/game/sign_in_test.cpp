@@ -8,7 +8,7 @@
 #include "app/Harness.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 #include "publisher/AdMore.h"
 #include "support/TempAssets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
-#include "platform/time/WallClock.h"
+#include "platform/clock/WallClock.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
