@@ -230,6 +230,9 @@ int runApp(const AppOptions& o) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
         return 1;
     }
+    // The publisher's gating facts are ready from launch: the city lookup runs
+    // in the background and the calendar is read once.
+    AreaAdMgr::Ins().CreateInstance();
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;

@@ -63,14 +63,14 @@ TEST_F(ComplianceTest, MinusOneHidesAWidgetAndOtherAnswersFillTheTexts) {
     nativeHost().post({"Contact", "setEmail", "mecha.help"});
     nativeHost().post({"MoreGames", "setMoreGame", "1"});
     h.frames(1);
-    EXPECT_EQ(h.text("/Canvas/GameName"), "机甲城市");
+    EXPECT_EQ(h.text("/Canvas/Compliance/GameName"), "机甲城市");
     EXPECT_EQ(h.text("/Canvas/Compliance/Contact/Text"), "客服邮箱：mecha.help@publisher-services.example");
     EXPECT_TRUE(h.find("/Canvas/Compliance/MoreGames")->activeInHierarchy());
 
     nativeHost().post({"GameName", "setEmail", "-1"});
     nativeHost().post({"PolicyLink", "setPolicy", "-1"});
     h.frames(1);
-    EXPECT_FALSE(h.find("/Canvas/GameName")->activeSelf());
+    EXPECT_FALSE(h.find("/Canvas/Compliance/GameName")->activeSelf());
     EXPECT_FALSE(h.find("/Canvas/Compliance/PolicyLink")->activeSelf());
     EXPECT_EQ(logged("隐藏GameName"), 1);
     EXPECT_EQ(logged("隐藏PolicyLink"), 1);
@@ -236,7 +236,7 @@ TEST(ComplianceSim, TheSimulatedPublisherAnswersTheWidgets) {
     ASSERT_TRUE(h.load("Home"));
     h.frames(2);
     ASSERT_TRUE(h.tap("/AdMore/签到/Box/Close"));
-    EXPECT_EQ(h.text("/Canvas/GameName"), "机甲城市");
+    EXPECT_EQ(h.text("/Canvas/Compliance/GameName"), "机甲城市");
     EXPECT_EQ(h.text("/Canvas/Compliance/Contact/Text"), "客服邮箱：mechacity@publisher-services.example");
     EXPECT_FALSE(h.find("/Canvas/Compliance/PolicyLink")->activeSelf());
     EXPECT_TRUE(h.find("/Canvas/Compliance/Cancel")->activeInHierarchy());

@@ -247,14 +247,16 @@ def compliance_row(y=24, font=22):
                              {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False}], [
         ui("Contact", [at((0, 0.5), (20, 0), (520, h), (0, 0.5)), {"type": "EmailManager"}], [
             label("Text", "客服邮箱：service@publisher-services.example", font - 2, color=MUTED, align="middleLeft")]),
+        game_name(at((0, 0.5), (560, 0), (300, h), (0, 0.5)), font - 2),
         link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-20 - w * 2.5, 0), (w, h)), font),
         link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-20 - w * 1.5, 0), (w, h)), font),
         link("Cancel", "HWZhuXiao", "注销账号", at((1, 0.5), (-20 - w * 0.5, 0), (w, h)), font),
     ])
 
 
-def game_name(r):
-    return ui("GameName", [r, {"type": "Text", "text": "机甲城市", "fontSize": 22, "color": MUTED,
+def game_name(r, font=22):
+    """The game's registered name, as the publisher gives it."""
+    return ui("GameName", [r, {"type": "Text", "text": "机甲城市", "fontSize": font, "color": MUTED,
                                "alignment": "middleLeft", "raycastTarget": False}, {"type": "GameName"}])
 
 
@@ -326,7 +328,6 @@ def home():
         ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
                      {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
            [label("Label", "开始游戏", 52)]),
-        game_name(at((0, 1), (24, -30), (400, 32), (0, 0.5))),
         compliance_row(),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
     return {"objects": backdrop(distance=10, height=2.0, yaw=150, look=3.2) + [root, admore(), privacy_panel(), eye_reminder()]}
@@ -357,7 +358,6 @@ def numbered():
 def main_menu_additions():
     """What the publisher adds to the main menu: its widgets along the edges and the way to the hub."""
     return [
-        game_name(at((0, 0), (20, 46), (300, 28), (0, 0.5))),
         compliance_row(y=0, font=18),
         ui("Welfare", [at((1, 1), (-190, -60), (96, 96)), panel([0.85, 0.25, 0.2, 0.95], "circle"),
                        {"type": "Button", "onClick": [call("/Canvas/Welfare", "ShowAD.首页")]},
