@@ -9,6 +9,7 @@
 
 #include "BenchScenes.h"
 #include "app/GameComponents.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/render/SceneFrame.h"
 
@@ -19,8 +20,12 @@ int g_calls = 0, g_meshes = 0;
 
 // range(0): how deep each mesh hangs below the top of the scene.
 void city_2000_meshes_cpu(benchmark::State& state) {
-    Engine e("/nonexistent");
-    bench::buildCity(e, 2000, int(state.range(0)));
+    RuntimeOptions o;
+    o.assetDir = "/nonexistent";
+    o.registerGameTypes = registerAllComponents;
+    std::string error;
+    auto rt = Runtime::create(std::move(o), error);
+    bench::buildCity(rt->engine(), 2000, int(state.range(0)));
     SceneFrame f;
     for (auto _ : state) {
         buildSceneFrame(f, 16.0f / 9.0f);

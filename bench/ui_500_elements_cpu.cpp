@@ -9,6 +9,7 @@
 
 #include "BenchScenes.h"
 #include "app/GameComponents.h"
+#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/ui/UiMesh.h"
 
@@ -18,8 +19,12 @@ namespace {
 int g_calls = 0, g_elements = 0;
 
 void ui_500_elements_cpu(benchmark::State& state) {
-    Engine e("/nonexistent");
-    bench::buildInterface(e, 500);
+    RuntimeOptions o;
+    o.assetDir = "/nonexistent";
+    o.registerGameTypes = registerAllComponents;
+    std::string error;
+    auto rt = Runtime::create(std::move(o), error);
+    bench::buildInterface(rt->engine(), 500);
     ui::UiFrame f;
     ui::buildUi(f, {1280, 720});  // the first frame rasterises the glyphs
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 
 #include "platform/host/PlatformComponents.h"
 #include "platform/scene/Registry.h"
-#include "hero/HeroCharacter.h"
+#include "hero/HeroComponents.h"
 #include "hero/RobotStats.h"
 #include "crosspromo/AutoScrollVertical.h"
 #include "crosspromo/CallForData.h"
@@ -13,7 +13,7 @@
 #include "crosspromo/JsonOffline.h"
 #include "crosspromo/JsonScrollHandler.h"
 #include "crosspromo/Zelk_Ads.h"
-#include "hero/transform_control.h"
+#include "level/LevelBriefing.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -63,9 +63,9 @@ void registerAllComponents() {
     r.add<Turntable>("Turntable");
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
-    r.add<HeroCharacter>("HeroCharacter");
-    r.add<transform_control>("transform_control");
+    registerHeroComponents(r);
     r.add<level_setting>("level_setting");
+    r.add<LevelBriefing>("LevelBriefing");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
     r.add<map_get>("map_get");

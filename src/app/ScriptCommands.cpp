@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/input/Input.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FieldAccess.h"
 #include "platform/scene/ProcessState.h"
@@ -84,8 +85,8 @@ json scriptValue(const std::string& text, bool quoted, const json& current) {
     if (quoted) return text;
     if (text == "null") return nullptr;  // an empty reference; the word itself is written "null"
     if (current.is_string()) return text;
-    json v = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return v.is_discarded() ? json(text) : v;
+    JsonResult v = parseJson(text);  // the one reader: depth and size capped, no NUL
+    return v.ok() ? std::move(v.value) : json(text);
 }
 
 struct FieldTarget {

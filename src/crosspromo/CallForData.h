@@ -10,7 +10,7 @@
 
 namespace mecha {
 
-class CallForData final : public Component {
+class CallForData final : public crosspromo::FeedComponent {
 public:
     // The catalogue, for the run: lists absent until the first feed is processed,
     // index i of every list the same game.

@@ -8,7 +8,7 @@
 
 namespace mecha {
 
-class CallForSliderImages final : public Component {
+class CallForSliderImages final : public crosspromo::FeedComponent {
 public:
     struct parseJSON {
         static std::string title;

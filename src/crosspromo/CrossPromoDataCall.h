@@ -10,7 +10,7 @@
 
 namespace mecha {
 
-class CrossPromoDataCall final : public Component {
+class CrossPromoDataCall final : public crosspromo::FeedComponent {
 public:
     struct parseJSON {
         static std::string title;

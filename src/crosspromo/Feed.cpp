@@ -41,8 +41,10 @@ std::optional<std::string> textOf(const json& object, const char* key) {
 bool parseInt32(std::string_view text, int32_t& out) {
     const char* b = text.data();
     const char* e = b + text.size();
-    if (b != e && *b == '+') ++b;  // from_chars takes '-' but not '+'
-    if (b == e || *b == '+') return false;
+    if (b != e && *b == '+') {
+        ++b;  // from_chars takes '-' but not '+'
+        if (b == e || *b < '0' || *b > '9') return false;
+    }
     auto [p, ec] = std::from_chars(b, e, out);
     return ec == std::errc() && p == e;
 }

@@ -17,7 +17,7 @@ Sequence JsonConvert::LoadOthers() {
                             Catalogue::IconImages && size_t(count) < Catalogue::IconImages->size() &&
                             Catalogue::link && size_t(count) < Catalogue::link->size();
         if (!usable) continue;
-        if (ui::Image* img = crosspromo::promotionButtonImage()) img->sprite = (*Catalogue::IconImages)[size_t(count)];
+        crosspromo::showPicture(crosspromo::promotionButtonImage(), (*Catalogue::IconImages)[size_t(count)]);
         CurrenLink = (*Catalogue::link)[size_t(count)];
         count = size_t(count) + 1 == Catalogue::icon->size() ? 0 : count + 1;
     }

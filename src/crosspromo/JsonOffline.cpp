@@ -80,7 +80,7 @@ Sequence JsonOffline::loadCrossPromotion() {
 Sequence JsonOffline::populateData() {
     co_await seconds(3);
     if (!parsejson || countlocal < 0 || size_t(countlocal) >= parsejson->sprite.size()) co_return;
-    if (ui::Image* img = promotionButtonImage()) img->sprite = parsejson->sprite[size_t(countlocal)];
+    showPicture(promotionButtonImage(), parsejson->sprite[size_t(countlocal)]);
     ++countlocal;
 }
 

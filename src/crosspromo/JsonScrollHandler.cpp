@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "crosspromo/CallForData.h"
+#include "crosspromo/Promo.h"
 #include "platform/native/Links.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Pointer.h"
@@ -29,7 +30,7 @@ Sequence JsonScrollHandler::LoadScrollView() {
         // A banner the chain never converted (it was cut short) keeps the template's picture.
         if (auto* img = o->getInChildren<ui::Image>(true);
             img && Catalogue::BackImages && i < Catalogue::BackImages->size() && (*Catalogue::BackImages)[i])
-            img->sprite = (*Catalogue::BackImages)[i];
+            crosspromo::showPicture(img, (*Catalogue::BackImages)[i]);
         if (auto* b = o->getInChildren<ui::Button>(true)) b->addListener([this] { ClickOnScrollView(); });
     }
 }

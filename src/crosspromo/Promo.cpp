@@ -53,8 +53,8 @@ bool acceptableHost(std::string_view url, std::string& error) {
     return true;
 }
 
-Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
-                       std::function<void()> end, std::function<void()> afterEach) {
+Sequence FeedComponent::downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
+                                      std::function<void()> end, std::function<void()> afterEach) {
     if (!log.empty()) logLine(log);
     for (size_t i = 0; *bound && i < (*bound)->size(); ++i) {
         // The lists are aligned by construction; a shorter address list ends the chain.
@@ -83,6 +83,13 @@ ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& pi
         it = byAddress.emplace(address, std::move(name)).first;
     }
     return {it->second};
+}
+
+void showPicture(ui::Image* image, const ui::SpriteRef& picture) {
+    if (!image) return;
+    image->sprite = picture;
+    image->color = {1, 1, 1, 1};
+    image->imageType = "simple";
 }
 
 void show(ObjectRef object, bool on) {

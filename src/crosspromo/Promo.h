@@ -33,18 +33,29 @@ inline constexpr int kFullFit = 768;
 using Addresses = std::optional<std::vector<std::string>>;
 using Pictures = std::optional<std::vector<ui::SpriteRef>>;
 
-// The download chain: logs `log` (unless empty), then for i below the length of `bound`
-// fetches `addresses` at i, makes a sprite of the picture and appends it to
-// `images`, one download at a time; then runs `end`. A request that got no
-// answer stops the chain for good (no `end`); a placeholder is appended like any
-// picture. The lists are the catalogue's (static), read afresh at every step.
-Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
-                       std::function<void()> end, std::function<void()> afterEach = {});
+// The feed components (CallForData, CallForSliderImages, CrossPromoDataCall):
+// what they share beyond Component.
+class FeedComponent : public Component {
+protected:
+    // The download chain: logs `log` (unless empty), then for i below the
+    // length of `bound` fetches `addresses` at i, makes a sprite of the picture
+    // and appends it to `images`, one download at a time; then runs `end`. A
+    // request that got no answer stops the chain for good (no `end`); a
+    // placeholder is appended like any picture. The lists are the catalogue's
+    // (static), read afresh at every step. A member, so it belongs to the
+    // component that runs it.
+    Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images,
+                           int fit, std::function<void()> end, std::function<void()> afterEach = {});
+};
 
 // The sprite of a downloaded picture. An address converted before in this run
 // gets its earlier sprite back, and every placeholder shares one, so visits
 // that download again do not fill the interface atlas.
 ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture);
+
+// Puts a downloaded picture on an image element, untinted and unsliced: the
+// element's own colour is for the stand-in it showed before.
+void showPicture(ui::Image* image, const ui::SpriteRef& picture);
 
 void show(ObjectRef object, bool on);
 // Switches on the JsonScrollHandler of that object (it starts disabled).

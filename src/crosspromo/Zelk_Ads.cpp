@@ -15,7 +15,7 @@ void Zelk_Ads::ShowInterstitial() {
     if (count < 0 || size_t(count) >= n) count = 0;  // every game has been shown once: from the first again
     const size_t i = size_t(count);
     if (i >= Catalogue::GameName->size() || i >= Catalogue::link->size()) return;
-    if (ui::Image* img = MainImage.get()) img->sprite = (*Catalogue::InterStitialImage)[i];
+    crosspromo::showPicture(MainImage.get(), (*Catalogue::InterStitialImage)[i]);
     crosspromo::show(interstitialPanel, true);
     GameLink = (*Catalogue::link)[i];
     if (ui::Text* t = Name.get()) t->text = (*Catalogue::GameName)[i];

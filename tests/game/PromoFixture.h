@@ -37,10 +37,11 @@ struct PromoFixture : ::testing::Test {
         ASSERT_TRUE(server->start());
         freshRun();
     }
-    // A new run of the game against the same server.
-    void freshRun() {
+    // A new run of the game against the same server (drawn into a hidden
+    // window with `window`, for pictures).
+    void freshRun(bool window = false) {
         h.reset();
-        h = std::make_unique<Harness>();
+        h = std::make_unique<Harness>(defaultAssetDir(), false, window);
         logcapture::clear();
         pointAt("");
         net::Limits l;

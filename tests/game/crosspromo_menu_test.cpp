@@ -152,7 +152,8 @@ TEST_F(CrossPromoMenu, InterstitialAdvertisesEachGameInTurnAndItsCloseButtonWait
     h->frames(2);
     ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close")) << "the banner panel comes up first";
     ads = h->find("/Canvas/Interstitial")->get<Zelk_Ads>();
-    const char* order[] = {"Robot Car Racer", "Sky Mecha Wars", "Truck Hero City", "Robot Car Racer"};
+    const std::string order[] = {promo::PromoServer::gameName(0), promo::PromoServer::gameName(1),
+                                 promo::PromoServer::gameName(2), promo::PromoServer::gameName(0)};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(h->tap("/Canvas/Featured"));

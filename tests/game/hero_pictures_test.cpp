@@ -12,6 +12,8 @@
 #include <set>
 
 #include "HeroLevel.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderComponents.h"
 
 namespace mecha::test {
 namespace {
@@ -28,6 +30,16 @@ void shoot(Harness& h, const char* file) {
     EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
 }
 
+void press(Harness& h, Key k) {
+    input().push(InputEvent::keyDown(k));
+    h.frames(1);
+    input().push(InputEvent::keyUp(k));
+    h.frames(1);
+}
+
+// Turns the robot's follow camera round to see it from the side.
+void orbit(HeroLevel& l, float yaw) { l.find("/HeroCamera")->get<FollowCamera>()->yaw = yaw; }
+
 struct Shot {
     const char* file;
     int level, robot;
@@ -39,6 +51,7 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const Shot shots[] = {
         {"hero-fold.png", 2, 0, [](HeroLevel& l) {
+             orbit(l, 120);
              l->seconds(1.0);
              ASSERT_TRUE(l->tap("/Canvas/Controls/CarButton"));
              l->seconds(0.55);
@@ -47,6 +60,31 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
              l->seconds(1.0);
              ASSERT_TRUE(l->tap("/Canvas/Controls/CarButton"));
              l->seconds(1.6);
+         }},
+        {"hero-flight.png", 4, 1, [](HeroLevel& l) {
+             l->seconds(1.0);
+             press(*l, Key::Space);
+             l->seconds(0.3);
+             press(*l, Key::X);
+             input().push(InputEvent::keyDown(Key::Space));
+             input().setVirtualAxis("Vertical", 1);
+             l->seconds(0.8);
+             input().push(InputEvent::keyUp(Key::Space));
+             l->seconds(1.5);
+             input().setVirtualAxis("Vertical", 0);
+             l->seconds(0.3);
+         }},
+        {"hero-smash.png", 1, 2, [](HeroLevel& l) {
+             orbit(l, 35);
+             l->seconds(1.0);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power1"));
+             l->seconds(0.72);
+         }},
+        {"hero-projectile.png", 2, 0, [](HeroLevel& l) {
+             orbit(l, 25);
+             l->seconds(1.0);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power2"));
+             l->seconds(0.9);
          }},
     };
     for (const Shot& shot : shots) {

@@ -434,4 +434,13 @@ TEST(LevelScene, TheNavmeshFollowsTheLevelsObstacles) {
     EXPECT_LT(distance(Vec3{snapped.x, 0, snapped.z}, Vec3{barrier.x, 0, barrier.z}), 0.05f);
 }
 
+TEST(LevelScene, EveryLevelsNavmeshShipsWithTheGame) {
+    // Stale or missing after a change to the city or a level: run build/bake_navmesh.
+    for (int n = 1; n <= 20; ++n) {
+        NavWorld::clearCache();
+        Level l(n);
+        EXPECT_EQ(NavWorld::current()->lastSource(), NavWorld::Source::Shipped) << "level " << n;
+    }
+}
+
 }  // namespace

@@ -141,20 +141,34 @@ TEST_F(Hero, CrouchShrinksTheCapsuleAndStandsUpOnlyWhereThereIsRoom) {
     EXPECT_GT(h->velocity().z, 3.9f);  // walking again, at walking speed
 }
 
-TEST_F(Hero, FlyingHoldsHeightAndClimbsWhileJumpIsHeld) {
-    h->setFlying(true);
-    EXPECT_FALSE(h->object().get<Rigidbody>()->useGravity);
+TEST_F(Hero, CustomMovementLeavesTheBodyToGameCodeAndTheCapsuleGoesBack) {
+    auto* cap = h->object().get<CapsuleCollider>();
+    const float radius = cap->radius, height = cap->height, centre = cap->center.y;
+    h->setMoveMode(HeroController::MoveMode::Custom);
+    Rigidbody* body = h->object().get<Rigidbody>();
+    body->setUseGravity(false);
+    body->setVelocity({0, 2, 0});
+    pad.setMove({1, 0});
+    steps(50);
+    // Game code's velocity stands: no walking speed, no jump, no crouch; the
+    // hero still turns toward the stick.
+    EXPECT_NEAR(h->velocity().y, 2, 0.05f);
+    EXPECT_NEAR(h->velocity().x, 0, 0.05f);
+    EXPECT_GT(dot(h->object().forward(), Vec3{1, 0, 0}), 0.95f);
+    pad.hold(Control::Crouch);
     pad.hold(Control::Jump);
-    steps(50);
-    pad.hold(Control::Jump, false);
-    steps(1);  // controls are read after the step: the release shows one step later
-    float y = h->object().position().y;
-    EXPECT_NEAR(y, 10, 0.5f);  // a second at flying speed
-    steps(50);
-    EXPECT_NEAR(h->object().position().y, y, 0.05f);
-    EXPECT_FALSE(h->grounded());
-    h->setFlying(false);
-    steps(150);
+    steps(5);
+    EXPECT_FALSE(h->crouching());
+    pad.releaseAll();
+    h->setCapsuleShape(0.5f, 0.5f);
+    EXPECT_EQ(cap->height, 1.0f) << "a capsule is never shorter than its width";
+    h->restoreCapsule();
+    EXPECT_EQ(cap->radius, radius);
+    EXPECT_EQ(cap->height, height);
+    EXPECT_EQ(cap->center.y, centre);
+    h->setMoveMode(HeroController::MoveMode::Walk);
+    body->setUseGravity(true);
+    steps(200);
     EXPECT_TRUE(h->grounded());
 }
 

@@ -73,5 +73,26 @@ TEST(RuntimeFrame, FacilitiesTakeTheirTurnsInTheWrittenOrder) {
     rt.setTrace(nullptr);
 }
 
+// A task that posts again does not keep the deliver step going: what is posted
+// while the inbox drains runs in the next frame.
+TEST(RuntimeInbox, ATaskPostedWhileDrainingWaitsForTheNextFrame) {
+    test::TempAssets assets;
+    Harness h(assets.dir());
+    Inbox& inbox = h.runtime().inbox();
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        inbox.post(again);
+    };
+    inbox.post(again);
+    inbox.post({});  // an empty task is ignored
+    EXPECT_EQ(inbox.pending(), 1u);
+    h.frames(1);
+    EXPECT_EQ(runs, 1);
+    h.frames(3);
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(inbox.pending(), 1u);  // the last one waits; dropped unrun with the runtime
+}
+
 }  // namespace
 }  // namespace mecha

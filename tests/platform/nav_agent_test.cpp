@@ -127,5 +127,25 @@ TEST_F(Agents, BuildsAreKeptInMemoryAndOnDiskAndADamagedFileIsRebuilt) {
     EXPECT_TRUE(a->setDestination({5, 0, 0}));
 }
 
+TEST_F(Agents, ShippedBuildsAreReadFirstAndADamagedOneIsBuiltInstead) {
+    test::TempAssets dir;
+    // What the game ships: a build kept by an earlier run, moved into a read-only folder.
+    NavWorld::setCacheDir(dir.dir() + "/made");
+    NavWorld::clearCache();
+    ASSERT_TRUE(nav->buildFromScene());
+    NavWorld::setCacheDir("");
+    NavWorld::setShippedDir(dir.dir() + "/made");
+    NavWorld::clearCache();
+    ASSERT_TRUE(nav->buildFromScene());
+    EXPECT_EQ(nav->lastSource(), NavWorld::Source::Shipped);
+    for (auto& f : std::filesystem::directory_iterator(dir.dir() + "/made"))
+        std::filesystem::resize_file(f.path(), std::filesystem::file_size(f.path()) - 7);
+    NavWorld::clearCache();
+    ASSERT_TRUE(nav->buildFromScene());
+    EXPECT_EQ(nav->lastSource(), NavWorld::Source::Built);
+    EXPECT_GT(nav->polygonCount(), 0);
+    NavWorld::setShippedDir("");
+}
+
 }  // namespace
 }  // namespace mecha::test

@@ -98,14 +98,15 @@ TEST_F(Bodies, RenderSmoothingShowsEvenMotionWithoutChangingTheSimulation) {
         rb->useGravity = false;
         steps(1);
         rb->setVelocity({6, 0, 0});
-        float last = rb->object().position().x;
+        float last = rb->object().drawnPosition().x;
         for (int i = 0; i < 60; ++i) {
             engine->frame(1.0f / 60);
-            float x = rb->object().position().x;  // as the renderer saw it
+            float x = rb->object().drawnPosition().x;  // as the renderer saw it
             shownSteps->push_back(x - last);
             last = x;
         }
-        engine->frame(0);  // the next frame starts: the true pose is back
+        engine->frame(0);  // the next frame starts: the offset is gone
+        EXPECT_EQ(rb->object().drawOffset.x, 0.0f);
         float x = rb->object().position().x;
         engine->destroy(&rb->object());
         engine->frame(0);
@@ -117,6 +118,54 @@ TEST_F(Bodies, RenderSmoothingShowsEvenMotionWithoutChangingTheSimulation) {
     EXPECT_FLOAT_EQ(a, b);
     EXPECT_EQ(*std::min_element(plain.begin(), plain.end()), 0.0f);
     for (size_t i = 1; i < smooth.size(); ++i) EXPECT_NEAR(smooth[i], 6.0f / 60, 0.01f) << i;
+}
+
+}  // namespace
+}  // namespace mecha::test
+
+namespace mecha::test {
+namespace {
+
+std::vector<Vec3> g_seenAtDestroy;
+
+class PositionAtDestroy final : public Component {
+public:
+    void onDestroy() override { g_seenAtDestroy.push_back(object().position()); }
+};
+
+// Smoothing only changes what is drawn: the body and what hangs under it are
+// drawn ahead, while their transforms, an onDestroy hook run at the end of the
+// frame and the next physics steps all see the simulated pose, exactly as with
+// smoothing off.
+TEST_F(Bodies, SmoothingIsDrawnOnlyAndNeverSeenByGameplay) {
+    auto run = [&](bool smooth) {
+        physics->setRenderSmoothing(smooth);
+        Rigidbody* rb = ball({0, 50, 0}, 1);
+        rb->useGravity = false;
+        SceneObject* mesh = engine->create("Mesh", &rb->object());
+        mesh->setLocalPosition({0, 1, 0});
+        steps(1);
+        rb->setVelocity({6, 0, 0});
+        engine->frame(0.03f);  // at least one step, and game time past it
+        Vec3 simulated = rb->object().position();
+        Vec3 drawn = rb->object().drawnPosition();
+        if (smooth) {
+            // Ahead along the velocity by the game time since the last step (at most one step).
+            EXPECT_GT(drawn.x - simulated.x, 0.0f);
+            EXPECT_LE(drawn.x - simulated.x, 6 * Engine::kFixedDeltaTime + 1e-4f);
+            EXPECT_FLOAT_EQ(mesh->drawnPosition().x - mesh->position().x, drawn.x - simulated.x);
+        } else {
+            EXPECT_EQ(drawn.x, simulated.x);
+        }
+        g_seenAtDestroy.clear();
+        rb->object().add<PositionAtDestroy>();
+        engine->destroy(&rb->object());
+        engine->frame(1.0f / 60);  // drawn ahead in this frame's render, freed after it
+        EXPECT_EQ(g_seenAtDestroy.size(), 1u);
+        return g_seenAtDestroy.empty() ? Vec3{} : g_seenAtDestroy[0];
+    };
+    Vec3 plain = run(false), smooth = run(true);
+    EXPECT_FLOAT_EQ(plain.x, smooth.x);
 }
 
 }  // namespace

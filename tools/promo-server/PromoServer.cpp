@@ -16,8 +16,9 @@
 namespace mecha::promo {
 namespace {
 
-const char* const kNames[] = {"Robot Car Racer", "Sky Mecha Wars", "Truck Hero City", "Drone Strike",
-                              "Tank Titans", "Jet Fold Rush"};
+// In the order of the emblems they get: a robot head, a car, a jet, again.
+const char* const kNames[] = {"Mecha Brawl Arena", "Robot Car Racer", "Sky Mecha Wars", "Titan Robot Clash",
+                              "Turbo Car Heroes", "Jet Fold Rush"};
 
 // ------------------------------------------------------------------ pictures
 

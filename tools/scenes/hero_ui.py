@@ -1,8 +1,149 @@
 """The hero abilities' part of the level's interface: the fly, fly-up and
 fly-down buttons, the two special-power buttons and the car pick-up button
 (inside the robot form's controls, so the car form hides them all), and the
-stamina bar under the health bar. main_scene.py places them."""
+stamina bar under the health bar. main_scene.py places them.
+
+The three fly buttons stay active objects: the hero switches their images
+(and with them their presses) on and off every physics step, so each is one
+image with no parts of its own."""
+from .common import FULL, WHITE, at, call, label, panel, rect, ui
+from . import hero_props
+
+M = "/Canvas"
+RC = f"{M}/Controls/RobotControls"
+DARK = [0.05, 0.07, 0.12, 0.82]
+
+
+def arrow_button(name, pos, size, color, virtual, spin):
+    """One image: the arrow sprite turned to point up (90) or down (-90)."""
+    o = ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": "arrow_right", "color": color,
+                                                   "enabled": False},
+                  {"type": "VirtualButton", "inputName": virtual}])
+    o["rotation"] = [0, 0, spin]
+    return o
+
+
+def ability_button(name, pos, size, sprite, color, binding, text, active=False):
+    return ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": "circle", "color": color},
+                     {"type": "Button", "onClick": [binding]}], [
+        ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.6], "raycastTarget": False}]),
+        ui("Icon", [at((0.5, 0.5), (0, 8), (size * 0.5, size * 0.5)),
+                    {"type": "Image", "sprite": sprite, "color": WHITE, "raycastTarget": False}]),
+        label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))),
+    ], active=active)
 
 
 def hero_ability_buttons():
-    return []
+    fly = [
+        # The toggle takes the jump button's place once the robot is in the air.
+        arrow_button("FlyButton", (-300, 90), 120, [0.35, 0.9, 1, 0.95], "Fly", 90),
+        arrow_button("FlyUp", (-430, 210), 110, [0.55, 1, 0.7, 0.95], "FlyUp", 90),
+        arrow_button("FlyDown", (-430, 80), 110, [1, 0.8, 0.4, 0.95], "FlyDown", -90),
+    ]
+    powers = [
+        ability_button("Power1", (-130, 480), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
+        ability_button("Power2", (-130, 480), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
+    ]
+    return fly + powers
+
+
+POWER_BUTTONS = [f"{RC}/Power1", f"{RC}/Power2"]
+
+
+def hero_abilities():
+    """The hero abilities' components on the level's canvas."""
+    return [{"type": "Power_Handler", "Power_btn_1": POWER_BUTTONS[0], "Power_btn_2": POWER_BUTTONS[1],
+             "particle_Prefab_1": "hero/SmashEffect", "particle_Prefab_2": "hero/Projectile",
+             "sound_power_1": "/PowerSound1", "sound_power_2": "/PowerSound2", "cracks_collider": "hero/Cracks",
+             "Projectile_position": [0, 1.5, 1.4], "Projectile_Rotation": [0, 0, 0]}]
+
+
+def hero_world():
+    """The abilities' sounds."""
+    return [{"name": "PowerSound1", "components": [{"type": "AudioSource", "clip": "blast"}]},
+            {"name": "PowerSound2", "components": [{"type": "AudioSource", "clip": "power"}]}]
+
+
+def hero_anchors(r):
+    """Points on every robot the abilities use: where the smash effect and the
+    projectile start, the aim the projectile follows. Scaled with the robot."""
+    s = r["scale"]
+    return [{"name": "SmashPoint", "tag": "particle_Obj_1", "position": [0, 0.1, round(1.3 * s, 2)]},
+            {"name": "ProjectilePoint", "tag": "particle_Obj_2", "position": [0, round(1.5 * s, 2), round(1.4 * s, 2)]},
+            {"name": "Aim", "tag": "paticle_location", "position": [0, round(1.5 * s, 2), 0]}]
+
+
+def hero_level_props(n):
+    return hero_props.level_props(n, POWER_BUTTONS)
+
+
+def hero_flight_fields():
+    """The hero controller's on-screen objects and flight inputs, for every robot."""
+    return {
+        "flyInput": {"keyboard": "X", "gamepad": "X", "onScreen": "Fly"},
+        "flyUpInput": {"keyboard": "Space", "gamepad": "X", "onScreen": "FlyUp"},
+        "flyDownInput": {"keyboard": "LeftShift", "gamepad": "X", "onScreen": "FlyDown"},
+        "Fly_button": f"{RC}/FlyButton",
+        "Fly_buttons_Up": f"{RC}/FlyUp",
+        "Fly_buttons_Down": f"{RC}/FlyDown",
+        "mobile_inputs": f"{RC}/GroundControls",
+        "car_button": f"{M}/Controls/CarButton",
+        "power1": POWER_BUTTONS[0],
+        "power2": POWER_BUTTONS[1],
+    }
+
+
+def hero_hud():
+    """The stamina bar, under the status panel: flight and sprint spend it."""
+    return ui("HeroHUD", [FULL], [
+        ui("StaminaPanel", [at((0, 1), (20, -120), (420, 40), pivot=(0, 1)), panel(DARK),
+                            {"type": "stamina_bar", "bar": f"{M}/HeroHUD/StaminaPanel/StaminaBar"}], [
+            ui("Icon", [at((0, 0.5), (24, 0), (28, 28)),
+                        {"type": "Image", "sprite": "lightning", "color": [0.4, 0.9, 1, 1], "raycastTarget": False}]),
+            ui("StaminaBack", [at((0, 0.5), (226, 0), (360, 18)),
+                               {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.18, 0.2, 0.26, 1],
+                                "raycastTarget": False}]),
+            ui("StaminaBar", [at((0, 0.5), (226, 0), (352, 10)),
+                              {"type": "Image", "color": [0.35, 0.85, 1, 1], "imageType": "filled",
+                               "fillMethod": "horizontal", "fillAmount": 1, "raycastTarget": False}]),
+        ]),
+    ])
+
+
+MAP_SCALE = 1.8      # interface units per metre
+CITY_HALF = 124      # metres from the city's centre to its edge walls
+STREETS = [-72, -24, 24, 72]
+STREET_WIDTH = 12
+MAP_DOTS = 12
+
+
+def hero_minimap():
+    """The minimap: the city's streets drawn to scale on a plan that
+    minimap_view slides under the centre, where the hero's arrow turns with
+    its heading; red dots are the enemies near it. North is up."""
+    side = 2 * CITY_HALF * MAP_SCALE
+    road = [0.55, 0.6, 0.7, 0.95]
+    streets = []
+    for k, v in enumerate(STREETS):
+        streets.append(ui(f"StreetX{k}", [at((0.5, 0.5), (0, v * MAP_SCALE), (side, STREET_WIDTH * MAP_SCALE)),
+                                          {"type": "Image", "color": road, "raycastTarget": False}]))
+        streets.append(ui(f"StreetZ{k}", [at((0.5, 0.5), (v * MAP_SCALE, 0), (STREET_WIDTH * MAP_SCALE, side)),
+                                          {"type": "Image", "color": road, "raycastTarget": False}]))
+    city = ui("City", [at((0.5, 0.5), (0, 0), (side, side)),
+                       {"type": "Image", "color": [0.16, 0.3, 0.2, 1], "raycastTarget": False}], streets)
+    dots = [ui(f"Dot{k}", [at((0.5, 0.5), (0, 0), (12, 12)),
+                           {"type": "Image", "sprite": "circle", "color": [1, 0.25, 0.2, 1], "raycastTarget": False}],
+               active=False) for k in range(MAP_DOTS)]
+    view = f"{M}/HUD/MiniMap"
+    return ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85]),
+                          {"type": "minimap_view", "plan": f"{view}/Plan/City", "hero": f"{view}/Plan/Hero",
+                           "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "scale": MAP_SCALE,
+                           "radius": 77}], [
+        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [
+            ui("Hero", [at((0.5, 0.5), (0, 0), (26, 26)),
+                        {"type": "Image", "sprite": "arrow_right", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]),
+        ]),
+        ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
+                            "raycastTarget": False}]),
+        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
+    ])

@@ -49,7 +49,13 @@ def level(n):
     children = [{"name": "Start", "position": P(c, start_arm, 30, y=0.1), "rotation": [0, facing(start_arm), 0]}]
 
     enemies = []
-    for k in range(count):
+    if n == 1:
+        # The first level teaches the game: two enemies straight ahead, coins on
+        # the way, the key beyond the crossing in the same line.
+        for k in range(count):
+            enemies.append(soldier(f"Enemy{k + 1}", P(c, start_arm, 12, 2.5 - 5 * k),
+                                   [P(c, start_arm, 16, 2.5 - 5 * k), P(c, start_arm, 8, 2.5 - 5 * k)]))
+    for k in range(count if n != 1 else 0):
         arm = (start_arm + 1 + k) % 4
         if arm == start_arm:
             arm = (arm + 2) % 4
@@ -63,7 +69,8 @@ def level(n):
     pickups = []
     for k in range(4 + n % 3):
         arm = (start_arm + k) % 4
-        pickups.append({"template": "world/Coin", "name": f"Coin{k + 1}", "position": P(c, arm, 12 + 5 * (k // 4), 4 - 8 * (k % 2))})
+        at = P(c, arm, 12 + 5 * (k // 4), 4 - 8 * (k % 2)) if n != 1 else P(c, start_arm, 24 - 5 * k, 0)
+        pickups.append({"template": "world/Coin", "name": f"Coin{k + 1}", "position": at})
     for k in range(1 if n < 10 else 2):
         pickups.append({"template": "world/HealthPack", "name": f"HealthPack{k + 1}",
                         "position": P(c, (start_arm + 2 + k) % 4, 20, -4)})
@@ -82,7 +89,7 @@ def level(n):
     components = [{"type": "level_setting", "enemies": count, "Position": f"{root}/Start", "mission_time": mission_time}]
 
     if n in KEY_LEVELS:
-        children.append({"template": "world/Key", "name": "Key", "position": P(c, (start_arm + 2) % 4, 34, 0)})
+        children.append({"template": "world/Key", "name": "Key", "position": P(c, (start_arm + 2) % 4, 34 if n != 1 else 14, 0)})
     if n in PRISONER_LEVELS:
         arm = (start_arm + 2) % 4
         children.append({"template": "world/Cage", "name": "Cage", "position": P(c, arm, 30, 0)})

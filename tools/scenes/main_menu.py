@@ -100,8 +100,8 @@ def cross_promo_panel(h):
                            {"type": "VerticalLayoutGroup", "spacing": 16, "padding": 20}]),
         ]),
     ])
-    return ui("CrossPromo", [FULL, {"type": "Image", "color": DIM}], [
-        ui("Box", [at((0.5, 0.5), (0, 0), (760, 500)), panel(NAVY)], [
+    return ui("CrossPromo", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.78]}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), (760, 500)), panel([0.06, 0.09, 0.16, 0.98])], [
             label("Heading", "更多精彩游戏", 40, at((0.5, 1), (0, -44), (700, 60)), GOLD),
             scroll,
             button("Close", at((1, 1), (-36, -36), (64, 64)), "×", RED, call(h, "Handling.hide_CP_Pannel"),

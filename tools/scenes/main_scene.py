@@ -8,7 +8,8 @@ from . import city
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
-from .hero_ui import hero_ability_buttons
+from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
+                      hero_world)
 from .robots import ROBOTS
 
 M = "/Canvas"
@@ -68,13 +69,13 @@ def hero(r):
         {"type": "CapsuleCollider", "radius": cap["radius"], "height": cap["height"], "center": [0, cap["height"] / 2, 0]},
         {"type": "HeroCharacter", "camera": "/HeroCamera", "maxHealth": s["health"], "health": s["health"],
          "attackDamage": s["damage"], "sprintSpeed": s["sprint"], "recoveryDelay": 5, "recoveryRate": 2,
-         "attackRange": 2.2 * r["scale"]},
+         "attackRange": round(2.2 * r["scale"], 2), "attackAngle": 120, **hero_flight_fields()},
         {"type": "Pk_Bonus", "BonusImage": f"{M}/HUD/BonusImage"}],
         "children": [
             {"template": f"robots/{r['name']}", "name": "Model"},
             {"name": "MapMarker", "tag": "follow"},
             # Where the car form stands after the fold: just ahead of the robot.
-            {"name": "CarAnchor", "tag": "car_position", "position": [0, 0.2, 1.0]}]}
+            {"name": "CarAnchor", "tag": "car_position", "position": [0, 0.2, 1.0]}] + hero_anchors(r)}
 
 
 def car_form(r):
@@ -84,7 +85,9 @@ def car_form(r):
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, h / 2 + 0.1, 0]},
         {"type": "CarController", "driven": True, "maxSpeed": r["car"]["maxSpeed"],
          "acceleration": r["car"]["acceleration"]}],
-        "children": [{"template": f"robots/{r['name']}Car", "name": "Model"}]}
+        "children": [{"template": f"robots/{r['name']}Car", "name": "Model"},
+                     # The minimap follows the car form too.
+                     {"name": "MapMarker", "tag": "follow"}]}
 
 
 def world():
@@ -99,7 +102,7 @@ def world():
         {"name": "HeroCamera", "position": [0, 6, -10], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 400},
             {"type": "FollowCamera", "targetTag": "Player", "distance": 9, "height": 4.2, "lookHeight": 2.0,
-             "smoothing": 8}]},
+             "smoothing": 8, "followHeading": False}]},
         {"name": "CarCamera", "active": False, "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
@@ -108,15 +111,15 @@ def world():
     ] + city_colliders() + [
         {"name": "Players", "children": [hero(r) for r in ROBOTS]},
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
-        {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False}
-                                        for n in range(1, LEVEL_COUNT + 1)]},
+        {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False,
+                                         "children": hero_level_props(n)} for n in range(1, LEVEL_COUNT + 1)]},
         {"name": "Music", "tag": "sound11", "components": [
             {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45}]},
         {"name": "WinSound", "components": [{"type": "AudioSource", "clip": "win"}]},
         {"name": "FailSound", "components": [{"type": "AudioSource", "clip": "fail"}]},
         {"name": "CoinSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
         {"name": "TransformSound", "components": [{"type": "AudioSource", "clip": "transform"}]},
-    ]
+    ] + hero_world()
 
 
 # ------------------------------------------------------------------ interface
@@ -125,7 +128,8 @@ def icon(name, sprite, r, color=WHITE):
     return ui(name, [r, {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": False}])
 
 
-def round_button(name, r, sprite, color, binding=None, virtual=None, text=None, tag=None, active=True, icon_size=0.5):
+def round_button(name, r, sprite, color, binding=None, virtual=None, text=None, tag=None, active=True, icon_size=0.5,
+                 icon_turn=0):
     comps = [r, {"type": "Image", "sprite": "circle", "color": color}]
     if binding:
         comps.append({"type": "Button", "onClick": [binding]})
@@ -133,7 +137,10 @@ def round_button(name, r, sprite, color, binding=None, virtual=None, text=None, 
         comps.append({"type": "VirtualButton", "inputName": virtual})
     kids = [ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.55], "raycastTarget": False}])]
     size = r["sizeDelta"][0]
-    kids.append(icon("Icon", sprite, at((0.5, 0.5), (0, 8 if text else 0), (size * icon_size, size * icon_size))))
+    icon_rect = at((0.5, 0.5), (0, 8 if text else 0), (size * icon_size, size * icon_size))
+    if icon_turn:
+        icon_rect["rotation"] = icon_turn
+    kids.append(icon("Icon", sprite, icon_rect))
     if text:
         kids.append(label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))))
     return ui(name, comps, kids, active=active, tag=tag)
@@ -176,6 +183,11 @@ def hud():
         icon("Clock", "clock", at((0, 0.5), (36, 0), (36, 36)), [0.8, 0.9, 1, 1]),
         label("Timer", "00:00", 38, rect((0, 0), (1, 1), (18, 0), (-44, 0)), WHITE),
     ])
+    kills = ui("KillPanel", [at((0.5, 1), (0, -88), (150, 44), pivot=(0.5, 1)),
+                             {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
+        icon("Fist", "fist", at((0, 0.5), (28, 0), (26, 26)), [1, 0.5, 0.4, 1]),
+        label("Kills", "0 / 0", 26, rect((0, 0), (1, 1), (14, 0), (-36, 0)), WHITE),
+    ])
     coins = ui("CoinPanel", [at((1, 1), (-110, -18), (220, 64), pivot=(1, 1)),
                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
         icon("Coin", "coin", at((0, 0.5), (34, 0), (42, 42))),
@@ -184,35 +196,24 @@ def hud():
     pause = ui("PauseButton", [at((1, 1), (-50, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
                                {"type": "Button", "onClick": [call(M, "LevelController.pause")]}], [
         icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False)
-    # The minimap: a drawn plan of the streets with the hero at its centre.
-    streets = []
-    for k, v in enumerate([-0.3, -0.1, 0.1, 0.3]):
-        streets.append(ui(f"StreetX{k}", [rect((0, 0.5 + v), (1, 0.5 + v), (0, 0), (0, 8)),
-                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
-        streets.append(ui(f"StreetZ{k}", [rect((0.5 + v, 0), (0.5 + v, 1), (0, 0), (8, 0)),
-                                          {"type": "Image", "color": [0.55, 0.6, 0.7, 0.9], "raycastTarget": False}]))
-    minimap = ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85])], [
-        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], streets),
-        icon("Hero", "arrow_right", at((0.5, 0.5), (0, 0), (24, 24)), [1, 0.85, 0.2, 1]),
-        ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
-                            "raycastTarget": False}]),
-        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
-    ])
+    # The minimap: a drawn plan of the streets that moves under the hero, with the enemies on it.
+    minimap = hero_minimap()
     bonus = ui("BonusImage", [at((0.5, 0.5), (0, 170), (260, 80)),
                               {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.1, 0.08, 0.02, 0.8],
                                "raycastTarget": False}], [
         icon("Coin", "coin", at((0, 0.5), (46, 0), (52, 52))),
         label("Text", "+100 金币", 36, rect((0, 0), (1, 1), (30, 0), (-60, 0)), GOLD),
     ], active=False)
-    return ui("HUD", [FULL], [status, timer, coins, pause, minimap, bonus])
+    return ui("HUD", [FULL], [status, timer, kills, coins, pause, minimap, bonus])
 
 
 def controls():
     """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls."""
-    stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "circle",
-                                                                    "color": [1, 1, 1, 0.16]},
+    # Each stick is one image and the knob another: switching the tagged
+    # images off leaves nothing of them on screen.
+    stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "ring",
+                                                                    "color": [1, 1, 1, 0.5]},
                              {"type": "VirtualJoystick", "knob": "Knob", "radius": 80}], [
-        ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.45], "raycastTarget": False}]),
         ui("Knob", [at((0.5, 0.5), (0, 0), (100, 100)), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8],
                                                           "raycastTarget": False}], tag="joy1"),
     ], tag="joy2")
@@ -220,13 +221,14 @@ def controls():
     # level switch their images (found by tag "joy1" … "joy3") off and on.
     sticks = ui("Sticks", [FULL], [
         stick,
-        round_button("AttackButton", at((1, 0), (-140, 140), (150, 150)), "fist", [0.9, 0.3, 0.22, 0.9], virtual="Attack",
-                     text="攻击", tag="joy3"),
+        ui("AttackButton", [at((1, 0), (-140, 140), (140, 140)),
+                            {"type": "Image", "sprite": "fist", "color": [1, 0.42, 0.32, 0.95]},
+                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3"),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
     ground = ui("GroundControls", [FULL], [
         round_button("JumpButton", at((1, 0), (-300, 90), (110, 110)), "arrow_right", [0.2, 0.55, 1, 0.85],
-                     virtual="Jump", text="跳跃"),
+                     virtual="Jump", text="跳跃", icon_turn=90),
         round_button("BoostButton", at((1, 0), (-110, 320), (100, 100)), "boost", [0.25, 0.75, 0.45, 0.85],
                      virtual="Boost", text="冲刺"),
     ])
@@ -262,14 +264,16 @@ def dialog(name, title, title_color, body, buttons, size=(660, 420), active=Fals
 
 def instruction_panel():
     body = [
-        ui("Statement", [rect((0, 0), (1, 1), (0, 30), (-80, -250)),
+        # The mission statement is typed here by the level's story.
+        ui("Statement", [rect((0, 0), (1, 1), (0, 10), (-80, -290)),
                          {"type": "Text", "text": "", "fontSize": 28, "color": [0.9, 0.93, 1, 1],
                           "alignment": "upperLeft", "raycastTarget": False}]),
-        ui("Goals", [at((0.5, 0), (0, 150), (560, 90))], [
-            icon("Fist", "fist", at((0, 0.5), (30, 22), (34, 34)), [1, 0.5, 0.4, 1]),
-            label("Kill", "消灭目标数量的敌人", 26, rect((0, 0.5), (1, 1), (40, 0), (-80, 0)), WHITE, "middleLeft"),
-            icon("Clock", "clock", at((0, 0.5), (30, -22), (34, 34)), [0.7, 0.85, 1, 1]),
-            label("Time", "在任务时间结束前完成", 26, rect((0, 0), (1, 0.5), (40, 0), (-80, 0)), WHITE, "middleLeft"),
+        label("Level", "第 1 关", 30, at((0.5, 1), (0, -125), (300, 40)), GOLD),
+        ui("Goals", [at((0.5, 0), (0, 160), (600, 100)), panel([0.02, 0.03, 0.06, 0.55])], [
+            icon("Fist", "fist", at((0, 0.5), (40, 24), (34, 34)), [1, 0.5, 0.4, 1]),
+            label("Kill", "消灭敌人", 28, rect((0, 0.5), (1, 1), (50, 0), (-100, 0)), WHITE, "middleLeft"),
+            icon("Clock", "clock", at((0, 0.5), (40, -24), (34, 34)), [0.7, 0.85, 1, 1]),
+            label("Time", "任务时间", 28, rect((0, 0), (1, 0.5), (50, 0), (-100, 0)), WHITE, "middleLeft"),
         ]),
     ]
     buttons = [text_button("Continue", at((0.5, 0), (0, 60), (280, 80)), "继续", ORANGE,
@@ -278,14 +282,14 @@ def instruction_panel():
 
 
 def pause_panel():
-    b = [text_button("Resume", at((0.5, 0.5), (0, 70), (400, 74)), "继续游戏", GREEN, call(M, "LevelController.resume"), "play"),
-         text_button("Restart", at((0.5, 0.5), (0, -20), (400, 74)), "重新开始", BLUE, call(M, "LevelController.Restart"),
+    b = [text_button("Resume", at((0.5, 0.5), (0, 45), (400, 74)), "继续游戏", GREEN, call(M, "LevelController.resume"), "play"),
+         text_button("Restart", at((0.5, 0.5), (0, -45), (400, 74)), "重新开始", BLUE, call(M, "LevelController.Restart"),
                      "restart"),
-         text_button("Home", at((0.5, 0.5), (-105, -110), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
+         text_button("Home", at((0.5, 0.5), (-105, -135), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
                      "home", 28),
-         text_button("Exit", at((0.5, 0.5), (105, -110), (190, 70)), "退出", RED, call(M, "LevelController.exit"),
+         text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED, call(M, "LevelController.exit"),
                      "arrow_left", 28)]
-    return dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 440))
+    return dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
 
 
 def failed_panel():
@@ -385,6 +389,9 @@ def scene():
         "car_button": f"{M}/Controls/CarButton",
         "sound_of_transform": "/TransformSound",
     }
-    c = canvas([hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
-                mission_complete_panel()], [level_controller, transform])
+    briefing = {"type": "LevelBriefing", "LevelLabel": f"{M}/InstructionPanel/Box/Level",
+                "TargetLabel": f"{M}/InstructionPanel/Box/Goals/Kill", "TimeLabel": f"{M}/InstructionPanel/Box/Goals/Time",
+                "KillLabel": f"{M}/HUD/KillPanel/Kills"}
+    c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
+                mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
     return {"objects": world() + [c]}

@@ -72,3 +72,57 @@ def fold_states(hip, head_y):
     down = {"name": "transform_down", "length": 0.9, "loop": False, "tracks": down_tracks}
     up = {"name": "transform_up", "length": 0.7, "loop": False, "next": "Idle", "fade": 0.1, "tracks": up_tracks}
     return [down, up]
+
+
+def ability_states(hip):
+    """The powers' and the car grab's animation states, played by name:
+    "SpecialAttackPower" (both fists raised, then slammed into the road at
+    0.5 s, when the smash lands), "KB_Projectile_3" (a wind-up and a push
+    forward with both palms at 0.3 s, when the ball leaves) and
+    "Giant2HandGrab" (a squat, both hands under the car at 1.25 s, the lift
+    over the head, held until the throw and the follow-through at 2.25 s)."""
+    B, AL, AR, LL, LR = "Body", "Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"
+    FL, FR, SL, SR = AL + "/Forearm", AR + "/Forearm", LL + "/Shin", LR + "/Shin"
+    h = hip
+    smash = {"name": "SpecialAttackPower", "length": 1.1, "loop": False, "next": "Idle", "fade": 0.15, "tracks": [
+        {"part": B, "keys": [key(0, pos=[0, h, 0], rot=[0, 0, 0]), key(0.3, pos=[0, h + 0.35, 0], rot=[-12, 0, 0]),
+                             key(0.5, pos=[0, h * 0.7, 0.1], rot=[30, 0, 0]), key(0.8, pos=[0, h * 0.72, 0.1], rot=[28, 0, 0]),
+                             key(1.1, pos=[0, h, 0], rot=[0, 0, 0])]},
+        {"part": AL, "keys": [key(0, rot=[0, 0, 0]), key(0.3, rot=[-170, 0, -15]), key(0.5, rot=[-40, 0, -10]),
+                              key(1.1, rot=[0, 0, 0])]},
+        {"part": AR, "keys": [key(0, rot=[0, 0, 0]), key(0.3, rot=[-170, 0, 15]), key(0.5, rot=[-40, 0, 10]),
+                              key(1.1, rot=[0, 0, 0])]},
+        {"part": LL, "keys": [key(0, rot=[0, 0, 0]), key(0.5, rot=[-50, 0, -10]), key(1.1, rot=[0, 0, 0])]},
+        {"part": LR, "keys": [key(0, rot=[0, 0, 0]), key(0.5, rot=[-50, 0, 10]), key(1.1, rot=[0, 0, 0])]},
+        {"part": SL, "keys": [key(0, rot=[0, 0, 0]), key(0.5, rot=[70, 0, 0]), key(1.1, rot=[0, 0, 0])]},
+        {"part": SR, "keys": [key(0, rot=[0, 0, 0]), key(0.5, rot=[70, 0, 0]), key(1.1, rot=[0, 0, 0])]}]}
+    throw = {"name": "KB_Projectile_3", "length": 0.8, "loop": False, "next": "Idle", "fade": 0.15, "tracks": [
+        {"part": B, "keys": [key(0, pos=[0, h, 0], rot=[0, 0, 0]), key(0.2, pos=[0, h, -0.1], rot=[0, 30, 0]),
+                             key(0.3, pos=[0, h, 0.1], rot=[8, -10, 0]), key(0.8, pos=[0, h, 0], rot=[0, 0, 0])]},
+        {"part": AL, "keys": [key(0, rot=[0, 0, 0]), key(0.2, rot=[-60, 0, -40]), key(0.3, rot=[-90, 0, 5]),
+                              key(0.6, rot=[-90, 0, 5]), key(0.8, rot=[0, 0, 0])]},
+        {"part": AR, "keys": [key(0, rot=[0, 0, 0]), key(0.2, rot=[-60, 0, 40]), key(0.3, rot=[-90, 0, -5]),
+                              key(0.6, rot=[-90, 0, -5]), key(0.8, rot=[0, 0, 0])]},
+        {"part": FL, "keys": [key(0, rot=[0, 0, 0]), key(0.2, rot=[-70, 0, 0]), key(0.3, rot=[0, 0, 0])]},
+        {"part": FR, "keys": [key(0, rot=[0, 0, 0]), key(0.2, rot=[-70, 0, 0]), key(0.3, rot=[0, 0, 0])]}]}
+    lift = [-175, 0, -12]
+    grab = {"name": "Giant2HandGrab", "length": 2.7, "loop": False, "next": "Idle", "fade": 0.2, "tracks": [
+        {"part": B, "keys": [key(0, pos=[0, h, 0], rot=[0, 0, 0]), key(0.6, pos=[0, h * 0.6, 0.1], rot=[35, 0, 0]),
+                             key(1.25, pos=[0, h * 0.62, 0.1], rot=[30, 0, 0]), key(1.6, pos=[0, h, 0], rot=[-8, 0, 0]),
+                             key(2.1, pos=[0, h, 0], rot=[-15, 0, 0]), key(2.3, pos=[0, h, 0.05], rot=[20, 0, 0]),
+                             key(2.7, pos=[0, h, 0], rot=[0, 0, 0])]},
+        {"part": AL, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[-70, 0, -25]), key(1.25, rot=[-80, 0, -20]),
+                              key(1.6, rot=lift), key(2.1, rot=[-185, 0, -12]), key(2.3, rot=[-80, 0, -10]),
+                              key(2.7, rot=[0, 0, 0])]},
+        {"part": AR, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[-70, 0, 25]), key(1.25, rot=[-80, 0, 20]),
+                              key(1.6, rot=[lift[0], 0, 12]), key(2.1, rot=[-185, 0, 12]), key(2.3, rot=[-80, 0, 10]),
+                              key(2.7, rot=[0, 0, 0])]},
+        {"part": LL, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[-55, 0, -12]), key(1.25, rot=[-50, 0, -12]),
+                              key(1.6, rot=[0, 0, -6]), key(2.7, rot=[0, 0, 0])]},
+        {"part": LR, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[-55, 0, 12]), key(1.25, rot=[-50, 0, 12]),
+                              key(1.6, rot=[0, 0, 6]), key(2.7, rot=[0, 0, 0])]},
+        {"part": SL, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[75, 0, 0]), key(1.25, rot=[70, 0, 0]),
+                              key(1.6, rot=[0, 0, 0])]},
+        {"part": SR, "keys": [key(0, rot=[0, 0, 0]), key(0.6, rot=[75, 0, 0]), key(1.25, rot=[70, 0, 0]),
+                              key(1.6, rot=[0, 0, 0])]}]}
+    return [smash, throw, grab]

@@ -9,7 +9,7 @@ Every part that a fold into the car moves hangs under a named joint
 it. Written by tools/make_scenes.py."""
 
 
-from .robot_folds import fold_states
+from .robot_folds import ability_states, fold_states
 
 
 def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.4, emission=0.0, shadows=True):
@@ -257,7 +257,7 @@ def robot(r):
         if o["name"] == "Head":
             head_y = o["position"][1]
     anim = animator(hip)
-    anim["states"] += fold_states(hip, head_y)
+    anim["states"] += fold_states(hip, head_y) + ability_states(hip)
     stats = dict(r["stats"])
     return {"name": r["name"], "scale": [s, s, s],
             "components": [anim, {"type": "RobotStats", **stats}],

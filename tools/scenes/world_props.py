@@ -220,8 +220,8 @@ def crates():
 def outputs():
     """The templates this module writes, by path under assets/, with their builders."""
     return [
-        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 8, 4.2)),
-        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 10, 4.8)),
+        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 5, 4.2)),
+        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 7, 4.8)),
         ("prefabs/world/Coin.json", lambda: coin()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
         ("prefabs/world/Key.json", lambda: key()),

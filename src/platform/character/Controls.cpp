@@ -37,6 +37,19 @@ public:
 ControlSource* g_source = nullptr;
 }  // namespace
 
+bool InputBinding::held() const {
+    const Input& in = input();
+    Key k;
+    return (!keyboard.empty() && keyFromName(keyboard, k) && in.key(k)) || (!onScreen.empty() && in.button(onScreen));
+}
+
+bool InputBinding::pressed() const {
+    const Input& in = input();
+    Key k;
+    return (!keyboard.empty() && keyFromName(keyboard, k) && in.keyDown(k)) ||
+           (!onScreen.empty() && in.buttonDown(onScreen));
+}
+
 ScriptedControls& scriptedControls() {
     static ScriptedControls s;
     return s;

@@ -10,6 +10,7 @@
 // ScriptedControls with setControls(), or give a controller its own source.
 // Main thread only.
 #include <array>
+#include <string>
 
 #include "platform/scene/Math.h"
 
@@ -43,6 +44,18 @@ ControlSource& controls();
 // Installs a source (nullptr: back to the player's input). Not owned.
 void setControls(ControlSource* source);
 ScriptedControls& scriptedControls();
+
+// One entry of a controller's input map: the names that drive one input of
+// the player's. `keyboard` is a key name as Input.h spells them ("X",
+// "Space", "LeftShift"); `onScreen` the name an on-screen VirtualButton holds;
+// `gamepad` names the pad's button (kept for the phone build: the desktop
+// input facility has no game pads, so it is not read here). Reads the
+// player's input directly, whatever ControlSource is installed.
+struct InputBinding {
+    std::string keyboard, gamepad, onScreen;
+    bool held() const;
+    bool pressed() const;  // went down this frame
+};
 
 // Presses seen by one reader: call read() once per frame.
 class PressTracker {

@@ -5,11 +5,36 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/character/EnemyAI.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace mecha {
+
+ValueSetter<InputBinding> FieldCodec<InputBinding>::compile(const nlohmann::json& v, CompileContext& c) {
+    codec::expect(v.is_object(), c, "an input binding {\"keyboard\", \"gamepad\", \"onScreen\"}");
+    InputBinding b;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        std::string name = codec::toString(it.value(), c);
+        if (it.key() == "keyboard") {
+            Key k;
+            codec::expect(name.empty() || keyFromName(name, k), c, "a key name such as \"X\", \"Space\" or \"LeftShift\"");
+            b.keyboard = name;
+        } else if (it.key() == "gamepad") {
+            b.gamepad = name;
+        } else if (it.key() == "onScreen") {
+            b.onScreen = name;
+        } else {
+            codec::expect(false, c, "only \"keyboard\", \"gamepad\" and \"onScreen\" in an input binding");
+        }
+    }
+    return plainValue(b);
+}
+
+nlohmann::json FieldCodec<InputBinding>::write(const InputBinding& b) {
+    return {{"keyboard", b.keyboard}, {"gamepad", b.gamepad}, {"onScreen", b.onScreen}};
+}
 
 ProcessEvent<SceneObject&>& HeroController::heroDied() {
     static ProcessEvent<SceneObject&> e("HeroController.heroDied");
@@ -26,6 +51,7 @@ void HeroController::awake() {
     if (capsule_) {
         standHeight_ = capsule_->height;
         standCenterY_ = capsule_->center.y;
+        standRadius_ = capsule_->radius;
     }
 }
 
@@ -54,25 +80,25 @@ void HeroController::step(float dt) {
     }
     wish_ = right * m.x + fwd * m.y;
     if (wish_.length() > 1) wish_ = wish_.normalized();
+    side_ = std::clamp(m.x, -1.0f, 1.0f);
 
     if (presses_.pressed(Control::Jump)) jump();
     if (presses_.pressed(Control::Attack)) attack();
     if (presses_.pressed(Control::Special)) specialMove = !specialMove;
-    setCrouch(presses_.held(Control::Crouch) && !flying_);
-    vertical_ = (presses_.held(Control::Jump) ? 1.0f : 0.0f) - (presses_.held(Control::Crouch) ? 1.0f : 0.0f);
+    setCrouch(presses_.held(Control::Crouch) && mode_ == MoveMode::Walk);
 
     // Sprint: drains while it lasts; once empty, no sprint until the button is
     // let go; points come back after a pause.
     bool wants = presses_.held(Control::Sprint) && wish_.length() > 0.1f;
     if (!presses_.held(Control::Sprint)) exhausted_ = false;
-    sprinting_ = wants && !exhausted_ && !crouching_ && !flying_ && stamina > 0;
+    sprinting_ = wants && !exhausted_ && !crouching_ && stamina > 0;
+    staminaWait_ = std::max(0.0f, staminaWait_ - dt);
     if (sprinting_) {
         stamina = std::max(0.0f, stamina - staminaDrain * dt);
-        sinceSprint_ = 0;
+        staminaWait_ = std::max(staminaWait_, staminaRecoveryDelay);
         if (stamina <= 0) exhausted_ = true;
-    } else {
-        sinceSprint_ += dt;
-        if (sinceSprint_ >= staminaRecoveryDelay) stamina = std::min(maxStamina, stamina + staminaRecovery * dt);
+    } else if (staminaWait_ <= 0) {
+        stamina = std::min(maxStamina, stamina + staminaRecovery * dt);
     }
 
     if (animator_) {
@@ -80,7 +106,6 @@ void HeroController::step(float dt) {
         animator_->setBool("Moving", wish_.length() > 0.1f);
         animator_->setBool("Sprinting", sprinting_);
         animator_->setBool("Crouching", crouching_);
-        animator_->setBool("IsFlying", flying_);
         animator_->setBool("Special", specialMove);
     }
 }
@@ -113,7 +138,7 @@ void HeroController::checkGround() {
     bool near = w && w->raycast(object().position() + Vec3{0, lift, 0}, {0, -1, 0}, lift + groundCheckDistance, &hit,
                                 &object());
     // Right after take-off the feet are still near the ground.
-    grounded_ = near && !flying_ && (sinceJump_ > kJumpBuffer || vy <= 0);
+    grounded_ = near && (sinceJump_ > kJumpBuffer || vy <= 0);
     if (!grounded_) fallSpeed_ = std::max(fallSpeed_, -vy);
     if (grounded_ && !was) {
         onLanded.emit(fallSpeed_);
@@ -122,7 +147,7 @@ void HeroController::checkGround() {
 }
 
 bool HeroController::tryJump() {
-    if (!grounded_ || crouching_ || flying_) return false;
+    if (!grounded_ || crouching_ || mode_ != MoveMode::Walk) return false;
     Vec3 v = body_->velocity();
     body_->addForce({0, jumpSpeed - v.y, 0}, ForceMode::VelocityChange);
     grounded_ = false;
@@ -131,10 +156,10 @@ bool HeroController::tryJump() {
 
 void HeroController::moveStep(float) {
     Vec3 v = body_->velocity();
-    float speed = dead() ? 0 : flying_ ? flySpeed : crouching_ ? crouchSpeed : sprinting_ ? sprintSpeed : walkSpeed;
+    float speed = dead() ? 0 : crouching_ ? crouchSpeed : sprinting_ ? sprintSpeed : walkSpeed;
     Vec3 want = wish_ * speed;
-    if (flying_) {
-        body_->setVelocity({want.x, vertical_ * flySpeed, want.z});
+    if (mode_ == MoveMode::Custom && !dead()) {
+        // Game code moves the body.
     } else if (grounded_ || dead()) {
         body_->setVelocity({want.x, v.y, want.z});
     } else {
@@ -157,6 +182,27 @@ void HeroController::attack() {
     sinceAttack_ = 0;
     if (animator_ && animator_->hasState("Attack")) animator_->play("Attack", 0.05f);
     Vec3 at = object().position();
+    if (aimAssist) {
+        // On a phone a thumb cannot aim a punch: the blow turns to the nearest
+        // living enemy within reach.
+        EnemyAI* nearest = nullptr;
+        float best = attackRange * 1.25f;
+        for (CharacterBase* c : CharacterBase::all()) {
+            auto* enemy = dynamic_cast<EnemyAI*>(c);
+            if (!enemy || enemy->dead()) continue;
+            Vec3 to = enemy->object().position() - at;
+            to.y = 0;
+            if (to.length() < best) {
+                best = to.length();
+                nearest = enemy;
+            }
+        }
+        if (nearest && best > 1e-3f) {
+            Vec3 to = nearest->object().position() - at;
+            to.y = 0;
+            object().setRotation(Quat::lookRotation(to));
+        }
+    }
     Vec3 fwd = object().forward();
     fwd.y = 0;
     fwd = fwd.normalized();
@@ -190,22 +236,34 @@ void HeroController::setCrouch(bool on) {
     capsule_->refreshShape();
 }
 
-void HeroController::setFlying(bool on) {
-    if (on == flying_) return;
-    flying_ = on;
-    if (body_) body_->setUseGravity(!on);
-    if (on) {
-        grounded_ = false;
-        setCrouch(false);
-    }
-    if (animator_) animator_->setBool("IsFlying", on);
+void HeroController::setMoveMode(MoveMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    if (mode == MoveMode::Custom) setCrouch(false);
+}
+
+void HeroController::setCapsuleShape(float radius, float height) {
+    if (!capsule_) return;
+    capsule_->radius = radius;
+    capsule_->height = std::max(height, 2 * radius);
+    capsuleChanged_ = true;
+    capsule_->refreshShape();
+}
+
+void HeroController::restoreCapsule() {
+    if (!capsule_ || !capsuleChanged_) return;
+    capsule_->radius = standRadius_;
+    capsule_->height = standHeight_;
+    capsule_->center.y = standCenterY_;
+    capsuleChanged_ = false;
+    crouching_ = false;
+    capsule_->refreshShape();
 }
 
 void HeroController::die() {
     CharacterBase::die();
     wish_ = {};
     sprinting_ = false;
-    if (flying_) setFlying(false);
     if (animator_ && animator_->hasState("Die")) animator_->play("Die", 0.1f);
     heroDied().emit(object());
 }

@@ -9,11 +9,17 @@
 // hero toward where it goes. Speeds in m/s, times in game seconds, angles in
 // degrees, stamina in points.
 //
-// Flight and other moves are for game code: it can override tryJump() and
-// moveStep(), switch flying on (no gravity, up/down from Jump/Crouch held) and
-// listen to onJumped / onLanded. The Animator gets the booleans Grounded,
-// Moving, Sprinting, Crouching, IsFlying and Special each frame, and the states
-// "Attack" and "Die" are played by name when they exist.
+// Further moves are for game code. It can switch the movement mode to Custom
+// (the controller then leaves the body's velocity and gravity to it, and does
+// not jump, crouch or steer in the air; it still checks the ground, turns the
+// hero toward where it goes and reads the controls), change the capsule and
+// put it back, hold stamina recovery, read its own inputs through an input
+// map (Controls.h InputBinding), override tryJump() and moveStep(), and listen
+// to onJumped / onLanded. The Animator gets the booleans Grounded, Moving,
+// Sprinting, Crouching and Special each frame, and the states "Attack" and
+// "Die" are played by name when they exist.
+#include <algorithm>
+
 #include "platform/character/CharacterBase.h"
 #include "platform/character/Controls.h"
 
@@ -23,13 +29,18 @@ class Animator;
 class CapsuleCollider;
 class Rigidbody;
 
+// An input map entry in scene data: {"keyboard": "X", "gamepad": "X", "onScreen": "Fly"}.
+template <> struct FieldCodec<InputBinding> {
+    static ValueSetter<InputBinding> compile(const nlohmann::json& v, CompileContext& c);
+    static nlohmann::json write(const InputBinding& b);
+};
+
 class HeroController : public CharacterBase {
 public:
     ObjectRef camera;                  // movement is relative to its heading; none: world axes
     float walkSpeed = 4;
     float sprintSpeed = 8;
     float crouchSpeed = 2;
-    float flySpeed = 10;
     float jumpSpeed = 6;               // m/s straight up at take-off
     float turnSpeed = 720;             // deg/s
     float airControl = 0.3f;           // share of the wanted velocity reached per step in the air
@@ -44,6 +55,7 @@ public:
     float attackAngle = 90;            // degrees, the whole cone in front
     float attackDamage = 25;
     float attackCooldown = 0.5f;       // seconds
+    bool aimAssist = true;             // a blow turns to the nearest enemy within 1.25 × attackRange
     bool specialMove = false;          // toggled by Special; game code gives it meaning
 
     // Whose controls; null: the installed ones (controls()).
@@ -57,9 +69,29 @@ public:
     Vec3 velocity() const;
     bool sprinting() const { return sprinting_; }
     bool crouching() const { return crouching_; }
-    bool flying() const { return flying_; }
     Vec3 moveDirection() const { return wish_; }  // world, length <= 1
+    // The stick's push, 0 to 1, raised by 0.5 while sprinting.
+    float inputMagnitude() const { return wish_.length() + (sprinting_ ? 0.5f : 0.0f); }
+    // The stick's sideways part, -1 left to 1 right.
+    float sidewaysInput() const { return side_; }
     Rigidbody* body() const { return body_; }
+    CapsuleCollider* capsule() const { return capsule_; }
+    Animator* animator() const { return animator_; }
+
+    // Who moves the body: the controller (Walk) or game code (Custom).
+    enum class MoveMode { Walk, Custom };
+    MoveMode moveMode() const { return mode_; }
+    void setMoveMode(MoveMode mode);
+
+    // Capsule changes (metres; the centre stays unless given). restoreCapsule()
+    // puts back the shape the scene gave: radius, height and centre.
+    void setCapsuleShape(float radius, float height);
+    void restoreCapsule();
+    bool capsuleChanged() const { return capsuleChanged_; }
+
+    // No stamina comes back for this many seconds from now (the longer of
+    // this and a wait already running).
+    void delayStaminaRecovery(float seconds) { staminaWait_ = std::max(staminaWait_, seconds); }
 
     // Operations (the controls call these too).
     void jump() {
@@ -68,7 +100,6 @@ public:
     }
     void attack();
     void setCrouch(bool on);
-    void setFlying(bool on);
 
     Event<> onJumped;
     Event<float> onLanded;                 // downward speed at touch-down, m/s
@@ -83,7 +114,6 @@ public:
             .field("walkSpeed", member<T>(&HeroController::walkSpeed))
             .field("sprintSpeed", member<T>(&HeroController::sprintSpeed))
             .field("crouchSpeed", member<T>(&HeroController::crouchSpeed))
-            .field("flySpeed", member<T>(&HeroController::flySpeed))
             .field("jumpSpeed", member<T>(&HeroController::jumpSpeed))
             .field("turnSpeed", member<T>(&HeroController::turnSpeed))
             .field("airControl", member<T>(&HeroController::airControl))
@@ -98,6 +128,7 @@ public:
             .field("attackAngle", member<T>(&HeroController::attackAngle))
             .field("attackDamage", member<T>(&HeroController::attackDamage))
             .field("attackCooldown", member<T>(&HeroController::attackCooldown))
+            .field("aimAssist", member<T>(&HeroController::aimAssist))
             .field("specialMove", member<T>(&HeroController::specialMove))
             .action("Jump", member<T>(&HeroController::jump))
             .action("Attack", member<T>(&HeroController::attack));
@@ -118,11 +149,12 @@ protected:
     Animator* animator_ = nullptr;
     PressTracker presses_;
     Vec3 wish_{};
-    float vertical_ = 0;  // flight: -1 down .. 1 up
-    bool grounded_ = false, sprinting_ = false, crouching_ = false, flying_ = false;
+    float side_ = 0;
+    MoveMode mode_ = MoveMode::Walk;
+    bool grounded_ = false, sprinting_ = false, crouching_ = false, capsuleChanged_ = false;
     bool jumpQueued_ = false, exhausted_ = false;
-    float sinceSprint_ = 1e9f, sinceAttack_ = 1e9f;
-    float standHeight_ = 2, standCenterY_ = 1;
+    float staminaWait_ = 0, sinceAttack_ = 1e9f;
+    float standHeight_ = 2, standCenterY_ = 1, standRadius_ = 0.5f;
     float fallSpeed_ = 0;
     static constexpr float kJumpBuffer = 0.15f;  // seconds
     float jumpWait_ = 0, sinceJump_ = 1e9f;

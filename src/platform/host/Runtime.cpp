@@ -89,6 +89,8 @@ Runtime::Runtime(const RuntimeOptions& o) {
     nativeHost().setInbox(&inbox_);
     downloads_ = std::make_unique<net::Http>(*engine_, inbox_, o.downloads);
     navigation_ = std::make_unique<NavWorld>(*engine_, o.navigation);
+    // Levels' navmeshes ship with the game, so a first run builds none.
+    NavWorld::setShippedDir(o.assetDir.empty() ? "" : o.assetDir + "/navmesh");
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     const bool smoothing = o.renderSmoothing.value_or(!o.presentation.headless);
     navigation_->setRenderSmoothing(smoothing);

@@ -35,16 +35,22 @@ std::string& cacheDir() {
     return dir;
 }
 
-std::string cacheFile(uint64_t key) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/navmesh-%016llx.bin", static_cast<unsigned long long>(key));
-    return cacheDir() + name;
+std::string& shippedDir() {
+    static std::string dir;
+    return dir;
 }
 
-// A kept build, if there is one that Detour would take.
-bool readCached(uint64_t key, NavMeshData* out) {
-    if (cacheDir().empty()) return false;
-    std::ifstream in(cacheFile(key), std::ios::binary);
+std::string fileIn(const std::string& dir, uint64_t key) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return dir + name;
+}
+std::string cacheFile(uint64_t key) { return fileIn(cacheDir(), key); }
+
+// A kept build in `dir`, if there is one that Detour would take.
+bool readCached(const std::string& dir, uint64_t key, NavMeshData* out) {
+    if (dir.empty()) return false;
+    std::ifstream in(fileIn(dir, key), std::ios::binary);
     if (!in) return false;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < sizeof(dtMeshHeader)) return false;
@@ -88,6 +94,7 @@ void writeCached(uint64_t key, const NavMeshData& data) {
 }  // namespace
 
 void NavWorld::setCacheDir(std::string dir) { cacheDir() = std::move(dir); }
+void NavWorld::setShippedDir(std::string dir) { shippedDir() = std::move(dir); }
 
 std::string NavWorld::defaultCacheDir() {
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/mecha-city/navmesh";
@@ -164,10 +171,11 @@ bool NavWorld::build(const NavGeometry& geometry) {
     auto& cache = buildCache();
     auto it = cache.find(key);
     lastReused_ = it != cache.end();
-    bool fromDisk = false;
+    bool fromDisk = false, shipped = false;
     if (!lastReused_) {
         NavMeshData data;
-        fromDisk = readCached(key, &data);
+        shipped = readCached(shippedDir(), key, &data);
+        fromDisk = shipped || readCached(cacheDir(), key, &data);
         if (!fromDisk) {
             {
                 libclock::Scope timed(libclock::totals().detour);
@@ -215,9 +223,12 @@ bool NavWorld::build(const NavGeometry& geometry) {
     polygons_ = data.polygons;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     lastBuildMs_ = lastReused_ || fromDisk ? 0 : ms;
+    lastSource_ = lastReused_ ? Source::Memory : shipped ? Source::Shipped : fromDisk ? Source::Disk : Source::Built;
     lastReused_ = lastReused_ || fromDisk;
     char line[200];
-    if (fromDisk)
+    if (shipped)
+        std::snprintf(line, sizeof line, "navmesh: shipped with the game, loaded in %.1f ms (%d polygons)", ms, polygons_);
+    else if (fromDisk)
         std::snprintf(line, sizeof line, "navmesh: reused the build kept on disk, loaded in %.1f ms (%d polygons)", ms,
                       polygons_);
     else if (lastReused_)
@@ -248,17 +259,11 @@ void NavWorld::render() {
     for (auto* a : agents_) {
         Vec3 v = a->velocity();
         if (v.length() * lead < 1e-4f) continue;
-        SceneObject& o = a->object();
-        shown_.push_back({o.ref(), o.localPosition()});
-        o.setPosition(o.position() + v * lead);
+        addDrawOffset(a->object(), v * lead, shown_);
     }
 }
 
-void NavWorld::deliver() {
-    for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
-    shown_.clear();
-}
+void NavWorld::deliver() { clearDrawOffsets(shown_); }
 
 void NavWorld::physicsStep(float dt) {
     simulated_ += dt;

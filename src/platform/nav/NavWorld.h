@@ -59,6 +59,9 @@ public:
     void clear();
     bool hasMesh() const { return mesh_ != nullptr; }
     double lastBuildMs() const { return lastBuildMs_; }  // real milliseconds, 0 when reused
+    // Where the last mesh came from.
+    enum class Source { None, Memory, Shipped, Disk, Built };
+    Source lastSource() const { return lastSource_; }
     bool lastBuildReused() const { return lastReused_; }
     int polygonCount() const { return polygons_; }
     // Forget the builds kept in memory (the benchmark measures cold builds).
@@ -66,6 +69,10 @@ public:
     // Where builds are kept between runs (created when missing); empty: not on
     // disk. Files are named navmesh-<geometry hash>.bin; a damaged one is rebuilt.
     static void setCacheDir(std::string dir);
+    // Builds that ship with the game (assets/navmesh, written by the
+    // bake_navmesh tool), read before the cache folder and never written; a
+    // damaged or stale one is built instead. Empty: none.
+    static void setShippedDir(std::string dir);
     // The desktop's per-user cache: $XDG_CACHE_HOME (or ~/.cache)/mecha-city/navmesh;
     // empty when neither is known. The phone build passes its app cache folder instead.
     static std::string defaultCacheDir();
@@ -91,15 +98,12 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavMeshAgent*> agents_;
-    struct Shown {
-        ObjectRef object;
-        Vec3 localPosition;
-    };
     bool smoothing_ = false;
     double simulated_ = 0;
-    std::vector<Shown> shown_;
+    std::vector<ObjectRef> shown_;  // objects drawn shifted this frame
     double lastBuildMs_ = 0;
     bool lastReused_ = false;
+    Source lastSource_ = Source::None;
     int polygons_ = 0;
 };
 

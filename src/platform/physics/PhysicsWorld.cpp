@@ -177,17 +177,11 @@ void PhysicsWorld::render() {
         if (b->isKinematic || !b->body_->isActive()) continue;
         Vec3 v = b->velocity();
         if (v.length() * lead < 1e-4f) continue;
-        SceneObject& o = b->object();
-        shown_.push_back({o.ref(), o.localPosition()});
-        o.setPosition(o.position() + v * lead);
+        addDrawOffset(b->object(), v * lead, shown_);
     }
 }
 
-void PhysicsWorld::deliver() {
-    for (const Shown& s : shown_)
-        if (SceneObject* o = s.object.get()) o->setLocalPosition(s.localPosition);
-    shown_.clear();
-}
+void PhysicsWorld::deliver() { clearDrawOffsets(shown_); }
 
 void PhysicsWorld::physicsStep(float dt) {
     simulated_ += dt;

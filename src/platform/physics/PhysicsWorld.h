@@ -46,10 +46,12 @@ public:
     void deliver() override;
 
     // The display runs at 60 Hz, physics at 50: without help a moving body
-    // would stand still on one frame in six. With smoothing on, just before
-    // drawing each moving dynamic body is shown where its velocity takes it in
-    // the game time since the last step, and put back when the next frame
-    // starts, so gameplay and physics never see the shown pose. For windows;
+    // would stand still on one frame in six. With smoothing on, in the render
+    // step each moving dynamic body (and what hangs under it) is drawn where its
+    // velocity takes it in the game time since the last step: a render-only
+    // offset (SceneObject::drawOffset) that the gather reads and the next frame
+    // clears. The body itself never moves for drawing, so gameplay, physics,
+    // onDestroy hooks and scene loads see the simulated pose only. For windows;
     // headless runs leave it off.
     void setRenderSmoothing(bool on) { smoothing_ = on; }
 
@@ -107,13 +109,9 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // overlapping now, sorted
     std::vector<Pair> scratch_;
-    struct Shown {
-        ObjectRef object;
-        Vec3 localPosition;
-    };
     bool smoothing_ = false;
     double simulated_ = 0;  // game time the steps so far have covered
-    std::vector<Shown> shown_;
+    std::vector<ObjectRef> shown_;  // objects drawn shifted this frame
 };
 
 }  // namespace mecha

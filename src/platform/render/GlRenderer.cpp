@@ -210,6 +210,55 @@ void GlRenderer::syncAtlas() {
     }
 }
 
+void GlRenderer::useMeshProgram(const SceneFrame& scene, const Mat4& viewProj) {
+    glUseProgram(mesh_.id);
+    setMat(mesh_.loc("uViewProj"), viewProj);
+    setMat(mesh_.loc("uLightViewProj"), scene.lightViewProj);
+    setVec3(mesh_.loc("uToLight"), scene.toLight);
+    setVec3(mesh_.loc("uLightColor"), scene.lightColor);
+    setColor(mesh_.loc("uAmbient"), scene.ambient);
+    setColor(mesh_.loc("uGroundAmbient"), scene.groundAmbient);
+    setVec3(mesh_.loc("uCameraPos"), scene.cameraPos);
+    setColor(mesh_.loc("uFogColor"), scene.fogColor);
+    glUniform3f(mesh_.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
+    glUniform1f(mesh_.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
+    glUniform1f(mesh_.loc("uShadowTexel"), 1.0f / kShadowSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glUniform1i(mesh_.loc("uShadow"), 0);
+}
+
+void GlRenderer::drawReferenceQuad(const SceneFrame& lighting, int width, int height) {
+    drawCalls_ = 0;
+    if (!ready_) return;
+    // One box flattened onto the screen: in clip space (the identity as the
+    // view-projection) its front face covers every pixel once.
+    static SceneFrame quad;
+    for (auto& list : quad.view_) list.clear();
+    for (auto& list : quad.shadow_) list.clear();
+    MeshInstance one{};
+    const Mat4 model = Mat4::trs({0, 0, 0}, Quat{}, {2, 2, 0.001f});
+    std::copy(std::begin(model.m), std::end(model.m), one.model);
+    one.color[0] = one.color[1] = one.color[2] = one.color[3] = 0.7f;
+    one.params[0] = 0.3f;
+    quad.view_[int(Shape::Box)].push_back(one);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    uploadInstances(quad);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    useMeshProgram(lighting, Mat4{});
+    drawShapes(quad.view_, viewOffset_, mesh_, true);
+    glDisable(GL_CULL_FACE);
+}
+
 void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height) {
     drawCalls_ = 0;
     if (!ready_) return;
@@ -257,21 +306,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
-        glUseProgram(mesh_.id);
-        setMat(mesh_.loc("uViewProj"), scene.viewProj);
-        setMat(mesh_.loc("uLightViewProj"), scene.lightViewProj);
-        setVec3(mesh_.loc("uToLight"), scene.toLight);
-        setVec3(mesh_.loc("uLightColor"), scene.lightColor);
-        setColor(mesh_.loc("uAmbient"), scene.ambient);
-        setColor(mesh_.loc("uGroundAmbient"), scene.groundAmbient);
-        setVec3(mesh_.loc("uCameraPos"), scene.cameraPos);
-        setColor(mesh_.loc("uFogColor"), scene.fogColor);
-        glUniform3f(mesh_.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
-        glUniform1f(mesh_.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
-        glUniform1f(mesh_.loc("uShadowTexel"), 1.0f / kShadowSize);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glUniform1i(mesh_.loc("uShadow"), 0);
+        useMeshProgram(scene, scene.viewProj);
         drawShapes(scene.view_, viewOffset_, mesh_, true);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);

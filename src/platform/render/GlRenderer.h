@@ -12,7 +12,7 @@ namespace mecha {
 
 class GlRenderer {
 public:
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
 
     GlRenderer() = default;
     ~GlRenderer();
@@ -23,6 +23,9 @@ public:
     bool init(bool gles, std::string& error);
     // width, height: the drawable in pixels.
     void draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height);
+    // The yardstick of fill cost: one full-screen quad drawn with the lit mesh
+    // shader (lighting, shadow lookup and fog as `lighting` sets them).
+    void drawReferenceQuad(const SceneFrame& lighting, int width, int height);
     // Draw calls issued by the last draw().
     int drawCalls() const { return drawCalls_; }
     // The back buffer as drawn (call before swapping), rows top to bottom.
@@ -37,6 +40,7 @@ private:
     void uploadInstances(const SceneFrame& scene);
     void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
     void syncAtlas();
+    void useMeshProgram(const SceneFrame& scene, const Mat4& viewProj);
 
     bool gles_ = false;
     bool ready_ = false;

@@ -96,17 +96,18 @@ public:
     }
 
     void render() override {
-        if (!renderer_) return;
+        if (!renderer_ && !options_.gatherHeadless) return;
         auto t0 = Clock::now();
         buildSceneFrame(scene_, float(w_) / float(std::max(h_, 1)));
         ui::buildUi(ui_, {float(w_), float(h_)});
         stats_.buildMs = msSince(t0);
+        stats_.meshes = scene_.meshes;
+        stats_.uiElements = ui_.elements;
+        if (!renderer_) return;
         auto t1 = Clock::now();
         renderer_->draw(scene_, ui_, w_, h_);
         stats_.submitMs = msSince(t1);
         stats_.drawCalls = renderer_->drawCalls();
-        stats_.meshes = scene_.meshes;
-        stats_.uiElements = ui_.elements;
     }
 
     void sceneUnloading() override { ui::cancelPointers(); }

@@ -25,6 +25,10 @@ struct PresentationOptions {
     bool vsync = true;
     bool audio = true;  // false: the silent mixer even with a window (the runtime reads it)
     bool hidden = false;  // a window that is never shown (off-screen pictures)
+    // Headless only: the render step still gathers the 3D frame and builds the
+    // interface mesh, as with a window, and draws nothing. Benchmarks measure
+    // the whole CPU side of a frame this way.
+    bool gatherHeadless = false;
 };
 
 struct FrameStats {

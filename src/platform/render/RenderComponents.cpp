@@ -88,9 +88,12 @@ void FollowCamera::lateUpdate() {
     Input& in = input();
     yaw += in.axis("LookX") * orbitSpeed;
     height = std::clamp(height - in.axis("LookY") * orbitSpeed * 0.05f, 0.5f, distance * 1.5f);
-    // Behind the target: its heading plus our orbit.
+    // Behind the target: its heading plus our orbit. A camera that does not
+    // follow the heading takes it once, when it is placed, and then only turns
+    // when the player drags.
     Vec3 fwd = t->forward();
-    float heading = std::atan2(fwd.x, fwd.z) + yaw * kDegToRad;
+    if (followHeading || !placed_) heading_ = std::atan2(fwd.x, fwd.z);
+    float heading = heading_ + yaw * kDegToRad;
     Vec3 focus = t->position() + Vec3{0, lookHeight, 0};
     Vec3 want = t->position() + Vec3{-std::sin(heading) * distance, height, -std::cos(heading) * distance};
     SceneObject& me = object();

@@ -81,6 +81,7 @@ public:
     float smoothing = 8;      // 1/s; 0 snaps
     float orbitSpeed = 0.25f;  // degrees per pixel of drag
     float yaw = 0;            // degrees around the target, 0 behind it
+    bool followHeading = true;  // swing round behind the target as it turns; false: only drags turn it
 
     void lateUpdate() override;
     static void describe(Fields<FollowCamera>& f) {
@@ -91,11 +92,13 @@ public:
             .field("lookHeight", &FollowCamera::lookHeight)
             .field("smoothing", &FollowCamera::smoothing)
             .field("orbitSpeed", &FollowCamera::orbitSpeed)
-            .field("yaw", &FollowCamera::yaw);
+            .field("yaw", &FollowCamera::yaw)
+            .field("followHeading", &FollowCamera::followHeading);
     }
 
 private:
     bool placed_ = false;
+    float heading_ = 0;  // radians
 };
 
 class DirectionalLight final : public Component {

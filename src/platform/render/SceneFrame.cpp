@@ -62,7 +62,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     f.hasCamera = cam != nullptr;
     if (!cam) return;
     SceneObject& co = cam->object();
-    f.cameraPos = co.position();
+    f.cameraPos = co.drawnPosition();
     Vec3 fwd = co.forward();
     f.view = Mat4::view(f.cameraPos, co.right(), co.up(), fwd);
     f.proj = Mat4::perspective(cam->fieldOfView * kDegToRad, aspect, cam->nearClip, cam->farClip);
@@ -99,7 +99,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         SceneObject& o = mr->object();
         if (o.destroying()) continue;
         ++f.meshes;
-        Vec3 pos = o.position(), scale = o.lossyScale();
+        Vec3 pos = o.drawnPosition(), scale = o.lossyScale();  // drawn: smoothing's offset included
         int shape = int(mr->shapeKind());
         float r = kRadius[shape] * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         bool inView = planes.sphereVisible(pos, r);

@@ -58,6 +58,7 @@ Engine::~Engine() {
     for (auto& e : sequences_)
         if (e.handle) e.handle.destroy();
     sequences_.clear();
+    seqOwners_.clear();
     g_current = nullptr;
 }
 
@@ -179,15 +180,14 @@ void Engine::freeMarked() {
             anySequences = anySequences || c->sequences_;
         }
     if (anySequences)
-        for (auto& e : sequences_)
-            if (e.handle && e.owner && e.owner->dead_) cancelSequence(e);
+        for (size_t i = 0; i < sequences_.size(); ++i)
+            if (sequences_[i].handle && seqOwners_[i].owner && seqOwners_[i].owner->dead_) cancelSequence(i);
     for (auto& t : timers_)
         if (!t.cancelled && t.owner && t.owner->dead_) t.cancelled = true;
     auto dead = [](Component* c) { return c->dead_; };
     for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
-                     sequences_.end());
+    dropFinishedSequences();
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
                   timers_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](SceneObject* o) { return o->destroying_; }),
@@ -292,8 +292,11 @@ void Engine::componentEnabledChanged(Component* c) {
 }
 
 void Engine::tagChanged(SceneObject* o, const std::string& oldTag) {
+    // Searched from the back: the loader tags each object right after creating
+    // it, when it is the last of "Untagged"; a full pass there made loading a
+    // scene of mostly untagged objects quadratic.
     auto& v = byTag_[oldTag];
-    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+    if (auto it = std::find(v.rbegin(), v.rend(), o); it != v.rend()) v.erase(std::next(it).base());
     byTag_[o->tag_].push_back(o);
 }
 
@@ -519,14 +522,38 @@ void SequencePromise::unhandled_exception() {
     }
 }
 
-void Engine::finish(SeqEntry& e) {
-    if (e.done) *e.done = true;
+void Engine::finish(size_t index) {
+    SeqEntry& e = sequences_[index];
+    SeqOwner& o = seqOwners_[index];
+    if (o.done) *o.done = true;
     ++finishedSequences_;
     if (e.handle) {
         e.handle.destroy();
         e.handle = {};
-        if (e.owner) --e.owner->sequences_;
+        if (o.owner) --o.owner->sequences_;
     }
+}
+
+void Engine::dropFinishedSequences() {
+    finishedSequences_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        if (!sequences_[i].handle) continue;
+        if (kept != i) {
+            sequences_[kept] = sequences_[i];
+            seqOwners_[kept] = std::move(seqOwners_[i]);
+        }
+        ++kept;
+    }
+    sequences_.erase(sequences_.begin() + kept, sequences_.end());
+    seqOwners_.erase(seqOwners_.begin() + kept, seqOwners_.end());
+}
+
+size_t Engine::addSequence(Sequence::Handle h, Component* owner) {
+    sequences_.emplace_back(h);
+    seqOwners_.push_back({owner, nextSequenceId_++, nullptr});
+    ++owner->sequences_;
+    return sequences_.size() - 1;
 }
 
 // Inlined into the walk: it runs once per waiting sequence per frame.
@@ -539,14 +566,14 @@ void Engine::finish(SeqEntry& e) {
     SeqEntry& e = sequences_[index];  // the array may have moved meanwhile
     e.running = false;
     runningSequence_ = prev;
-    const SequencePromise& p = h.promise();
-    if (e.cancelled || p.finished) {
-        finish(e);
+    const SequenceWait& w = h.promise().wait;
+    if (e.cancelled || w.kind == SequenceWait::Done) {
+        finish(index);
         return;
     }
-    e.kind = p.wait.kind;
-    e.until = p.wait.until;
-    e.lastRun = frameCount_;
+    e.kind = w.kind;
+    e.until = w.until;
+    e.lastRun = uint32_t(frameCount_);
 }
 
 SequenceId Engine::startSequence(Component* owner, Sequence s) {
@@ -557,16 +584,15 @@ SequenceId Engine::startSequence(Component* owner, Sequence s) {
         h.destroy();
         return 0;
     }
-    SequenceId id = nextSequenceId_++;
-    sequences_.emplace_back(h, owner, id);
-    ++owner->sequences_;
-    resume(sequences_.size() - 1);
+    size_t index = addSequence(h, owner);
+    SequenceId id = seqOwners_[index].id;
+    resume(index);
     return id;
 }
 
 std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
     assert(runningSequence_ != kNoSequence && "a child sequence is awaited from inside a sequence");
-    Component* owner = sequences_[runningSequence_].owner;
+    Component* owner = seqOwners_[runningSequence_].owner;
     Sequence::Handle h = s.release();
     if (!h) return std::make_shared<const bool>(true);
     // As startSequence: nothing starts on an object that is off or going. A parent
@@ -576,51 +602,68 @@ std::shared_ptr<const bool> Engine::startChildSequence(Sequence s) {
         h.destroy();
         return std::make_shared<const bool>(true);
     }
-    sequences_.emplace_back(h, owner, nextSequenceId_++);
-    sequences_.back().done = std::make_shared<bool>(false);
-    std::shared_ptr<const bool> done = sequences_.back().done;
-    ++owner->sequences_;
-    resume(sequences_.size() - 1);
+    size_t index = addSequence(h, owner);
+    seqOwners_[index].done = std::make_shared<bool>(false);
+    std::shared_ptr<const bool> done = seqOwners_[index].done;
+    resume(index);
     return done;
 }
 
-void Engine::cancelSequence(SeqEntry& e) {
+void Engine::cancelSequence(size_t index) {
+    SeqEntry& e = sequences_[index];
     if (!e.handle) return;
-    if (e.running) {
+    if (e.running || index == walking_) {
         e.cancelled = true;  // ends when it next suspends: a running frame cannot be destroyed
     } else {
-        finish(e);
+        finish(index);
     }
 }
 
 void Engine::stopSequence(Component* owner, SequenceId id) {
-    for (auto& e : sequences_)
-        if (e.owner == owner && e.id == id) cancelSequence(e);
+    for (size_t i = 0; i < seqOwners_.size(); ++i)
+        if (seqOwners_[i].owner == owner && seqOwners_[i].id == id) cancelSequence(i);
 }
 
 void Engine::stopSequences(Component* owner) {
-    for (auto& e : sequences_)
-        if (e.owner == owner) cancelSequence(e);
+    for (size_t i = 0; i < seqOwners_.size(); ++i)
+        if (seqOwners_[i].owner == owner) cancelSequence(i);
 }
 
 void Engine::runSequences() {
+    // The walk resumes each ready sequence itself rather than through resume():
+    // this is the one loop that runs for every waiting sequence every frame, and
+    // here the running sequence is always the walk's own (walking_), so neither
+    // its running flag nor the previous running index needs saving.
+    const uint32_t frame = uint32_t(frameCount_);
     for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
         SeqEntry& e = sequences_[i];
-        if (!e.handle || e.lastRun >= frameCount_) continue;  // suspended this frame: next frame at the earliest
-        bool ready = false;
-        switch (e.kind) {
-            case SequenceWait::Frame: ready = true; break;
-            case SequenceWait::GameTime: ready = time_ >= e.until; break;
-            case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
-            case SequenceWait::Condition: ready = (*e.handle.promise().wait.condition)(); break;
+        if (!e.handle || e.lastRun == frame) continue;  // suspended this frame: next frame at the earliest
+        if (e.kind != SequenceWait::Frame) [[unlikely]] {  // most waits are for the next frame
+            bool ready = false;
+            switch (e.kind) {
+                case SequenceWait::GameTime: ready = time_ >= e.until; break;
+                case SequenceWait::RealTime: ready = realTime_ >= e.until; break;
+                case SequenceWait::Condition: ready = (*e.handle.promise().wait.condition)(); break;
+                default: break;  // Done is never stored: a finished sequence is dropped
+            }
+            if (!ready) continue;
         }
-        if (ready) resume(i);
+        walking_ = runningSequence_ = i;
+        Sequence::Handle h = e.handle;
+        h.resume();
+        SeqEntry& after = sequences_[i];  // the array may have moved meanwhile
+        const SequenceWait& w = h.promise().wait;
+        if (after.cancelled || w.kind == SequenceWait::Done) {
+            finish(i);
+            continue;
+        }
+        // lastRun stays: the walk visits each entry once, and only sequences
+        // started (and so run once) outside it this frame need skipping.
+        after.kind = w.kind;
+        after.until = w.until;
     }
-    if (finishedSequences_) {
-        finishedSequences_ = 0;
-        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& e) { return !e.handle; }),
-                         sequences_.end());
-    }
+    walking_ = runningSequence_ = kNoSequence;
+    if (finishedSequences_) dropFinishedSequences();
 }
 
 void Engine::invoke(Component* owner, std::function<void()> fn, float delay, float rate) {

@@ -156,18 +156,27 @@ private:
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 1;
     };
+    // A sequence is two entries at the same index of two arrays: what the
+    // frame's walk reads and writes (small, so the walk over thousands of them
+    // and their coroutine frames stays in cache) and what only starting,
+    // stopping and finishing need.
     struct SeqEntry {
-        SeqEntry(Sequence::Handle h, Component* o, SequenceId i) : handle(h), owner(o), id(i) {}
+        explicit SeqEntry(Sequence::Handle h) : handle(h) {}
         Sequence::Handle handle;
-        Component* owner;
-        SequenceId id;
         // A copy of the wait, taken when the sequence suspends, so the walk reads
         // these entries (one array) and touches a coroutine frame only to resume it.
         double until = 0;
-        uint64_t lastRun = 0;  // frame in which it last ran: resumed in a later one only
+        // Low bits of the frame in which it was last resumed outside the frame's
+        // walk (when it started): the walk skips it in that frame. (The walk
+        // itself visits each entry once, so it does not update this.)
+        uint32_t lastRun = 0;
         SequenceWait::Kind kind = SequenceWait::Frame;
         bool running = false;
         bool cancelled = false;
+    };
+    struct SeqOwner {
+        Component* owner;
+        SequenceId id;
         std::shared_ptr<bool> done;  // made for child sequences, which a parent waits on
     };
     struct Timer {
@@ -190,9 +199,11 @@ private:
     void markDestroy(SceneObject* o);
     void performSceneLoad();
     bool instantiateScene(const std::string& name);
-    void cancelSequence(SeqEntry& e);
+    size_t addSequence(Sequence::Handle h, Component* owner);
+    void cancelSequence(size_t index);
     void resume(size_t index);
-    void finish(SeqEntry& e);
+    void finish(size_t index);
+    void dropFinishedSequences();
     void queueStart(Component* c);
 
     std::string assetDir_;
@@ -208,11 +219,13 @@ private:
     // One array, walked in order each frame. A resumed sequence may start others
     // and so move the array: entries are held by index across a resume.
     std::vector<SeqEntry> sequences_;
+    std::vector<SeqOwner> seqOwners_;  // same indices as sequences_
     std::vector<Timer> timers_;
     std::vector<SceneObject*> marked_;
     SequenceId nextSequenceId_ = 1;
     static constexpr size_t kNoSequence = size_t(-1);
     size_t runningSequence_ = kNoSequence;  // index of the sequence running now
+    size_t walking_ = kNoSequence;  // the one the frame's walk resumed (its running flag is not set)
     size_t finishedSequences_ = 0;
     std::vector<SceneObject*> objects_;  // live objects in creation order
     std::unordered_map<std::string, std::shared_ptr<const SceneData>> sceneCache_;

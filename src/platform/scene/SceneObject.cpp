@@ -159,4 +159,16 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks, cons
     return raw;
 }
 
+void addDrawOffset(SceneObject& object, Vec3 by, std::vector<ObjectRef>& shifted) {
+    object.drawOffset = object.drawOffset + by;
+    shifted.push_back(object.ref());
+    for (SceneObject* c : object.children()) addDrawOffset(*c, by, shifted);
+}
+
+void clearDrawOffsets(std::vector<ObjectRef>& shifted) {
+    for (ObjectRef r : shifted)
+        if (SceneObject* o = r.get()) o->drawOffset = {};
+    shifted.clear();
+}
+
 }  // namespace mecha

@@ -73,6 +73,16 @@ public:
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
 
+    // Render only: how far (world metres) this object is drawn from where it
+    // is this frame. The facilities that smooth motion between physics steps
+    // set it for a moving object and every object under it just before the
+    // frame is gathered, and clear it when the next frame starts; the gather
+    // adds it to position(). Nothing else reads it, and the transform above is
+    // never moved for drawing, so gameplay, onDestroy hooks and scene loads see
+    // simulated positions only.
+    Vec3 drawOffset{};
+    Vec3 drawnPosition() const { return position() + drawOffset; }
+
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* get() const {
@@ -161,5 +171,11 @@ private:
     bool keepAlive_ = false;
     bool live_ = false;  // placed in the world: lifecycle hooks run
 };
+
+// Shifts how `object` and everything under it are drawn by `by` (see
+// SceneObject::drawOffset) and notes each object shifted in `shifted`, so that
+// the shift can be cleared with clearDrawOffsets().
+void addDrawOffset(SceneObject& object, Vec3 by, std::vector<ObjectRef>& shifted);
+void clearDrawOffsets(std::vector<ObjectRef>& shifted);
 
 }  // namespace mecha

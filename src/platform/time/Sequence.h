@@ -50,19 +50,25 @@ private:
 // What a suspended sequence waits for. Filled by the awaitables below, read by
 // the scheduler.
 struct SequenceWait {
-    enum Kind : uint8_t { Frame, GameTime, RealTime, Condition } kind = Frame;
+    // Done: the sequence has run to its end (set by final_suspend).
+    enum Kind : uint8_t { Frame, GameTime, RealTime, Condition, Done } kind = Frame;
     double until = 0;  // GameTime/RealTime: clock reading to reach
     // Condition: checked once per frame. Behind a pointer so the promise stays
     // small: the frame loop touches each waiting frame every frame.
     std::unique_ptr<std::function<bool()>> condition;
 };
 
+// Kept to the wait alone (24 bytes), so that each coroutine frame is as small
+// as it can be: the frame loop walks thousands of them.
 struct SequencePromise {
-    bool finished = false;
     SequenceWait wait;
+    bool finished() const { return wait.kind == SequenceWait::Done; }
     Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { finished = true; return {}; }
+    std::suspend_always final_suspend() noexcept {
+        wait.kind = SequenceWait::Done;
+        return {};
+    }
     void return_void() {}
     void unhandled_exception();
 };

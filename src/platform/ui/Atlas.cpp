@@ -6,6 +6,10 @@
 namespace mecha::ui {
 
 Atlas::Atlas() : pixels_(kWidth, 512) {
+    // Room for the tallest atlas up front (address space only until rows are
+    // used): growing then only clears the new rows, with no copy of the old
+    // ones, which matters when downloaded pictures arrive during play.
+    pixels_.rgba.reserve(size_t(kWidth) * kMaxSize * 4);
     AtlasRect w;
     allocate(2, 2, w);
     uint8_t white[16];
@@ -16,9 +20,9 @@ Atlas::Atlas() : pixels_(kWidth, 512) {
 bool Atlas::grow() {
     int h = pixels_.height;
     if (h >= kMaxSize) return false;
-    Bitmap taller(pixels_.width, h * 2);
-    std::memcpy(taller.rgba.data(), pixels_.rgba.data(), pixels_.rgba.size());
-    pixels_ = std::move(taller);
+    // Rows run top to bottom, so a taller atlas is the same bytes and more rows.
+    pixels_.rgba.resize(size_t(pixels_.width) * size_t(h) * 2 * 4, 0);
+    pixels_.height = h * 2;
     ++sizeVersion_;
     markDirty(0, pixels_.height);
     return true;

@@ -185,10 +185,13 @@ void drawBuiltIns() {
         return std::min(std::min(head, torso), std::min(arms, legs));
     }));
     add("fist", drawSdf(128, [](float x, float y) {
-        float knuckles = box(x + 0.05f, y - 0.2f, 0.55f, 0.32f) - 0.12f;
-        float thumb = box(x + 0.1f, y + 0.28f, 0.38f, 0.12f) - 0.08f;
-        float wrist = box(x + 0.05f, y + 0.62f, 0.3f, 0.2f);
-        return std::min(knuckles, std::min(thumb, wrist));
+        // Four knuckles over a palm, the thumb folded across it.
+        float palm = box(x, y + 0.2f, 0.5f, 0.38f) - 0.12f;
+        float knuckles = 1e3f;
+        for (int i = 0; i < 4; ++i) knuckles = std::min(knuckles, circle(x + 0.45f - 0.3f * float(i), y - 0.3f, 0.19f));
+        float thumb = segment(x, y, -0.62f, 0.05f, 0.15f, -0.12f, 0.15f);
+        float crease = segment(x, y, -0.45f, 0.08f, 0.55f, 0.08f, 0.035f);
+        return std::max(std::min(std::min(palm, knuckles), thumb), -crease);
     }));
     add("boost", drawSdf(128, [](float x, float y) {
         const float ax[3] = {-0.7f, 0.05f, -0.7f}, ay[3] = {0.7f, 0, -0.7f};

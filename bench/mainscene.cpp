@@ -1,0 +1,169 @@
+// The level scene "MainScene" as the game runs it, headless:
+//   mainscene_frame_cpu_heaviest_level  the whole CPU side of one frame on the
+//       heaviest level (most enemies, its hidden groups woken), every enemy
+//       chasing the hero: update, physics, navigation, animation, the 3D
+//       frame's gathering and the interface mesh. One physics step per frame.
+//   mainscene_load_warm / _fresh  loading "MainScene" with its twenty levels
+//       until its first frame is done, in a new runtime each time: warm with
+//       the navmesh kept on disk by an earlier run, fresh as on a first install
+//       (no navmesh kept on disk: the ones shipped under assets/navmesh are
+//       read), and, for comparison, a first run without the shipped ones.
+#include <benchmark/benchmark.h>
+
+#include "Figures.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Harness.h"
+#include "level/LevelController.h"
+#include "platform/character/Controls.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/HeroController.h"
+#include "platform/host/Runtime.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/SceneFrame.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiMesh.h"
+
+using namespace mecha;
+
+namespace {
+
+int g_enemies = 0, g_chasing = 0, g_level = 0;
+
+// The level with the most enemies once every hidden group is shown.
+int heaviestLevel() {
+    int best = 1;
+    size_t most = 0;
+    for (int n = 1; n <= LevelController::kLevelCount; ++n) {
+        Harness h;
+        prefs().setInt("CurrentLevel", n);
+        h.load("MainScene");
+        SceneObject* content = h.find("/Levels/Level" + std::to_string(n));
+        size_t enemies = content->getAllInChildren<EnemyAI>(true).size();
+        if (enemies > most) {
+            most = enemies;
+            best = n;
+        }
+    }
+    return best;
+}
+
+void mainscene_frame_cpu_heaviest_level(benchmark::State& state) {
+    g_level = heaviestLevel();
+    Harness h;
+    prefs().setInt("CurrentLevel", g_level);
+    if (!h.load("MainScene")) {
+        state.SkipWithError(h.engine().fatalError().c_str());
+        return;
+    }
+    h.frames(1);
+    h.tap("/Canvas/InstructionPanel/Box/Continue");
+    SceneObject* content = h.find("/Levels/Level" + std::to_string(g_level));
+    for (SceneObject* group : content->children()) group->setActive(true);
+    HeroController* hero = h.engine().findWithTag("Player")->get<HeroController>();
+    hero->maxHealth = hero->health = 1e9f;
+    ScriptedControls pad;
+    hero->controlSource = &pad;
+    auto enemies = content->getAllInChildren<EnemyAI>();
+    for (EnemyAI* ai : enemies) {
+        ai->sightRange = 300;
+        ai->fieldOfView = 360;
+        ai->loseRange = 400;
+        ai->needsLineOfSight = false;
+        ai->attackDamage = 0;
+    }
+    g_enemies = int(enemies.size());
+    // The hero runs up and down its street, the enemies after it.
+    const Vec3 a = hero->object().position(), b = a + hero->object().forward() * 40.0f;
+    bool toB = true;
+    auto steer = [&] {
+        Vec3 to = (toB ? b : a) - hero->object().position();
+        to.y = 0;
+        if (to.length() < 2) toB = !toB;
+        Vec3 d = to.normalized();
+        pad.setMove({d.x, d.z});
+    };
+    hero->camera = {};  // the stick in world axes
+    for (int i = 0; i < 120; ++i) {
+        steer();
+        h.runtime().frame(Engine::kFixedDeltaTime);
+    }
+    SceneFrame scene;
+    ui::UiFrame ui;
+    for (auto _ : state) {
+        steer();
+        h.runtime().frame(Engine::kFixedDeltaTime);
+        buildSceneFrame(scene, 16.0f / 9.0f);
+        ui::buildUi(ui, {1280, 720});
+        benchmark::DoNotOptimize(scene.view_[0].data());
+        benchmark::DoNotOptimize(ui.vertices.data());
+    }
+    g_chasing = 0;
+    for (EnemyAI* ai : enemies)
+        g_chasing += ai->mode() == EnemyAI::Mode::Chase || ai->mode() == EnemyAI::Mode::Attack;
+}
+
+// One load of "MainScene" and its first frame, in a new runtime.
+double loadOnce(bool fresh, const std::string& cacheDir, bool shipped = true) {
+    // A new process: nothing compiled, no navmesh in memory.
+    NavWorld::clearCache();
+    clearTemplateCache();
+    if (fresh) std::filesystem::remove_all(cacheDir);
+    NavWorld::setCacheDir(cacheDir);
+    Harness h;
+    if (!shipped) NavWorld::setShippedDir("");
+    prefs().setInt("CurrentLevel", 20);
+    auto t = std::chrono::steady_clock::now();
+    h.load("MainScene");
+    h.frames(1);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+const std::string& cacheDir() {
+    static const std::string dir = std::filesystem::temp_directory_path() / "mecha-bench-navmesh";
+    return dir;
+}
+
+void mainscene_load_warm(benchmark::State& state) {
+    loadOnce(true, cacheDir());  // an earlier run kept the navmesh on disk
+    for (auto _ : state) state.SetIterationTime(loadOnce(false, cacheDir()) / 1000.0);
+}
+
+void mainscene_load_fresh(benchmark::State& state) {
+    for (auto _ : state) {
+        double ms = loadOnce(true, cacheDir());
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+// What shipping the navmeshes saves: a first run that has to build them.
+void mainscene_load_fresh_unshipped(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(loadOnce(true, cacheDir(), /*shipped=*/false) / 1000.0);
+}
+
+}  // namespace
+
+BENCHMARK(mainscene_frame_cpu_heaviest_level)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(mainscene_load_warm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(mainscene_load_fresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(mainscene_load_fresh_unshipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+    bench::initialize(argc, argv);
+    bench::Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::filesystem::remove_all(cacheDir());
+    std::printf("figure: mainscene_frame_cpu_heaviest_level = %.0f us (goal <= 1000; level %d, %d enemies, %d chasing)\n",
+                reporter.cpu["mainscene_frame_cpu_heaviest_level/min_time:2.000"], g_level, g_enemies, g_chasing);
+    std::printf("figure: mainscene_load_warm = %.1f ms (goal <= 60)\n",
+                reporter.time["mainscene_load_warm/iterations:8/manual_time"]);
+    std::printf("figure: mainscene_load_fresh = %.1f ms (goal <= 120)\n",
+                reporter.time["mainscene_load_fresh/iterations:5/manual_time"]);
+    std::printf("figure: mainscene_load_fresh_unshipped = %.1f ms (without the shipped navmeshes)\n",
+                reporter.time["mainscene_load_fresh_unshipped/iterations:3/manual_time"]);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "hero/HeroComponents.h"
+
+#include "hero/HeroCharacter.h"
+#include "hero/Power_Handler.h"
+#include "hero/minimap_view.h"
+#include "hero/stamina_bar.h"
+#include "hero/transform_control.h"
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+void registerHeroComponents(Registry& r) {
+    r.add<HeroCharacter>("HeroCharacter");
+    r.add<transform_control>("transform_control");
+    r.add<stamina_bar>("stamina_bar");
+    r.add<Power_Handler>("Power_Handler");
+    r.add<bottle_1>("bottle_1");
+    r.add<bottle_2>("bottle_2");
+    r.add<move_ball>("move_ball");
+    r.add<minimap_view>("minimap_view");
+}
+
+}  // namespace mecha

@@ -1,0 +1,64 @@
+// Real pictures of the cross-promotion on the main menu while the local server
+// serves the feed: the banner list, the cycling icon button, the interstitial
+// before and after its close button comes up. Needs a display (the suite runs
+// under xvfb-run); skipped elsewhere. With MECHA_SHOTS_DIR set the pictures are
+// written there (scripts/crosspromo-screenshots keeps docs/screenshots/ current).
+#include "game/PromoFixture.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "crosspromo/CallForData.h"
+
+using namespace mecha;
+
+namespace {
+
+struct CrossPromoPictures : test::PromoFixture {
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        test::PromoFixture::SetUp();
+        freshRun(/*window=*/true);
+    }
+    void shoot(const std::string& file) {
+        h->frames(1);
+        Bitmap b;
+        ASSERT_TRUE(h->capture(b)) << file;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
+        EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
+        if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
+            std::string error;
+            EXPECT_TRUE(h->screenshot(std::string(dir) + "/" + file, error)) << error;
+        }
+    }
+    bool feedReady() { return CallForData::InterstitialAdsCP && active("/Canvas/CPShort") && active("/Canvas/CrossPromo"); }
+};
+
+TEST_F(CrossPromoPictures, BannerListIconButtonAndInterstitial) {
+    ASSERT_TRUE(h->load("MainMenu"));
+    ASSERT_TRUE(runUntil([&] { return feedReady() && !active("/Canvas/LoadingCover"); }));
+    SceneObject* content = h->find("/Canvas/CrossPromo/Box/Scroll/Viewport/Content");
+    ASSERT_TRUE(runUntil([&] { return content->childCount() == 3; }));
+    runFor(0.3);  // the last banner request paces the list
+    shoot("crosspromo-banner-list.png");
+
+    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
+    h->seconds(2.5);  // the menu's buttons come back; the icon button has its first icon
+    shoot("crosspromo-icon-button.png");
+
+    // A later visit brings the interstitial's button.
+    ASSERT_TRUE(h->load("MainMenu"));
+    h->frames(2);
+    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
+    h->seconds(1);
+    ASSERT_TRUE(h->tap("/Canvas/Featured"));
+    h->seconds(0.5);
+    shoot("crosspromo-interstitial.png");
+    h->seconds(2);
+    EXPECT_TRUE(active("/Canvas/Interstitial/Panel/Close"));
+    shoot("crosspromo-interstitial-close.png");
+}
+
+}  // namespace

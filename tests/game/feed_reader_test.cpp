@@ -1,0 +1,108 @@
+// Reading the cross-promotion feeds: texts of values, switches, the checks
+// made before anything is touched, and where a pass stops.
+#include <gtest/gtest.h>
+
+#include "crosspromo/Feed.h"
+
+using namespace mecha::crosspromo;
+
+namespace {
+
+TEST(FeedReader, ValuesAreTakenAsTheirText) {
+    auto doc = nlohmann::json::parse(R"({"s": "abc", "i": 12, "n": -3, "whole": 1.0, "f": 1.5, "b": true, "z": null,
+                                         "o": {}, "a": []})");
+    struct Case {
+        const char* key;
+        std::optional<std::string> text;
+    } cases[] = {{"s", "abc"}, {"i", "12"}, {"n", "-3"}, {"whole", "1"}, {"f", "1.5"}, {"b", std::nullopt},
+                 {"z", std::nullopt}, {"o", std::nullopt}, {"a", std::nullopt}, {"missing", std::nullopt}};
+    for (auto& c : cases) EXPECT_EQ(textOf(doc, c.key), c.text) << c.key;
+}
+
+TEST(FeedReader, SwitchesUseTheOrdinaryDecimalConversion) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {{"1", true, 1},          {"+7", true, 7},           {"-5", true, -5}, {"0", true, 0},
+                 {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"", false, 0}, {"1.0", false, 0},
+                 {" 1", false, 0},        {"1 ", false, 0},          {"abc", false, 0}, {"+-1", false, 0}, {"++1", false, 0}};
+    for (auto& c : cases) {
+        int32_t v = 0;
+        EXPECT_EQ(parseInt32(c.text, v), c.ok) << '"' << c.text << '"';
+        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(FeedReader, ADocumentThatFailsItsChecksSaysWhy) {
+    struct Case {
+        const char* text;
+        const char* error;  // a fragment
+    } cases[] = {
+        {"[1, 2]", "not an object"},
+        {R"({"games": []})", "no \"title\""},
+        {R"({"title": "t"})", "no \"games\""},
+        {R"({"title": {}, "games": []})", "\"title\" is an object"},
+        {R"({"title": "t", "games": {"packagename": "x"}})", "\"games\" is an object, not an array"},
+        {R"({"title": "t", "games": [7]})", "games[0] is a number"},
+        {R"({"title": "t", "games": [{"packagename": "a"}, {"icon": ["x"]}]})", "games[1] \"icon\" is an array"},
+        {R"({"title": "t", "games": [{"BannerAd": true}]})", "\"BannerAd\" is a boolean"},
+        {"{\"title\": \"t\", \"games\": []}\n\x00", "NUL"},
+        {"{\"title\": \"t\", \"games\": [", "line 1"},
+    };
+    for (auto& c : cases) {
+        FeedDocument d = readFeedDocument(std::string_view(c.text, std::strlen(c.text) + (c.error == std::string("NUL"))));
+        EXPECT_FALSE(d.ok()) << c.text;
+        EXPECT_NE(d.error.find(c.error), std::string::npos) << c.text << " -> " << d.error;
+    }
+    std::string deep = R"({"title": "t", "games": )" + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_FALSE(readFeedDocument(deep).ok());
+    EXPECT_FALSE(readFeedDocument(std::string(kFeedLimits.maxBytes + 1, ' ')).ok());
+}
+
+TEST(FeedReader, PassesSkipTheOwnEntryAndStopAtAMissingKey) {
+    FeedDocument d = readFeedDocument(R"({"title": "Games", "games": [
+        {"packagename": "me", "BannerAd": "1", "Interstitial": 1, "Slider": "0"},
+        {"packagename": "a", "icon": "ia", "linkofgame": "la", "image": "ba"},
+        {"packagename": "b", "icon": "ib", "linkofgame": "lb"},
+        {"packagename": "c", "icon": "ic", "linkofgame": "lc", "image": "bc"}]})");
+    ASSERT_TRUE(d.ok()) << d.error;
+    EXPECT_EQ(d.title, "Games");
+
+    FeedPass icons = readFeedPass(d, "me", {"icon", "linkofgame"}, true);
+    EXPECT_TRUE(icons.ok());
+    EXPECT_EQ(icons.own, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(icons.values[0], (std::vector<std::string>{"ia", "ib", "ic"}));
+    ASSERT_TRUE(icons.switches);
+    EXPECT_EQ(icons.switches->banner, 1);
+    EXPECT_EQ(icons.switches->interstitial, 1);
+    EXPECT_EQ(icons.switches->slider, 0);
+
+    FeedPass banners = readFeedPass(d, "me", {"image"});
+    EXPECT_EQ(banners.error, "games[2] has no \"image\"");
+    EXPECT_EQ(banners.values[0], (std::vector<std::string>{"ba"})) << "what came before the gap is kept";
+    EXPECT_EQ(banners.own.size(), 2u);
+
+    FeedPass everyone = readFeedPass(d, "nobody", {"icon", "linkofgame"}, true);
+    EXPECT_FALSE(everyone.ok()) << "with no own entry, ours is listed and lacks an icon";
+    EXPECT_FALSE(everyone.switches);
+
+    FeedPass alternate = readFeedPass(readFeedDocument(R"({"title": "t", "games": [{"icon": "i", "linkofgame": "l"}]})"),
+                                      std::nullopt, {"icon", "linkofgame"});
+    EXPECT_TRUE(alternate.ok()) << "the alternate feed needs no package names";
+    EXPECT_EQ(alternate.values[1], std::vector<std::string>{"l"});
+}
+
+TEST(FeedReader, AnOwnEntryWithABadSwitchStopsThePass) {
+    for (const char* own : {R"({"packagename": "me", "BannerAd": "yes", "Interstitial": 1, "Slider": 0})",
+                            R"({"packagename": "me", "BannerAd": 1, "Slider": 0})"}) {
+        FeedDocument d = readFeedDocument(std::string(R"({"title": "t", "games": [)") + own + "]}");
+        ASSERT_TRUE(d.ok()) << d.error;
+        FeedPass p = readFeedPass(d, "me", {"icon", "linkofgame"}, true);
+        EXPECT_FALSE(p.ok()) << own;
+        EXPECT_FALSE(p.switches);
+        EXPECT_TRUE(readFeedPass(d, "me", {"image"}).ok()) << "passes that do not read switches do not care";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+"""Templates of the hero's abilities (assets/prefabs/hero/): the ground
+smash's effect and its crack area, the projectile, the two power bottles,
+and the seven kinds of pickable car with their throwable copies. Also what
+each level gets of them (level_props), placed by main_scene.py inside the
+level's content object. Written by tools/make_scenes.py."""
+import math
+
+from .common import mesh
+from .levels import CROSSINGS, LEVEL_COUNT, P
+
+GLOW1 = [1.0, 0.62, 0.15, 1]   # power 1: fire orange
+GLOW2 = [0.35, 0.85, 1.0, 1]   # power 2: plasma blue
+
+
+def key(t, pos=None, rot=None, scale=None):
+    k = {"t": t}
+    if pos is not None:
+        k["pos"] = pos
+    if rot is not None:
+        k["rot"] = rot
+    if scale is not None:
+        k["scale"] = scale
+    return k
+
+
+# ------------------------------------------------------------------ power 1
+
+def smash_effect():
+    """A shock ring that races out over the road, a flash, and chunks of
+    asphalt thrown up and falling back; 3 s long, it ends flat."""
+    parts, tracks = [], []
+    # The shock ring: glowing shards racing outwards along the road, fading flat.
+    for i in range(18):
+        a = 360 * i / 18
+        rad = math.radians(a)
+        dx, dz = math.sin(rad), math.cos(rad)
+        name = f"Wave{i}"
+        parts.append(mesh(name, "box", [0, 0.15, 0], [1.1, 0.3, 0.25], GLOW1, rot=[0, a, 0], emission=1.0, shadows=False))
+        tracks.append({"part": name, "keys": [
+            key(0, pos=[round(dx * 0.6, 2), 0.15, round(dz * 0.6, 2)], scale=[0.5, 1, 1]),
+            key(0.5, pos=[round(dx * 6, 2), 0.25, round(dz * 6, 2)], scale=[2.2, 1.4, 1]),
+            key(0.9, pos=[round(dx * 8, 2), 0.05, round(dz * 8, 2)], scale=[2.6, 0.2, 1]),
+            key(1.0, pos=[round(dx * 8, 2), -0.3, round(dz * 8, 2)], scale=[0.01, 0.01, 0.01])]})
+    parts.append(mesh("Flash", "sphere", [0, 0.4, 0], [1, 1, 1], [1, 0.9, 0.5, 1], emission=1.0, shadows=False))
+    tracks.append({"part": "Flash", "keys": [key(0, scale=[0.3, 0.3, 0.3]), key(0.15, scale=[3.2, 1.6, 3.2]),
+                                             key(0.4, scale=[0.01, 0.01, 0.01])]})
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        r = 2.5 + (i % 3)
+        x, z = round(math.cos(a) * r, 2), round(math.sin(a) * r, 2)
+        name = f"Chunk{i}"
+        parts.append(mesh(name, "box", [0, 0.2, 0], [0.45, 0.3, 0.4], [0.22, 0.22, 0.25, 1], rot=[20 * i, 35 * i, 0]))
+        tracks.append({"part": name, "keys": [key(0, pos=[0, 0.2, 0], rot=[0, 0, 0]),
+                                              key(0.35, pos=[x * 0.6, 2.2 + (i % 2), z * 0.6], rot=[180, 90, 40]),
+                                              key(0.8, pos=[x, 0.15, z], rot=[300, 140, 90]),
+                                              key(2.6, pos=[x, 0.15, z], rot=[300, 140, 90]),
+                                              key(3.0, pos=[x, -0.4, z], rot=[300, 140, 90])]})
+    anim = {"type": "Animator", "defaultState": "Burst", "states": [
+        {"name": "Burst", "length": 3, "loop": False, "tracks": tracks}]}
+    return {"name": "SmashEffect", "components": [anim], "children": parts}
+
+
+def cracks():
+    """The crack area. Authored standing in the x-y plane (its forward is -z
+    of the road): the handler lays it flat with a 90 degree turn about x. Its
+    trigger is tagged "E_Plane", which enemy hit boxes take damage from."""
+    dark, hot = [0.08, 0.07, 0.07, 1], [1.0, 0.45, 0.1, 1]
+    parts = [mesh("Scorch", "cylinder", [0, 0, 0.01], [7.5, 0.02, 7.5], [0.12, 0.11, 0.1, 1], rot=[90, 0, 0], shadows=False)]
+    for i in range(9):
+        a = 360 * i / 9 + 13 * (i % 2)
+        ln = 2.6 + 0.7 * (i % 3)
+        rad = math.radians(a)
+        cx, cy = round(math.cos(rad) * ln / 2, 2), round(math.sin(rad) * ln / 2, 2)
+        parts.append(mesh(f"Crack{i}", "box", [cx, cy, -0.01], [ln, 0.16, 0.04], dark, rot=[0, 0, a], shadows=False))
+        parts.append(mesh(f"Glow{i}", "box", [cx, cy, -0.03], [ln * 0.8, 0.06, 0.02], hot, rot=[0, 0, a],
+                          emission=1.0, shadows=False))
+    return {"name": "Cracks", "tag": "E_Plane", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [8, 8, 2.4], "center": [0, 0, -1.1]}], "children": parts}
+
+
+# ------------------------------------------------------------------ power 2
+
+def projectile():
+    """A plasma ball: a dynamic body without gravity pushed by move_ball, a hit
+    trigger tagged "E_Plane" around it, a glow that pulses and bursts at the end."""
+    core = mesh("Core", "sphere", [0, 0, 0], [0.9, 0.9, 0.9], [0.85, 0.97, 1, 1], emission=1.0, shadows=False)
+    shell = mesh("Shell", "sphere", [0, 0, 0], [1.6, 1.6, 1.6], GLOW2, emission=0.9, shadows=False)
+    trail = mesh("Trail", "cone", [0, 0, -0.9], [0.7, 1.0, 0.7], GLOW2, rot=[-90, 0, 0], emission=0.8, shadows=False)
+    anim = {"type": "Animator", "defaultState": "Fly", "states": [
+        {"name": "Fly", "length": 3, "loop": False, "tracks": [
+            {"part": "Shell", "keys": [key(0, scale=[0.3, 0.3, 0.3]), key(0.2, scale=[1.2, 1.2, 1.2]),
+                                       key(0.5, scale=[0.9, 0.9, 0.9]), key(0.8, scale=[1.2, 1.2, 1.2]),
+                                       key(2.7, scale=[1.1, 1.1, 1.1]), key(3.0, scale=[4.5, 4.5, 4.5])]},
+            {"part": "Core", "keys": [key(0, scale=[0.5, 0.5, 0.5]), key(2.7, scale=[0.7, 0.7, 0.7]),
+                                      key(3.0, scale=[3, 3, 3])]},
+            {"part": "Trail", "keys": [key(0, scale=[0.2, 0.2, 0.2]), key(0.3, scale=[1, 1.6, 1]),
+                                       key(2.7, scale=[1, 1.8, 1]), key(2.8, scale=[0.01, 0.01, 0.01])]}]}]}
+    return {"name": "Projectile", "components": [
+        {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 0.5},
+        {"type": "move_ball"}, anim],
+        "children": [core, shell, trail,
+                     {"name": "Hit", "tag": "E_Plane", "components": [
+                         {"type": "SphereCollider", "isTrigger": True, "radius": 1.0}]}]}
+
+
+# ------------------------------------------------------------------ bottles
+
+def bottle(n):
+    glow = GLOW1 if n == 1 else GLOW2
+    glass = [0.85, 0.92, 1, 1]
+    return {"name": f"Bottle{n}", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2.2, 1.4], "center": [0, 1.1, 0]},
+        {"type": f"bottle_{n}"}],
+        "children": [mesh("Halo", "cylinder", [0, 0.03, 0], [1.5, 0.02, 1.5], glow, emission=0.8, shadows=False),
+                     {"name": "Spin", "position": [0, 1.2, 0],
+                      "components": [{"type": "Spinner", "axis": [0, 1, 0], "degreesPerSecond": 100}],
+                      "children": [mesh("Flask", "cylinder", [0, 0, 0], [0.55, 0.4, 0.55], glass, shine=0.95),
+                                   mesh("Potion", "cylinder", [0, -0.05, 0], [0.5, 0.3, 0.5], glow, emission=0.9),
+                                   mesh("Neck", "cylinder", [0, 0.5, 0], [0.22, 0.2, 0.22], glass, shine=0.95),
+                                   mesh("Cork", "cylinder", [0, 0.72, 0], [0.24, 0.08, 0.24], [0.55, 0.38, 0.2, 1]),
+                                   mesh("Mark", "box", [0, 0, 0.28], [0.16, 0.3, 0.02], [1, 1, 1, 1], emission=0.6,
+                                        shadows=False)]}]}
+
+
+def outputs():
+    """The templates this module writes, by path under assets/, with their builders."""
+    return [
+        ("prefabs/hero/SmashEffect.json", smash_effect),
+        ("prefabs/hero/Cracks.json", cracks),
+        ("prefabs/hero/Projectile.json", projectile),
+        ("prefabs/hero/Bottle1.json", lambda: bottle(1)),
+        ("prefabs/hero/Bottle2.json", lambda: bottle(2)),
+    ]
+
+
+# ------------------------------------------------------------------ in the levels
+
+def level_props(n, power_buttons):
+    """What level n gets: two bottles of its power on the streets round its crossing."""
+    c = CROSSINGS[n - 1]
+    start_arm = (n * 3) % 4
+    power = 1 if n % 2 else 2
+    field = "power1" if power == 1 else "power2"
+    props = []
+    for k, (arm, along, across) in enumerate([((start_arm + 1) % 4, 28, -4), ((start_arm + 3) % 4, 30, 4)]):
+        props.append({"template": f"hero/Bottle{power}", "name": f"PowerBottle{k + 1}", "position": P(c, arm, along, across),
+                      "set": {"": {f"bottle_{power}": {field: power_buttons[power - 1]}}}})
+    return props
+
+
+assert LEVEL_COUNT == len(CROSSINGS)
