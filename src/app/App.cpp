@@ -25,15 +25,18 @@
 namespace mecha {
 
 const char* usage() {
-    return "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--assets DIR]\n"
+    return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
            "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
-           "             [--promo-server URL] [--json-host URL] [--clock TIME] [--tz ZONE] [--ip-host URL] [--help]\n"
+           "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
+           "             [--clock TIME] [--tz ZONE] [--ip-host URL]\n"
            "\n"
            "  --headless            no window, no GL, a silent mixer\n"
+           "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
            "  --scene NAME          start in that scene (default: the first of the build list)\n"
            "  --prefs PATH          the preference store file (default: the user's data folder)\n"
            "  --assets DIR          the asset folder (default: the one built in)\n"
+           "  --ca-bundle FILE      trusted certificate authorities for HTTPS (default: the system's)\n"
            "  --seconds S           run S seconds of 1/60 s frames as fast as they go, then exit\n"
            "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
            "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
@@ -44,6 +47,7 @@ const char* usage() {
            "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
            "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
            "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
+           "  --report-start        print the wall-clock time when the first frame has been shown\n"
            "  --clock TIME          the wall clock starts at TIME (2024-10-01T09:30:00+08:00) and runs on\n"
            "  --tz ZONE             the device's time zone (+08:00, UTC, -0530); default: the time's own offset\n"
            "  --ip-host URL         the publisher's IP-location service (http or https)\n"
@@ -79,6 +83,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--gles") o.gles = true;
+        else if (a == "--report-start") o.reportStart = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--render") o.render = true;
         else if (a == "--autoplay") o.autoplay = true;
@@ -133,6 +139,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
+        else if (a == "--ca-bundle") { if (!value(o.caBundle)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--seconds") {
@@ -156,6 +163,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.help) return o;
+    if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
     if (o.autoplay && (!o.script.empty() || o.seconds || o.frames || !o.screenshot.empty()))
@@ -210,6 +218,15 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
 
 }  // namespace
 
+// --report-start: the moment the first frame is on screen, as wall-clock
+// nanoseconds, so a script that noted the time before starting the process
+// can tell the whole cold start (scripts/size-and-start).
+static void reportFirstFrame(const AppOptions& o) {
+    if (!o.reportStart) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::cout << "start: first frame shown at " << ns.count() << " ns" << std::endl;
+}
+
 int runApp(const AppOptions& o) {
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
@@ -233,6 +250,8 @@ int runApp(const AppOptions& o) {
     ro.registerGameTypes = registerAllComponents;
     ro.startGame = startGame;
     ro.presentation.headless = o.headless;
+    ro.presentation.gles = o.gles;
+    ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();
     std::string presentError;
     auto runtime = Runtime::create(std::move(ro), presentError);
@@ -288,6 +307,7 @@ int runApp(const AppOptions& o) {
                           << presentation->height() << ", " << presentation->stats().drawCalls << " draw calls)\n";
             }
             presentation->present();
+            if (n == 0) reportFirstFrame(o);
             continue;
         }
         auto now = clock::now();
@@ -295,6 +315,7 @@ int runApp(const AppOptions& o) {
         last = now;
         runtime->frame(dt);
         presentation->present();
+        if (n == 0) reportFirstFrame(o);
         // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
         if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
