@@ -163,6 +163,19 @@ TEST_F(LoaderTest, HostileValuesAreRefusedWithWhere) {
     EXPECT_TRUE(compileError(nested(32)).empty()) << compileError(nested(32));
 }
 
+// Templates that each consist of the next one placed: no object depth, but a
+// compile inside a compile for every link.
+TEST_F(LoaderTest, AChainOfTemplatesIsCutAtTheDepthLimit) {
+    for (int i = 0; i < 40; ++i)
+        assets.prefab("T" + std::to_string(i), R"({"template":"T)" + std::to_string(i + 1) + R"(","name":"L"})");
+    assets.prefab("T40", R"({"name":"End"})");
+    std::string err = compileError(R"({"objects":[{"template":"T0","name":"X"}]})");
+    EXPECT_NE(err.find("templates placed inside each other more than 32 deep"), std::string::npos) << err;
+    clearTemplateCache();
+    err = compileError(R"({"objects":[{"template":"T10","name":"X"}]})");
+    EXPECT_TRUE(err.empty()) << err;
+}
+
 // A name that makes a path longer than the system allows used to throw out of
 // the file-system library and abort the game.
 TEST_F(LoaderTest, LongAndClimbingNamesAreMessagesNotCrashes) {

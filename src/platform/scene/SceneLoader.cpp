@@ -346,6 +346,12 @@ Template loadTemplate(const std::string& assetDir, const std::string& name) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     if (name.empty() || name.find("..") != std::string::npos) throw LoadError("bad template name \"" + name + "\"");
     if (templatesInProgress().count(path)) throw LoadError(path + ": the template contains itself");
+    // Each template placed in one being compiled is compiled inside it: a chain
+    // of templates, each the top object of the last, adds no object depth but
+    // stack all the same.
+    if (templatesInProgress().size() >= size_t(kMaxObjectDepth))
+        throw LoadError(path + ": templates placed inside each other more than " + std::to_string(kMaxObjectDepth) +
+                        " deep");
     templatesInProgress().insert(path);
     try {
         Template t{name, compileSceneText(assetDir, path, readFile(path), true)};
