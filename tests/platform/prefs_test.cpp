@@ -574,7 +574,10 @@ TEST_F(PrefsTest, WritesThatReturnedSurviveSigkill) {
     int32_t next = 1;
     size_t total = 0;
 
-    for (int round = 0; round < 8; ++round) {
+    // Eight rounds, and more while too few writes have returned to make the
+    // check below mean something: on a loaded machine fsyncs are slow and the
+    // random moments can all come early.
+    for (int round = 0; round < 8 || (total <= static_cast<size_t>(kSlots) && round < 64); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
