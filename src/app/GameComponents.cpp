@@ -31,7 +31,9 @@
 #include "world/Enemy_bonus.h"
 #include "world/Increase_Health.h"
 #include "world/Patrolligpoints.h"
+#include "world/MissonStatements.h"
 #include "world/Pk_Bonus.h"
+#include "world/Story.h"
 
 namespace mecha {
 
@@ -76,6 +78,9 @@ void registerAllComponents() {
     r.add<Pk_Bonus>("Pk_Bonus");
     r.add<Enemy_bonus>("Enemy_bonus");
     r.add<Increase_Health>("Increase_Health");
+    r.add<MissonStatements>("MissonStatements");
+    r.add<Story>("Story");
+    r.add<story_can_enem_contr>("story_can_enem_contr");
     r.add<ADSS>("ADSS");
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");

@@ -407,9 +407,25 @@ TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
         Level l(n, n % 3);
         l.play();
         EXPECT_GT(level_setting::missiontime.get(), 60.0f) << n;
-        for (auto* e : l.enemies()) e->kill();
-        l.h.frames(3);
         if (n == 1 || n == 15) l.walkOnto("Key");
+        // One kill a frame, as a player makes them, so that every story opens;
+        // each story's panel is continued and the group it brings is beaten too.
+        for (int round = 0; round < 4 && !LevelController::Mission; ++round) {
+            for (SceneObject* group : l.h.find(l.base())->children()) {
+                if (!group->activeInHierarchy() || (group->name() != "Enemies" && group->name().rfind("StoryWave", 0) != 0))
+                    continue;
+                for (SceneObject* o : group->children())
+                    if (auto* e = o->get<CharacterBase>(); e && !e->dead() && !LevelController::Mission) {
+                        e->kill();
+                        l.h.frames(1);
+                    }
+            }
+            l.h.seconds(2.2);
+            if (l.active("/Canvas/StoryPanel")) {
+                ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue")) << n;
+            }
+            l.h.frames(2);
+        }
         l.h.seconds(6.2);
         EXPECT_EQ(prefs().getInt("Level" + std::to_string(n), 0), 1) << "level " << n;
         EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel")) << "level " << n;

@@ -57,6 +57,13 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
         {{"--script", "x.txt", "--frames", "2"}, "--script runs until the script ends"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--frames"}, "--frames needs a value"},
+        {{"--promo-server", "http://promo.example.com"}, "plain http only on this machine"},
+        {{"--promo-server", "ftp://127.0.0.1"}, "only http:// and https://"},
+        {{"--json-host", "https://"}, "no host"},
+        {{"--json-host", "https://h.example/?x=1"}, "no user, query or fragment"},
+        {{"--promo-server", "http://user@127.0.0.1"}, "no user, query or fragment"},
+        {{"--promo-server", "http://127.0.0.1.evil.example"}, "plain http only on this machine"},
+        {{"--promo-server"}, "--promo-server needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -67,6 +74,17 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("mecha: --prefs needs a value, found an empty one"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage: mecha"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, PromotionHostsMayBePlainHttpOnThisMachineOnly) {
+    for (const char* url : {"http://127.0.0.1:8765", "http://localhost:1/base", "http://[::1]:80", "https://promo.example.com",
+                            "https://promo.example.com:8443/feeds"}) {
+        std::string error;
+        auto o = parseOptions({"--promo-server", url, "--json-host", url}, error);
+        ASSERT_TRUE(o) << url << ": " << error;
+        EXPECT_EQ(o->promoServer, url);
+        EXPECT_EQ(o->jsonHost, url);
+    }
 }
 
 TEST(CommandLine, FramesWithoutAScreenshotRunThatManyFramesAndExit) {

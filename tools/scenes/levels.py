@@ -9,6 +9,8 @@ Written by tools/make_scenes.py.
 The city's streets run along x and z at +-24 and +-72 (12 m wide); levels play
 around one crossing each."""
 
+from .story_texts import STORIES
+
 LEVEL_COUNT = 20
 KEY_LEVELS = {1, 15}
 PRISONER_LEVELS = {8}
@@ -86,7 +88,10 @@ def level(n):
     ]
     children.append({"name": "Obstacles", "children": obstacles})
 
-    components = [{"type": "level_setting", "enemies": count, "Position": f"{root}/Start", "mission_time": mission_time}]
+    story_objects, story_kills = stories(n, c, root, start_arm)
+    children += story_objects
+    components = [{"type": "level_setting", "enemies": count + story_kills, "Position": f"{root}/Start",
+                   "mission_time": mission_time}]
 
     if n in KEY_LEVELS:
         children.append({"template": "world/Key", "name": "Key", "position": P(c, (start_arm + 2) % 4, 34 if n != 1 else 14, 0)})
@@ -117,6 +122,25 @@ def level(n):
                          "set": {"": {"Patrolligpoints": {"waypoints": [f"{root}/Route/Point{k}" for k in range(4)]}}}})
 
     return {"name": f"Level{n}", "components": components, "children": children}
+
+
+def stories(n, c, root, start_arm):
+    """Level n's story panels (a Story each, opening after a number of kills) and
+    the hidden groups they bring in. Returns the objects and the kills they add
+    to the level's target."""
+    objects, added = [], 0
+    for i, (kills, text, wave) in enumerate(STORIES.get(n, []), start=1):
+        arm = (start_arm + 1 + i) % 4
+        group = f"StoryWave{i}"
+        objects.append({"name": f"Story{i}", "components": [{
+            # The panel, its label, the controls and the tick are the level scene's: it links them.
+            "type": "Story", "missionStatements": text, "story_start_on_enemies": kills,
+            "new_enemies_on": f"{root}/{group}"}]})
+        objects.append({"name": group, "active": False, "children": [
+            soldier(f"Wave{k + 1}", P(c, arm, 14 + 4 * k, 3 - 6 * (k % 2)), [P(c, arm, 6, 0), P(c, arm, 18, 0)])
+            for k in range(wave)]})
+        added += wave
+    return objects, added
 
 
 def outputs():

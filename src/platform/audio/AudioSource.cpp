@@ -14,6 +14,7 @@ void AudioSource::play() {
         return;
     }
     voice_ = audio::Mixer::current().play(c, volume, loop);
+    ++plays_;
 }
 
 void AudioSource::stop() {

@@ -20,6 +20,8 @@ public:
     void play();
     void stop();
     bool isPlaying() const;
+    // Times play() has started the clip since the source was made (tests count ticks with it).
+    uint32_t playCount() const { return plays_; }
     void setVolume(float v);
     // Plays another clip once, over whatever this source is playing.
     void playOneShot(const std::string& clipName, float volumeScale = 1);
@@ -39,6 +41,7 @@ public:
 
 private:
     uint32_t voice_ = 0;
+    uint32_t plays_ = 0;
 };
 
 }  // namespace mecha

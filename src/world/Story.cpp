@@ -1,0 +1,64 @@
+#include "world/Story.h"
+
+#include "level/LevelController.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "world/EnemyKillTally.h"
+#include "world/Typewriter.h"
+
+namespace mecha {
+
+namespace {
+const char* const kJoysticks[] = {"joy1", "joy2", "joy3"};
+
+void setJoysticks(bool on) {
+    for (const char* tag : kJoysticks)
+        if (SceneObject* o = engine().findWithTag(tag))
+            if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
+}
+
+void show(ObjectRef o, bool on) {
+    if (SceneObject* obj = o.get()) obj->setActive(on);
+}
+}  // namespace
+
+void Story::start() {
+    conditiion_checker = true;
+    check = false;
+}
+
+void Story::update() {
+    // 1. The trigger.
+    if (EnemyKillTally::kill.get() == story_start_on_enemies && !check) {
+        story_can_enem_contr::active_enemies = false;
+        story_can_enem_contr::continuehogya = false;
+        startSequence(tell());
+        LevelController::time_run = false;
+        show(mobile_control, false);
+        setJoysticks(false);
+        check = true;
+    }
+    // 2. The end, once, the frame after the continue button.
+    if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
+        show(new_enemies_on, true);
+        LevelController::time_run = true;
+        show(mobile_control, true);
+        setJoysticks(true);
+        conditiion_checker = false;
+    }
+}
+
+Sequence Story::tell() {
+    co_await seconds(kShowDelay);
+    show(story_canvas, true);
+    co_await typewrite(story_statement_text, toTextUnits(missionStatements), letterPause, tik,
+                       [] { return !story_can_enem_contr::continuehogya.get(); });
+}
+
+void story_can_enem_contr::story_continue() {
+    show(story_canvas, false);
+    active_enemies = true;
+    continuehogya = true;
+}
+
+}  // namespace mecha

@@ -1,0 +1,76 @@
+#pragma once
+// A story panel in the middle of a level. Once the kill tally `kill` equals
+// `story_start_on_enemies` the mission timer stops, the on-screen controls
+// go, and 2 game seconds later the panel shows and the story types out (ticks
+// until the panel is continued). The panel's continue button
+// (story_can_enem_contr::story_continue) hides it; in the next frame this
+// component shows `new_enemies_on` and gives the timer and the controls back.
+// The trigger is an equality test once per frame: a tally that steps over the
+// number never opens the story. It runs at most once per level.
+//
+// The continue flags are process-wide and outlive the level that raised them,
+// so opening a story lowers them again: the next level's story, or a second
+// story of the same level, waits for its own continue instead of ending at
+// once (which would run the timer behind the instruction panel, or leave the
+// timer and the controls off for good after the second story).
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha {
+
+class Story final : public Component {
+public:
+    ObjectRef story_canvas;
+    ObjectRef mobile_control;
+    Ref<ui::Text> story_statement_text;
+    Ref<AudioSource> tik;
+    std::string missionStatements;  // the story text
+    int story_start_on_enemies = 0;
+    ObjectRef new_enemies_on;
+    bool conditiion_checker = true;  // until the new enemies have been shown
+    bool check = false;              // the story has been triggered
+    float letterPause = 0.1f;        // fixed
+
+    static constexpr float kShowDelay = 2;  // game seconds from the trigger to the panel
+
+    void start() override;
+    void update() override;
+
+    static void describe(Fields<Story>& f) {
+        f.field("story_canvas", &Story::story_canvas)
+            .field("mobile_control", &Story::mobile_control)
+            .field("story_statement_text", &Story::story_statement_text)
+            .field("tik", &Story::tik)
+            .field("missionStatements", &Story::missionStatements)
+            .field("story_start_on_enemies", &Story::story_start_on_enemies)
+            .field("new_enemies_on", &Story::new_enemies_on);
+    }
+
+private:
+    Sequence tell();
+};
+
+// On the story panel: its continue button.
+class story_can_enem_contr final : public Component {
+public:
+    ObjectRef story_canvas;
+    // Process-wide; false at app start and when this component starts.
+    static inline ProcessValue<bool> active_enemies{"story_can_enem_contr.active_enemies", false};  // show the new enemies
+    static inline ProcessValue<bool> continuehogya{"story_can_enem_contr.continuehogya", false};    // typing goes on silent
+
+    void start() override {
+        active_enemies = false;
+        continuehogya = false;
+    }
+    void story_continue();
+
+    static void describe(Fields<story_can_enem_contr>& f) {
+        f.field("story_canvas", &story_can_enem_contr::story_canvas)
+            .action("story_continue", &story_can_enem_contr::story_continue);
+    }
+};
+
+}  // namespace mecha

@@ -1,0 +1,78 @@
+// Real pictures of every level's start (its briefing with the typed mission
+// statement, then the street once play begins) and of a story panel, as a
+// player sees them. Needs a display (the suite runs under xvfb-run); skipped
+// elsewhere. With MECHA_SHOTS_DIR set the pictures are written there
+// (scripts/level-screenshots keeps docs/screenshots/levels/ current).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "app/Harness.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneObject.h"
+
+namespace mecha {
+namespace {
+
+void shoot(Harness& h, const std::string& file) {
+    Bitmap b;
+    ASSERT_TRUE(h.capture(b)) << file;
+    if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
+        std::string error;
+        EXPECT_TRUE(h.screenshot(std::string(dir) + "/" + file, error)) << error;
+    }
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
+    EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
+}
+
+bool wanted(int level) {
+    // MECHA_SHOT_LEVELS=1-3 (or one number) narrows the run; every level by default.
+    const char* v = std::getenv("MECHA_SHOT_LEVELS");
+    if (!v || !*v) return true;
+    int a = 0, b = 0;
+    if (std::sscanf(v, "%d-%d", &a, &b) == 2) return level >= a && level <= b;
+    return level == std::atoi(v);
+}
+
+TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    const bool all = std::getenv("MECHA_SHOTS_DIR") != nullptr;
+    for (int n = 1; n <= 20; ++n) {
+        // In the test suite three levels are enough to show the pictures are real.
+        if (!(all ? wanted(n) : n == 1 || n == 8 || n == 20)) continue;
+        Harness h(defaultAssetDir(), false, /*window=*/true);
+        prefs().setInt("CurrentLevel", n);
+        prefs().setInt("CurrentItemInPlay", n % 3);
+        ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
+        h.seconds(4.5);  // the statement typed out
+        const std::string name = (n < 10 ? "level0" : "level") + std::to_string(n);
+        shoot(h, name + "-briefing.png");
+        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        h.seconds(1.5);
+        shoot(h, name + "-start.png");
+    }
+    // A story panel: level 5 opens one after two kills.
+    Harness h(defaultAssetDir(), false, /*window=*/true);
+    prefs().setInt("CurrentLevel", 5);
+    ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
+    h.frames(2);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    h.frames(2);
+    int killed = 0;
+    for (SceneObject* o : h.find("/Levels/Level5/Enemies")->children())
+        if (killed < 2) {
+            o->get<CharacterBase>()->kill();
+            h.frames(1);
+            ++killed;
+        }
+    h.seconds(5.5);
+    ASSERT_TRUE(h.find("/Canvas/StoryPanel")->activeInHierarchy());
+    shoot(h, "story-panel.png");
+}
+
+}  // namespace
+}  // namespace mecha
