@@ -101,14 +101,19 @@ FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> o
                       std::initializer_list<const char*> keys, bool readSwitches) {
     FeedPass pass;
     pass.values.resize(keys.size());
-    if (!doc.ok()) {
-        pass.error = doc.error;
+    auto found = doc.ok() && doc.value.is_object() ? doc.value.find("games") : doc.value.end();
+    if (!doc.ok() || found == doc.value.end() || !found->is_array()) {
+        pass.error = doc.ok() ? "not a checked feed" : doc.error;
         return pass;
     }
-    const json& games = doc.value["games"];
+    const json& games = *found;
     for (size_t i = 0; i < games.size(); ++i) {
         const json& g = games[i];
         const std::string where = "games[" + std::to_string(i) + "]";
+        if (!g.is_object()) {
+            pass.error = where + " is not an object";
+            return pass;
+        }
         bool own = false;
         if (ownPackage) {
             auto name = textOf(g, "packagename");
