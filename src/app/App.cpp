@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/GameComponents.h"
 #include "app/Harness.h"
 #include "app/ScriptRunner.h"
@@ -40,6 +41,10 @@ const char* usage() {
            "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
            "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
            "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
+           "  --autoplay            the QA bot plays the current level with the player's controls;\n"
+           "                        exits 0 when it wins, 1 with the reason when it loses\n"
+           "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-20)\n"
+           "                        (without --prefs the bot plays on an empty store of its own)\n"
            "  --help                print this and exit\n";
 }
 
@@ -69,6 +74,22 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            int first = 0, last = 0;
+            const char* end = v.data() + v.size();
+            auto [p1, e1] = std::from_chars(v.data(), end, first);
+            if (e1 == std::errc() && p1 == end) last = first;
+            else if (e1 == std::errc() && *p1 == '-') {
+                auto [p2, e2] = std::from_chars(p1 + 1, end, last);
+                if (e2 != std::errc() || p2 != end) first = 0;
+            } else first = 0;
+            if (first < 1 || last < first || last > 20)
+                return fail("--levels needs A-B with 1 <= A <= B <= 20 (or one level), found \"" + v + "\"");
+            o.firstLevel = first;
+            o.lastLevel = last;
+        }
         else if (a == "--sim-answer") {
             // METHOD=TEXT: what the simulated publisher answers to that widget query.
             if (!value(v)) return std::nullopt;
@@ -112,6 +133,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
     }
     if (o.help) return o;
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
+    if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.autoplay && (!o.script.empty() || o.seconds || o.frames || !o.screenshot.empty()))
+        return fail("--autoplay plays until it wins or loses: it takes no --script, --seconds, --frames or --screenshot");
     if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
         return fail("--script runs until the script ends: it takes no --seconds, --frames or --screenshot");
     std::error_code ec;
@@ -150,7 +174,8 @@ int runApp(const AppOptions& o) {
     const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
     if (!o.script.empty()) return runScript(o, assetDir);
-    if (o.prefsPath.empty()) setPrefs(Prefs::open(defaultPrefsPath()));
+    // The bot never plays on the player's own progress unless told to.
+    if (o.prefsPath.empty()) setPrefs(o.autoplay ? Prefs::inMemory() : Prefs::open(defaultPrefsPath()));
 
     // The publisher's library exists only on the device; desktop play may stand one in.
     if (o.publisherSim) {
@@ -177,7 +202,8 @@ int runApp(const AppOptions& o) {
         return 1;
     }
     Presentation* presentation = &runtime->presentation();
-    std::string first = o.scene;
+    // The bot's one level is played from the level scene; a range from the menu.
+    std::string first = o.scene.empty() && o.autoplay && !o.firstLevel ? "MainScene" : o.scene;
     if (first.empty()) {
         if (engine.buildList().empty()) {
             std::cerr << assetDir << "/scenes/build.json: the build list is empty\n";
@@ -189,6 +215,8 @@ int runApp(const AppOptions& o) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
         return 1;
     }
+
+    if (o.autoplay) return runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout);
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;

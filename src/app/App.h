@@ -20,6 +20,8 @@ struct AppOptions {
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
     std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
     std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
+    bool autoplay = false;    // --autoplay: the QA bot plays (app/Autoplay.h)
+    int firstLevel = 0, lastLevel = 0;  // --levels A-B: from the menu, every level in turn; 0: the current level
 };
 
 // The usage text printed by --help and after a bad command line.

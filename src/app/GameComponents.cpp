@@ -14,6 +14,7 @@
 #include "crosspromo/JsonScrollHandler.h"
 #include "crosspromo/Zelk_Ads.h"
 #include "level/LevelBriefing.h"
+#include "level/LevelMusic.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "level/LevelController.h"
@@ -64,6 +65,7 @@ void registerAllComponents() {
     registerHeroComponents(r);
     r.add<level_setting>("level_setting");
     r.add<LevelBriefing>("LevelBriefing");
+    r.add<LevelMusic>("LevelMusic");
     r.add<door_check>("door_check");
     r.add<key_check>("key_check");
     r.add<map_get>("map_get");

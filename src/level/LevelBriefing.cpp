@@ -25,7 +25,8 @@ void LevelBriefing::update() {
         if (auto* t = TimeLabel.get())
             t->text = "任务时间 " + LevelController::convertToHHMMSS(level_setting::missiontime);
     }
-    const int kills = EnemyKillTally::kill, target = level_setting::enemies_count;
+    // This level's kills (the objective's own count goes back to 0 when it is met).
+    const int kills = EnemyKillTally::NOE, target = level_setting::enemies_count;
     if (kills == shownKills_ && target == shownTarget_) return;
     shownKills_ = kills;
     shownTarget_ = target;

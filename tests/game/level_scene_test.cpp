@@ -83,7 +83,7 @@ TEST(LevelScene, StartsBehindTheInstructionPanelWithTheChosenRobotAndLevel) {
     // The hero stands on the level's start point; the level's target and time are published.
     EXPECT_LT(distance(l.hero()->position(), l.find("Start")->position()), 0.5f);
     EXPECT_EQ(level_setting::enemies_count.get(), int(l.enemies().size()));
-    EXPECT_FALSE(l.h.find("/Music")->get<AudioSource>()->isPlaying());
+    EXPECT_FALSE(l.h.find("/BattleMusic")->get<AudioSource>()->isPlaying());
     // The timer does not run before Continue.
     const std::string before = l.timer();
     l.h.seconds(2);
@@ -100,7 +100,7 @@ TEST(LevelScene, ContinueStartsTheTimerAndShowsTheControls) {
     EXPECT_TRUE(l.active("/Canvas/HUD/PauseButton"));
     EXPECT_TRUE(l.active("/Canvas/Controls/CarButton"));
     EXPECT_TRUE(l.h.find("/Canvas/Controls/Sticks/MoveStick")->get<ui::Image>()->enabled());
-    EXPECT_TRUE(l.h.find("/Music")->get<AudioSource>()->isPlaying());
+    EXPECT_TRUE(l.h.find("/BattleMusic")->get<AudioSource>()->isPlaying());
     // Within the first second the timer reads one second less.
     l.h.seconds(0.5);
     EXPECT_EQ(l.timer(), LevelController::convertToHHMMSS(time - 1.0f));
@@ -178,6 +178,25 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     ASSERT_TRUE(l.h.tap("/Canvas/MissionCompletePanel/Box/Next"));
     l.h.frames(1);
     EXPECT_EQ(l.h.engine().sceneName(), "Loading_Levels");
+}
+
+TEST(LevelScene, AWinWithUnderTwoSecondsLeftRunsBothEndings) {
+    Level l(2);
+    l.play();
+    level_setting::missiontime = 1.0f;
+    for (auto* e : l.enemies()) e->kill();
+    l.h.frames(3);
+    EXPECT_TRUE(LevelController::Mission);
+    EXPECT_EQ(score(), 300);
+    // The timer runs until mission_complete, 2 s on: it runs out first.
+    l.h.seconds(1.2);
+    EXPECT_TRUE(l.lc().failed);
+    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_EQ(score(), 600);
+    l.h.seconds(5);
+    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_EQ(prefs().getInt("Level2", 0), 1);
+    EXPECT_EQ(score(), 600);
 }
 
 TEST(LevelScene, TwoKillsBetweenChecksStepOverTheTarget) {
@@ -457,6 +476,26 @@ TEST(LevelScene, EveryLevelsNavmeshShipsWithTheGame) {
         Level l(n);
         EXPECT_EQ(NavWorld::current()->lastSource(), NavWorld::Source::Shipped) << "level " << n;
     }
+}
+
+TEST(LevelScene, TheLevelsMusicTakesOverFromTheMenusAndHandsItBack) {
+    Harness h;
+    ASSERT_TRUE(h.load("MainMenu"));
+    h.frames(2);
+    SceneObject* menuMusic = h.engine().findWithTag("Music");
+    ASSERT_NE(menuMusic, nullptr);
+    ASSERT_TRUE(menuMusic->get<AudioSource>()->isPlaying());
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(1);
+    ASSERT_EQ(h.engine().findWithTag("Music"), menuMusic);  // kept alive
+    EXPECT_FALSE(menuMusic->get<AudioSource>()->isPlaying());
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    EXPECT_TRUE(h.find("/BattleMusic")->get<AudioSource>()->isPlaying());
+    ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Home"));
+    h.frames(2);
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
+    EXPECT_TRUE(menuMusic->get<AudioSource>()->isPlaying());
 }
 
 }  // namespace

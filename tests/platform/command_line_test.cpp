@@ -64,12 +64,29 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
         {{"--promo-server", "http://user@127.0.0.1"}, "no user, query or fragment"},
         {{"--promo-server", "http://127.0.0.1.evil.example"}, "plain http only on this machine"},
         {{"--promo-server"}, "--promo-server needs a value"},
+        {{"--autoplay", "--levels", "0-3"}, "--levels needs A-B with 1 <= A <= B <= 20"},
+        {{"--autoplay", "--levels", "3-2"}, "--levels needs A-B"},
+        {{"--autoplay", "--levels", "1-21"}, "--levels needs A-B"},
+        {{"--autoplay", "--levels", "1-"}, "--levels needs A-B"},
+        {{"--autoplay", "--levels", "x"}, "--levels needs A-B"},
+        {{"--levels", "1-3"}, "--levels goes with --autoplay"},
+        {{"--autoplay", "--frames", "10"}, "--autoplay plays until it wins or loses"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parseOptions(c.args, error)) << c.mentions;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+    std::string error;
+    auto range = parseOptions({"--headless", "--autoplay", "--levels", "2-5"}, error);
+    ASSERT_TRUE(range) << error;
+    EXPECT_TRUE(range->autoplay);
+    EXPECT_EQ(range->firstLevel, 2);
+    EXPECT_EQ(range->lastLevel, 5);
+    auto one = parseOptions({"--autoplay", "--levels", "7"}, error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->firstLevel, 7);
+    EXPECT_EQ(one->lastLevel, 7);
     RunResult r = mecha("--headless --prefs ''");
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("mecha: --prefs needs a value, found an empty one"), std::string::npos) << r.out;

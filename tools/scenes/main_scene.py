@@ -114,8 +114,9 @@ def world():
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
         {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False,
                                          "children": hero_level_props(n)} for n in range(1, LEVEL_COUNT + 1)]},
-        {"name": "Music", "tag": "sound11", "components": [
-            {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45}]},
+        {"name": "BattleMusic", "tag": "sound11", "components": [
+            {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45},
+            {"type": "LevelMusic"}]},
         {"name": "WinSound", "components": [{"type": "AudioSource", "clip": "win"}]},
         {"name": "FailSound", "components": [{"type": "AudioSource", "clip": "fail"}]},
         {"name": "CoinSound", "components": [{"type": "AudioSource", "clip": "coin"}]},
@@ -294,7 +295,7 @@ def pause_panel():
 
 
 def failed_panel():
-    body = [label("Message", "机甲倒下了……再试一次！", 30, at((0.5, 0.5), (0, 60), (560, 50)), [1, 0.85, 0.8, 1]),
+    body = [label("Message", "再接再厉，再试一次！", 30, at((0.5, 0.5), (0, 60), (560, 50)), [1, 0.85, 0.8, 1]),
             ui("KillScore", [at((0.5, 0.5), (0, -20), (420, 70)), panel([0.02, 0.03, 0.06, 0.6])], [
                 icon("Fist", "fist", at((0, 0.5), (40, 0), (40, 40)), [1, 0.5, 0.4, 1]),
                 label("Caption", "击杀得分", 28, rect((0, 0), (0.55, 1), (40, 0), (-30, 0)), WHITE),

@@ -1,0 +1,399 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/LevelController.h"
+#include "level/Objectives.h"
+#include "level/level_setting.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/character/HeroController.h"
+#include "platform/host/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualControls.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
+#include "state/PrefKeys.h"
+#include "world/EnemyRules.h"
+#include "world/EnemyKillTally.h"
+#include "world/Increase_Health.h"
+
+namespace mecha {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kStickFinger = 7;      // the thumb on the move stick
+constexpr int kTapFinger = 8;        // taps on buttons
+constexpr double kLevelCap = 900;    // game seconds: a level that takes longer is stuck
+constexpr double kMenuCap = 60;      // seconds on one menu screen before giving up
+const char* const kStick = "/Canvas/Controls/Sticks/MoveStick";
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool active(SceneObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
+
+// What the bot looks for in a level, gathered once when it starts (hidden
+// groups too: they show later) and filtered by what is live each frame.
+struct Sights {
+    std::vector<ObjectRef> enemies, keys, maps, police, health;
+
+    void gather(Engine& e) {
+        *this = {};
+        for (SceneObject* o : e.liveObjects()) {
+            if (o->destroying()) continue;
+            if (o->tag() == "Enemy" && o->get<CharacterBase>()) enemies.push_back(o->ref());
+            if (o->get<key_check>()) keys.push_back(o->ref());
+            if (o->get<map_get>()) maps.push_back(o->ref());
+            if (o->get<police_active>()) police.push_back(o->ref());
+            if (o->get<Increase_Health>()) health.push_back(o->ref());
+        }
+    }
+};
+
+class Bot {
+public:
+    Bot(Runtime& rt, const AutoplayOptions& o, std::ostream& out)
+        : rt_(rt), e_(rt.engine()), opt_(o), out_(out) {
+        next_ = o.first > 0 ? o.first : prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel);
+    }
+
+    int run() {
+        const auto began = std::chrono::steady_clock::now();
+        while (status_ < 0) {
+            if (e_.quitRequested()) return finish(1, "the game quit");
+            if (!e_.fatalError().empty()) return finish(1, e_.fatalError());
+            think();
+            rt_.frame(kFrame);
+            rt_.presentation().present();
+            ++frames_;
+        }
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (status_ == 0 && opt_.first > 0) {
+            std::ostringstream s;
+            s << std::fixed << std::setprecision(1) << "autoplay: levels " << opt_.first << "-" << opt_.last
+              << " completed in " << played_ << " s of mission time, " << e_.time() << " s of game time, " << frames_
+              << " frames in " << real << " s (" << std::setprecision(0) << e_.time() / std::max(real, 1e-3)
+              << "x real time), coins " << prefs().getInt(keys::Score, keys::ScoreDefault);
+            out_ << s.str() << "\n";
+        }
+        return status_;
+    }
+
+private:
+    // ------------------------------------------------------------ input
+
+    // A finger tap at the element's centre, as a player's: down and up.
+    bool tap(const std::string& path) {
+        SceneObject* o = e_.findPath(path);
+        ui::ElementRect r;
+        if (!active(o) || !ui::computeRect(*o, r)) return false;
+        const Vec2 c = r.screenCenter();
+        input().push(InputEvent::pointerDown(kTapFinger, c));
+        input().push(InputEvent::pointerUp(kTapFinger, c));
+        return true;
+    }
+
+    // Taps at most once in a while on a screen that has not changed yet.
+    bool tapOnce(const std::string& path, double wait = 0.6) {
+        if (e_.realTime() < nextTap_) return false;
+        if (!tap(path)) return false;
+        nextTap_ = e_.realTime() + wait;
+        return true;
+    }
+
+    void key(Key k, bool down) {
+        bool& held = keys_[size_t(k)];
+        if (held == down) return;
+        held = down;
+        input().push(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+    }
+
+    void releaseAll() {
+        steer({});
+        key(Key::F, false);
+        key(Key::Space, false);
+    }
+
+    // The thumb on the move stick: a world direction (y ignored) through the
+    // camera's heading into the stick's two axes; none lifts the thumb.
+    void steer(std::optional<Vec3> worldDir) {
+        SceneObject* stick = e_.findPath(kStick);
+        ui::ElementRect r;
+        const bool usable = worldDir && active(stick) && ui::computeRect(*stick, r);
+        if (!usable) {
+            if (thumbDown_) input().push(InputEvent::pointerUp(kStickFinger, thumbAt_));
+            thumbDown_ = false;
+            return;
+        }
+        Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+        if (SceneObject* cam = e_.findPath("/HeroCamera"); active(cam)) {
+            Vec3 f = cam->forward();
+            f.y = 0;
+            if (f.length() > 1e-3f) {
+                fwd = f.normalized();
+                right = cross(Vec3{0, 1, 0}, fwd);
+            }
+        }
+        Vec3 d = *worldDir;
+        d.y = 0;
+        const float len = d.length();
+        Vec2 axes = len > 1e-4f ? Vec2{dot(d, right) / len, dot(d, fwd) / len} : Vec2{};
+        const Vec2 centre = (r.min + r.max) * 0.5f;
+        float radius = 80;
+        if (auto* js = stick->get<VirtualJoystick>()) radius = js->radius;
+        const Vec2 at = r.toScreen.apply(centre + axes * (radius * 1.05f));
+        if (!thumbDown_) {
+            input().push(InputEvent::pointerDown(kStickFinger, r.toScreen.apply(centre)));
+            thumbDown_ = true;
+        }
+        input().push(InputEvent::pointerMove(kStickFinger, at));
+        thumbAt_ = at;
+    }
+
+    // ------------------------------------------------------------ screens
+
+    void think() {
+        const std::string& scene = e_.sceneName();
+        if (scene != scene_) {
+            scene_ = scene;
+            enteredAt_ = e_.realTime();
+            thumbDown_ = false;
+            if (scene == "MainScene") beginLevel();
+        }
+        if (scene == "MainScene") return playLevel();
+        releaseAll();
+        if (e_.realTime() - enteredAt_ > kMenuCap) return void(finish(1, "stuck on the screen " + scene));
+        if (scene == "MainMenu") {
+            if (SceneObject* cover = e_.findPath("/Canvas/LoadingCover"); active(cover)) return;
+            tapOnce("/Canvas/Menu/PlayGroup/Play");
+        } else if (scene == "InappScene") {
+            tapOnce("/Canvas/Play");
+        } else if (scene == "LevelManager") {
+            if (e_.realTime() - enteredAt_ > 0.3) tapOnce("/Canvas/Levels/Level" + std::to_string(next_), 2);
+        }
+        // Loading screens lead on by themselves.
+    }
+
+    // ------------------------------------------------------------ the level
+
+    void beginLevel() {
+        lc_ = nullptr;
+        continued_ = false;
+        won_ = false;
+        startTime_ = 0;
+        levelStart_ = e_.time();
+        path_.clear();
+        pathFor_ = {};
+        nextPath_ = 0;
+        lastPos_ = {};
+        progressAt_ = e_.time();
+        dodgeUntil_ = 0;
+    }
+
+    void playLevel() {
+        if (!lc_) {
+            lc_ = e_.findObjectOfType<LevelController>();
+            if (!lc_) return;
+            sights_.gather(e_);
+        }
+        level_ = lc_->currentLevel();
+        if (e_.time() - levelStart_ > kLevelCap) return void(finish(1, "level " + std::to_string(level_) + " is stuck"));
+
+        if (active(e_.findPath("/Canvas/MissionCompletePanel"))) return levelWon();
+        if (lc_->failed || active(e_.findPath("/Canvas/FailedPanel"))) return levelLost();
+        // The flag is the last level's until this level's controller has started: after Continue only.
+        if (LevelController::Mission && continued_) {  // the victory plays out
+            if (!won_) {
+                won_ = true;
+                used_ = startTime_ - level_setting::missiontime.get();
+            }
+            return releaseAll();
+        }
+        if (active(e_.findPath("/Canvas/InstructionPanel"))) {
+            releaseAll();
+            if (e_.time() - levelStart_ > 0.5 && tapOnce("/Canvas/InstructionPanel/Box/Continue")) {
+                continued_ = true;
+                startTime_ = level_setting::missiontime.get();
+            }
+            return;
+        }
+        if (active(e_.findPath("/Canvas/StoryPanel"))) {
+            releaseAll();
+            tapOnce("/Canvas/StoryPanel/Box/Continue", 0.3);
+            return;
+        }
+        fight();
+    }
+
+    void levelWon() {
+        releaseAll();
+        if (!reported_) {
+            reported_ = true;
+            if (!won_) used_ = startTime_ - level_setting::missiontime.get();
+            played_ += used_;
+            std::ostringstream s;
+            s << std::fixed << std::setprecision(1) << "autoplay: level " << level_ << " completed in " << used_
+              << " s, coins " << prefs().getInt(keys::Score, keys::ScoreDefault);
+            out_ << s.str() << std::endl;
+        }
+        if (opt_.first == 0 || level_ >= opt_.last) {
+            bool all = true;
+            for (int n = std::max(opt_.first, 1); opt_.first > 0 && n <= opt_.last; ++n)
+                if (prefs().getInt("Level" + std::to_string(n), 0) != 1) {
+                    out_ << "autoplay: level " << n << " has no completion flag\n";
+                    all = false;
+                }
+            return void(finish(all ? 0 : 1, ""));
+        }
+        next_ = level_ + 1;
+        if (tapOnce("/Canvas/MissionCompletePanel/Box/Next", 2)) reported_ = false;
+    }
+
+    void levelLost() {
+        releaseAll();
+        const auto* hero = e_.findObjectOfType<HeroController>();
+        const bool died = !hero || hero->dead() || hero->health <= 0;
+        std::ostringstream s;
+        s << "autoplay: level " << level_ << " failed: "
+          << (died ? "the robot was destroyed" : "the mission time ran out") << " after "
+          << std::fixed << std::setprecision(1) << (startTime_ - std::max(level_setting::missiontime.get(), 0.0f))
+          << " s of mission time, " << EnemyKillTally::NOE << " kills of " << level_setting::enemies_count;
+        finish(1, s.str());
+    }
+
+    int finish(int status, const std::string& why) {
+        if (!why.empty()) out_ << (why.rfind("autoplay:", 0) == 0 ? why : "autoplay: " + why) << std::endl;
+        status_ = status;
+        return status;
+    }
+
+    // Where to go: the nearest enemy (or the key on the way), a health pack
+    // when hurt, and when nobody is left to fight, what brings more enemies.
+    struct Goal {
+        SceneObject* object = nullptr;
+        bool enemy = false;
+    };
+
+    Goal choose(Vec3 from, const HeroController& hero) {
+        Goal best;
+        float bestD = 1e9f;
+        auto consider = [&](SceneObject* o, bool enemy, float bias = 0) {
+            const float d = flatDistance(o->position(), from) + bias;
+            if (d < bestD) {
+                bestD = d;
+                best = {o, enemy};
+            }
+        };
+        auto each = [&](const std::vector<ObjectRef>& list, auto&& fn) {
+            for (const ObjectRef& r : list)
+                if (SceneObject* o = r.get(); active(o)) fn(o);
+        };
+        if (hero.health < 0.35f * hero.maxHealth) each(sights_.health, [&](SceneObject* o) { consider(o, false, -20); });
+        if (best.object) return best;
+        each(sights_.enemies, [&](SceneObject* o) {
+            if (!o->get<CharacterBase>()->dead()) consider(o, true);
+        });
+        if (!LevelController::key) each(sights_.keys, [&](SceneObject* o) { consider(o, false); });
+        if (best.object) return best;
+        each(sights_.maps, [&](SceneObject* o) { consider(o, false); });
+        each(sights_.police, [&](SceneObject* o) {
+            if (auto* box = o->get<BoxCollider>(); box && box->enabled()) consider(o, false);
+        });
+        return best;
+    }
+
+    void fight() {
+        auto* hero = e_.findObjectOfType<HeroController>();
+        if (!hero || hero->dead()) return releaseAll();
+        const Vec3 at = hero->object().position();
+        Goal goal = choose(at, *hero);
+        if (!goal.object) return releaseAll();  // a story on its way, or nothing left to do
+
+        const Vec3 to = goal.object->position();
+        const float d = flatDistance(at, to);
+        const float reach = std::max(hero->attackRange * 0.8f, 1.2f);
+
+        // Strike: F down and up again, a few times a second, once in reach.
+        const bool striking = goal.enemy && d < reach + 0.6f;
+        if (striking && e_.time() >= nextStrike_) {
+            key(Key::F, true);
+            nextStrike_ = e_.time() + 0.3;
+        } else if (keys_[size_t(Key::F)] && e_.time() >= nextStrike_ - 0.2) {
+            key(Key::F, false);
+        }
+        if (goal.enemy && d < reach * 0.7f) return steer({});  // close enough: stand and hit
+
+        // Walk: the navmesh's path around what stands in the way.
+        if (goal.object->ref() != pathFor_ || e_.time() >= nextPath_) {
+            pathFor_ = goal.object->ref();
+            nextPath_ = e_.time() + 0.4;
+            path_.clear();
+            if (NavWorld* nav = NavWorld::current(); nav && nav->hasMesh()) nav->findPath(at, to, &path_);
+        }
+        Vec3 aim = to;
+        for (const Vec3& corner : path_)
+            if (flatDistance(corner, at) > 0.8f) {
+                aim = corner;
+                break;
+            }
+        Vec3 dir = aim - at;
+        // Stuck against something: jump, then sidestep for a moment.
+        if (flatDistance(at, lastPos_) > 0.6f) {
+            lastPos_ = at;
+            progressAt_ = e_.time();
+        } else if (e_.time() - progressAt_ > 1.0) {
+            key(Key::Space, true);
+            dodge_ = cross(Vec3{0, 1, 0}, dir) * ((frames_ / 120) % 2 ? 1.0f : -1.0f);
+            dodgeUntil_ = e_.time() + 0.6;
+            progressAt_ = e_.time();
+            path_.clear();
+        }
+        if (keys_[size_t(Key::Space)] && e_.time() > progressAt_ + 0.1) key(Key::Space, false);
+        if (e_.time() < dodgeUntil_) dir = dir.normalized() + dodge_.normalized();
+        steer(dir);
+    }
+
+    Runtime& rt_;
+    Engine& e_;
+    AutoplayOptions opt_;
+    std::ostream& out_;
+    int status_ = -1;
+    long long frames_ = 0;
+    int next_ = 1, level_ = 1;
+    std::string scene_;
+    double enteredAt_ = 0, nextTap_ = 0;
+    bool keys_[size_t(Key::Count)] = {};
+    bool thumbDown_ = false;
+    Vec2 thumbAt_;
+
+    LevelController* lc_ = nullptr;
+    bool continued_ = false, won_ = false, reported_ = false;
+    float startTime_ = 0, used_ = 0;
+    double played_ = 0, levelStart_ = 0, nextStrike_ = 0;
+    std::vector<Vec3> path_;
+    ObjectRef pathFor_;
+    Sights sights_;
+    double nextPath_ = 0, progressAt_ = 0, dodgeUntil_ = 0;
+    Vec3 lastPos_, dodge_;
+};
+
+}  // namespace
+
+int runAutoplay(Runtime& runtime, const AutoplayOptions& options, std::ostream& out) {
+    return Bot(runtime, options, out).run();
+}
+
+}  // namespace mecha

@@ -1,0 +1,30 @@
+#pragma once
+// The QA bot: plays levels the way a player does, with nothing but the
+// player's inputs — taps and a thumb on the on-screen controls (pointer
+// events at the elements' places on the screen) and keys (F to strike,
+// Space to jump). It reads the scene to decide where to go: the enemies, the
+// key, maps and police zones that bring more enemies, health packs, and a
+// path on the level's navmesh around what stands in the way.
+//
+// One level (`first` 0): the level stored under "CurrentLevel", from the
+// level scene. A range: from the first scene of the build list through the
+// menu, the shop, level select and the loading screens, every level in turn.
+// Each won level prints
+//     autoplay: level N completed in S s, coins C
+// (S: seconds of mission time used; C: the coin balance after it). A lost
+// level prints the reason and the run ends with status 1.
+#include <iosfwd>
+
+namespace mecha {
+
+class Runtime;
+
+struct AutoplayOptions {
+    int first = 0, last = 0;  // 0: the stored current level only
+};
+
+// Runs frames of 1/60 s on the runtime (whose first scene is loaded) until the
+// bot is done. Returns the process status: 0 when every level was won.
+int runAutoplay(Runtime& runtime, const AutoplayOptions& options, std::ostream& out);
+
+}  // namespace mecha
