@@ -88,8 +88,8 @@ def hero_flight_fields():
     """The hero controller's on-screen objects and flight inputs, for every robot."""
     return {
         "flyInput": {"keyboard": "X", "gamepad": "X", "onScreen": "Fly"},
-        "flyUpInput": {"keyboard": "Space", "gamepad": "X", "onScreen": "FlyUp"},
-        "flyDownInput": {"keyboard": "LeftShift", "gamepad": "X", "onScreen": "FlyDown"},
+        "flyUpInput": {"keyboard": "Space", "gamepad": "A", "onScreen": "FlyUp"},
+        "flyDownInput": {"keyboard": "LeftShift", "gamepad": "B", "onScreen": "FlyDown"},
         "Fly_button": f"{RC}/FlyButton",
         "Fly_buttons_Up": f"{RC}/FlyUp",
         "Fly_buttons_Down": f"{RC}/FlyDown",

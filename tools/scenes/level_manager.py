@@ -2,6 +2,7 @@
 LevelIcon template itself."""
 from .backdrop import backdrop
 from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
+from .pad import LEVEL_SELECT, pad_shortcuts
 
 
 def level_icon():
@@ -45,5 +46,5 @@ def scene():
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click"},
         {"type": "LevelManagerFunctions"}])
     click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
-    return {"objects": backdrop(distance=20, height=8, yaw=140, look=3) + [click, c]}
+    return {"objects": pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, c], LEVEL_SELECT)}
 

@@ -11,6 +11,7 @@ from .levels import LEVEL_COUNT
 from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
                       hero_world)
 from .robots import ROBOTS
+from .pad import LEVEL as LEVEL_PADS, pad_shortcuts
 from .story_ui import with_story
 
 M = "/Canvas"
@@ -396,4 +397,6 @@ def scene():
                 "KillLabel": f"{M}/HUD/KillPanel/Kills"}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
-    return with_story({"objects": world() + [c]})
+    scene = with_story({"objects": world() + [c]})
+    pad_shortcuts(scene["objects"], LEVEL_PADS)
+    return scene

@@ -40,13 +40,18 @@ ControlSource* g_source = nullptr;
 bool InputBinding::held() const {
     const Input& in = input();
     Key k;
-    return (!keyboard.empty() && keyFromName(keyboard, k) && in.key(k)) || (!onScreen.empty() && in.button(onScreen));
+    PadButton p;
+    return (!keyboard.empty() && keyFromName(keyboard, k) && in.key(k)) ||
+           (!gamepad.empty() && padButtonFromName(gamepad, p) && in.padButton(p)) ||
+           (!onScreen.empty() && in.button(onScreen));
 }
 
 bool InputBinding::pressed() const {
     const Input& in = input();
     Key k;
+    PadButton p;
     return (!keyboard.empty() && keyFromName(keyboard, k) && in.keyDown(k)) ||
+           (!gamepad.empty() && padButtonFromName(gamepad, p) && in.padButtonDown(p)) ||
            (!onScreen.empty() && in.buttonDown(onScreen));
 }
 

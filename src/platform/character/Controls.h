@@ -47,10 +47,9 @@ ScriptedControls& scriptedControls();
 
 // One entry of a controller's input map: the names that drive one input of
 // the player's. `keyboard` is a key name as Input.h spells them ("X",
-// "Space", "LeftShift"); `onScreen` the name an on-screen VirtualButton holds;
-// `gamepad` names the pad's button (kept for the phone build: the desktop
-// input facility has no game pads, so it is not read here). Reads the
-// player's input directly, whatever ControlSource is installed.
+// "Space", "LeftShift"); `gamepad` a pad button as Input.h spells them ("X",
+// "A", "LeftShoulder"); `onScreen` the name an on-screen VirtualButton holds.
+// Reads the player's input directly, whatever ControlSource is installed.
 struct InputBinding {
     std::string keyboard, gamepad, onScreen;
     bool held() const;

@@ -22,6 +22,9 @@ ValueSetter<InputBinding> FieldCodec<InputBinding>::compile(const nlohmann::json
             codec::expect(name.empty() || keyFromName(name, k), c, "a key name such as \"X\", \"Space\" or \"LeftShift\"");
             b.keyboard = name;
         } else if (it.key() == "gamepad") {
+            PadButton p;
+            codec::expect(name.empty() || padButtonFromName(name, p), c,
+                          "a game pad button such as \"A\", \"X\", \"LeftShoulder\" or \"DPadUp\"");
             b.gamepad = name;
         } else if (it.key() == "onScreen") {
             b.onScreen = name;

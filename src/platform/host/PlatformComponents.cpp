@@ -34,6 +34,7 @@ void registerPlatformComponents() {
     r.add<ui::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");
+    r.add<PadShortcut>("PadShortcut");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
     r.add<FollowCamera>("FollowCamera");

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
@@ -18,6 +19,7 @@ void Input::reset() {
     virtualButtons_.clear();
     virtualAxes_.clear();
     touches_.clear();
+    pads_.clear();
     look_ = {};
     quit_ = false;
 }
@@ -85,7 +87,87 @@ void Input::apply(const InputEvent& e) {
             ui::setScreenSize(e.width, e.height);
             break;
         case T::Quit: quit_ = true; break;
+        case T::PadDown: press(pads_[e.pad].buttons[size_t(e.padButton)], true); break;
+        case T::PadUp: press(pads_[e.pad].buttons[size_t(e.padButton)], false); break;
+        case T::PadAxisMove: applyPadAxis(pads_[e.pad], e.padAxis, e.value); break;
+        // An unplugged pad lets go of everything it held.
+        case T::PadRemoved: pads_.erase(e.pad); break;
     }
+}
+
+void Input::applyPadAxis(Pad& pad, PadAxis a, float v) {
+    pad.axes[size_t(a)] = std::clamp(v, -1.0f, 1.0f);
+    // Triggers are also buttons, with a gap between press and release so a
+    // finger resting half way does not chatter.
+    if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) {
+        State& s = pad.buttons[size_t(a == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger)];
+        if (!s.held && v > 0.5f) press(s, true);
+        else if (s.held && v < 0.3f) press(s, false);
+    }
+}
+
+bool Input::padButton(PadButton b) const {
+    for (auto& [id, p] : pads_)
+        if (p.buttons[size_t(b)].held) return true;
+    return false;
+}
+
+bool Input::padButtonDown(PadButton b) const {
+    for (auto& [id, p] : pads_)
+        if (p.buttons[size_t(b)].down == frame_) return true;
+    return false;
+}
+
+bool Input::padButtonUp(PadButton b) const {
+    for (auto& [id, p] : pads_)
+        if (p.buttons[size_t(b)].up == frame_) return true;
+    return false;
+}
+
+float Input::padAxis(PadAxis a) const {
+    if (a == PadAxis::LeftX || a == PadAxis::LeftY) {
+        Vec2 s = padStick(PadAxis::LeftX, PadAxis::LeftY);
+        return a == PadAxis::LeftX ? s.x : s.y;
+    }
+    if (a == PadAxis::RightX || a == PadAxis::RightY) {
+        Vec2 s = padStick(PadAxis::RightX, PadAxis::RightY);
+        return a == PadAxis::RightX ? s.x : s.y;
+    }
+    float v = 0;
+    for (auto& [id, p] : pads_) v = std::max(v, p.axes[size_t(a)]);
+    return v;
+}
+
+// The stick of largest travel over all pads, with a round dead zone and the
+// rest of the travel stretched back to [0, 1] so small tilts still creep.
+Vec2 Input::padStick(PadAxis ax, PadAxis ay) const {
+    Vec2 best;
+    float bestLen = 0;
+    for (auto& [id, p] : pads_) {
+        Vec2 v{p.axes[size_t(ax)], p.axes[size_t(ay)]};
+        float l = std::sqrt(v.x * v.x + v.y * v.y);
+        if (l > bestLen) {
+            bestLen = l;
+            best = v;
+        }
+    }
+    if (bestLen <= kPadDeadZone) return {};
+    float scaled = std::min(1.0f, (bestLen - kPadDeadZone) / (1 - kPadDeadZone));
+    return best * (scaled / bestLen);
+}
+
+bool Input::padFor(const std::string& button, PadButton& a, PadButton& b) {
+    b = PadButton::Count;
+    if (button == "Jump") a = PadButton::A;
+    else if (button == "Boost") { a = PadButton::LeftShoulder; b = PadButton::LeftStick; }
+    else if (button == "Transform") a = PadButton::Y;
+    else if (button == "Attack") a = PadButton::X;
+    else if (button == "Crouch") a = PadButton::B;
+    else if (button == "Accelerate") a = PadButton::RightTrigger;
+    else if (button == "Brake") a = PadButton::LeftTrigger;
+    else if (button == "Cancel") a = PadButton::Back;
+    else return false;
+    return true;
 }
 
 bool Input::keyFor(const std::string& button, Key& a, Key& b) {
@@ -101,10 +183,15 @@ bool Input::keyFor(const std::string& button, Key& a, Key& b) {
 float Input::axis(const std::string& name) const {
     float v = 0;
     auto held = [&](Key k) { return keys_[size_t(k)].held ? 1.0f : 0.0f; };
-    if (name == "Horizontal") v = std::max(held(Key::D), held(Key::Right)) - std::max(held(Key::A), held(Key::Left));
-    else if (name == "Vertical") v = std::max(held(Key::W), held(Key::Up)) - std::max(held(Key::S), held(Key::Down));
-    else if (name == "LookX") return look_.x;
-    else if (name == "LookY") return look_.y;
+    auto pad = [&](PadButton b) { return padButton(b) ? 1.0f : 0.0f; };
+    if (name == "Horizontal")
+        v = std::max(held(Key::D), held(Key::Right)) - std::max(held(Key::A), held(Key::Left)) +
+            padAxis(PadAxis::LeftX) + pad(PadButton::DPadRight) - pad(PadButton::DPadLeft);
+    else if (name == "Vertical")
+        v = std::max(held(Key::W), held(Key::Up)) - std::max(held(Key::S), held(Key::Down)) +
+            padAxis(PadAxis::LeftY) + pad(PadButton::DPadUp) - pad(PadButton::DPadDown);
+    else if (name == "LookX") return look_.x + padAxis(PadAxis::RightX) * kPadLookPixels;
+    else if (name == "LookY") return look_.y + padAxis(PadAxis::RightY) * kPadLookPixels;
     if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) v += it->second;
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -112,6 +199,8 @@ float Input::axis(const std::string& name) const {
 bool Input::button(const std::string& name) const {
     Key a, b;
     if (keyFor(name, a, b) && (key(a) || key(b))) return true;
+    PadButton pa, pb;
+    if (padFor(name, pa, pb) && (padButton(pa) || (pb != PadButton::Count && padButton(pb)))) return true;
     auto it = virtualButtons_.find(name);
     return it != virtualButtons_.end() && it->second.held;
 }
@@ -119,6 +208,8 @@ bool Input::button(const std::string& name) const {
 bool Input::buttonDown(const std::string& name) const {
     Key a, b;
     if (keyFor(name, a, b) && (keyDown(a) || keyDown(b))) return true;
+    PadButton pa, pb;
+    if (padFor(name, pa, pb) && (padButtonDown(pa) || (pb != PadButton::Count && padButtonDown(pb)))) return true;
     auto it = virtualButtons_.find(name);
     return it != virtualButtons_.end() && it->second.down == frame_;
 }
@@ -126,6 +217,8 @@ bool Input::buttonDown(const std::string& name) const {
 bool Input::buttonUp(const std::string& name) const {
     Key a, b;
     if (keyFor(name, a, b) && (keyUp(a) || keyUp(b))) return true;
+    PadButton pa, pb;
+    if (padFor(name, pa, pb) && (padButtonUp(pa) || (pb != PadButton::Count && padButtonUp(pb)))) return true;
     auto it = virtualButtons_.find(name);
     return it != virtualButtons_.end() && it->second.up == frame_;
 }
@@ -150,6 +243,26 @@ bool keyFromName(std::string_view name, Key& key) {
     for (auto& [n, k] : named)
         if (name == n) {
             key = k;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace mecha
+
+namespace mecha {
+
+bool padButtonFromName(std::string_view name, PadButton& button) {
+    static const std::pair<const char*, PadButton> named[] = {
+        {"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Y", PadButton::Y},
+        {"Back", PadButton::Back}, {"Start", PadButton::Start}, {"LeftStick", PadButton::LeftStick},
+        {"RightStick", PadButton::RightStick}, {"LeftShoulder", PadButton::LeftShoulder},
+        {"RightShoulder", PadButton::RightShoulder}, {"DPadUp", PadButton::DPadUp},
+        {"DPadDown", PadButton::DPadDown}, {"DPadLeft", PadButton::DPadLeft}, {"DPadRight", PadButton::DPadRight},
+        {"LeftTrigger", PadButton::LeftTrigger}, {"RightTrigger", PadButton::RightTrigger}};
+    for (auto& [n, b] : named)
+        if (name == n) {
+            button = b;
             return true;
         }
     return false;

@@ -1,6 +1,70 @@
 #include "platform/input/SdlInput.h"
 
+#include <string>
+
+#include "platform/log/Log.h"
+
 namespace mecha {
+
+bool padButtonFromSdl(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+        default: return false;
+    }
+}
+
+SdlPads::~SdlPads() {
+    for (auto& [id, c] : open_) SDL_GameControllerClose(c);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlPads::init() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        logError(std::string("no game pads: ") + SDL_GetError());
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void SdlPads::handle(const SDL_Event& e) {
+    if (!started_) return;
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        // cdevice.which is a device index here, an instance id everywhere else.
+        SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+        if (!c) {
+            logError(std::string("cannot open game pad: ") + SDL_GetError());
+            return;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (open_.count(id)) {
+            SDL_GameControllerClose(c);  // already open: SDL reports some pads twice
+            return;
+        }
+        open_[id] = c;
+        const char* name = SDL_GameControllerName(c);
+        logLine(std::string("game pad connected: ") + (name ? name : "unnamed"));
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        auto it = open_.find(e.cdevice.which);
+        if (it == open_.end()) return;
+        SDL_GameControllerClose(it->second);
+        open_.erase(it);
+        logLine("game pad disconnected");
+    }
+}
 
 Key keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
@@ -63,6 +127,32 @@ bool translateSdlEvent(const SDL_Event& e, int windowW, int windowH, int drawW, 
                                            : InputEvent::pointerMove(id, p);
             return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (!padButtonFromSdl(e.cbutton.button, b)) return false;
+            out = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::padDown(e.cbutton.which, b)
+                                                     : InputEvent::padUp(e.cbutton.which, b);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = e.caxis.value >= 0 ? float(e.caxis.value) / 32767.0f : float(e.caxis.value) / 32768.0f;
+            PadAxis a;
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: a = PadAxis::LeftX; break;
+                case SDL_CONTROLLER_AXIS_LEFTY: a = PadAxis::LeftY; v = -v; break;  // SDL's y is down
+                case SDL_CONTROLLER_AXIS_RIGHTX: a = PadAxis::RightX; break;
+                case SDL_CONTROLLER_AXIS_RIGHTY: a = PadAxis::RightY; v = -v; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: a = PadAxis::LeftTrigger; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: a = PadAxis::RightTrigger; break;
+                default: return false;
+            }
+            out = InputEvent::padAxisMove(e.caxis.which, a, v);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            out = InputEvent::padRemoved(e.cdevice.which);
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return false;
             out.type = InputEvent::Type::Resize;

@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Pointer.h"
 
 namespace mecha {
 
@@ -56,6 +57,44 @@ void VirtualJoystick::release() {
     input().setVirtualAxis(verticalAxis, 0);
     if (SceneObject* k = knob.get())
         if (auto* rt = k->get<ui::RectTransform>()) rt->anchoredPosition = {};
+}
+
+}  // namespace mecha
+
+namespace mecha {
+
+void PadShortcut::awake() { padButtonFromName(button, pad_); }
+
+// Pointer ids above any finger's: one per shortcut, so two shortcuts on the
+// same pad button (on two panels side by side) press independently.
+int PadShortcut::pointerId() const { return 0x10000 + int(object().ref().index); }
+
+void PadShortcut::update() {
+    const Input& in = input();
+    if (holding_) {
+        if (!in.padButton(pad_)) {
+            holding_ = false;
+            ui::pointerUp(pointerId(), at_);
+        }
+        return;
+    }
+    if (!in.padButtonDown(pad_)) return;
+    ui::ElementRect r;
+    if (!ui::computeRect(object(), r)) return;
+    Vec2 centre = r.screenCenter();
+    // Only where a finger on the centre would land on this element.
+    SceneObject* hit = ui::hitTest(centre);
+    while (hit && hit != &object()) hit = hit->parent();
+    if (!hit) return;
+    at_ = centre;
+    holding_ = true;
+    ui::pointerDown(pointerId(), at_);
+}
+
+void PadShortcut::onDisable() {
+    if (!holding_) return;
+    holding_ = false;
+    ui::pointerUp(pointerId(), at_);
 }
 
 }  // namespace mecha

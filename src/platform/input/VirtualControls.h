@@ -4,6 +4,7 @@
 // that receives pointers (an Image) on its object.
 #include <string>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Widgets.h"
 
@@ -53,6 +54,33 @@ private:
     void release();
     Vec2 value_;
     int pointer_ = -1;
+};
+
+inline constexpr const char* kPadButtonNames[] = {
+    "A", "B", "X", "Y", "Back", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
+    "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "LeftTrigger", "RightTrigger"};
+
+// A game pad button that presses this element as a finger on its centre
+// would: down with the pad button, up with it, through the interface's own
+// pointer path. So it only acts when a tap there would reach this element (it
+// is active, shown, receives pointers and no panel covers it), a disabled
+// button ignores it, and hold-type controls (VirtualButton) are held.
+// Put it on a Button or an on-screen control; the shop's arrows take the
+// shoulder buttons, a panel's main button takes "A".
+class PadShortcut final : public Component {
+public:
+    std::string button = "A";
+
+    void awake() override;
+    void update() override;
+    void onDisable() override;
+    static void describe(Fields<PadShortcut>& f) { f.oneOf("button", &PadShortcut::button, kPadButtonNames); }
+
+private:
+    int pointerId() const;
+    PadButton pad_ = PadButton::A;
+    bool holding_ = false;
+    Vec2 at_;
 };
 
 }  // namespace mecha

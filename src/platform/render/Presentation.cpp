@@ -28,6 +28,7 @@ public:
         ui::cancelPointers();
         renderer_.reset();
         if (gl_) SDL_GL_DeleteContext(gl_);
+        pads_.reset();
         if (window_) SDL_DestroyWindow(window_);
         if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -65,6 +66,9 @@ public:
             return false;
         }
         SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+        // Pads come with the window (their events arrive through its event loop).
+        pads_ = std::make_unique<SdlPads>();
+        if (!pads_->init()) pads_.reset();
         SDL_GL_GetDrawableSize(window_, &w_, &h_);
         logLine(std::string("render: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -81,6 +85,7 @@ public:
             SDL_GetWindowSize(window_, &ww, &wh);
             SDL_GL_GetDrawableSize(window_, &w_, &h_);
             while (SDL_PollEvent(&e)) {
+                if (pads_) pads_->handle(e);
                 InputEvent ie;
                 if (translateSdlEvent(e, ww, wh, w_, h_, ie)) input().push(ie);
             }
@@ -141,6 +146,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlPads> pads_;
     SceneFrame scene_;
     ui::UiFrame ui_;
     FrameStats stats_;

@@ -62,6 +62,24 @@ layout(location = 0) out vec4 fragColor;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
+// Patterns are box-filtered over the pixel's footprint (w = fwidth of the
+// coordinate): a window row, a dash or a seam narrower than a pixel blends into
+// its average instead of flickering as the camera moves.
+// Integral from 0 to x of a pulse train of period 1 that is 1 on [a, b].
+float pulseIntegral(float x, float a, float b) { return floor(x) * (b - a) + clamp(fract(x), a, b) - a; }
+float pulseFiltered(float x, float a, float b, float w) {
+    w = max(w, 1e-4);
+    return (pulseIntegral(x + 0.5 * w, a, b) - pulseIntegral(x - 0.5 * w, a, b)) / w;
+}
+// Coverage of the single interval [lo, hi] by a pixel of width w centred on x.
+float boxFiltered(float x, float lo, float hi, float w) {
+    w = max(w, 1e-4);
+    return clamp((min(x + 0.5 * w, hi) - max(x - 0.5 * w, lo)) / w, 0.0, 1.0);
+}
+// How far per-cell variation must give way to its mean: 0 while a cell spans
+// several pixels, 1 once it is about a pixel wide.
+float cellFade(float cellsPerPixel) { return smoothstep(0.25, 0.9, cellsPerPixel); }
+
 float shadowAt() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -82,38 +100,67 @@ void main() {
     float glow = 0.0;
     int pattern = int(vParams.z + 0.5);
     vec3 half_ = uShapeHalf * vScale;
+    // Footprints taken before any branch: derivatives are only defined in
+    // uniform control flow.
+    vec3 dLocal = fwidth(vLocal);
+    vec2 dWorld = fwidth(vWorld.xz);
     if (pattern == 1) {
         // Building: rows of windows on the walls, some lit; a darker roof.
         if (abs(vLocalN.y) < 0.5) {
-            float u = abs(vLocalN.x) > 0.5 ? vLocal.z : vLocal.x;
+            bool sideX = abs(vLocalN.x) > 0.5;
+            float u = sideX ? vLocal.z : vLocal.x;
+            float du = sideX ? dLocal.z : dLocal.x;
             float v = vLocal.y + half_.y;
+            float dv = dLocal.y;
             vec2 cell = vec2(u / 2.4, v / 3.3);
-            vec2 f = fract(cell);
-            bool win = f.x > 0.2 && f.x < 0.8 && f.y > 0.28 && f.y < 0.78 && v > 3.0 && v < 2.0 * half_.y - 0.8;
-            if (win) {
-                float r = hash(floor(cell) + vec2(vParams.w * 7.31, vParams.w * 1.7 + vLocalN.x * 3.0 + vLocalN.z * 5.0));
-                base = r > 0.8 ? vec3(1.0, 0.85, 0.55) : mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), r);
-                glow = r > 0.8 ? 0.55 : 0.0;
-                shine = 0.8;
-            } else if (v < 3.0) {
-                base *= 0.72;  // street level
-            }
+            vec2 dCell = vec2(du / 2.4, dv / 3.3);
+            float win = pulseFiltered(cell.x, 0.2, 0.8, dCell.x) * pulseFiltered(cell.y, 0.28, 0.78, dCell.y) *
+                        boxFiltered(v, 3.0, 2.0 * half_.y - 0.8, dv);
+            // The key must be exact per window: the interpolated seed and normal are
+            // rounded (their last bits vary across a face, and the hash magnifies them
+            // into sparkles), and the seed is kept small so sin() stays precise.
+            float seed = floor(vParams.w + 0.5);
+            vec2 key = floor(cell) + vec2(mod(seed, 61.0) * 7.31,
+                                          floor(seed / 61.0) * 1.7 + round(vLocalN.x) * 3.0 + round(vLocalN.z) * 5.0);
+            float r = hash(key);
+            vec3 glass = r > 0.8 ? vec3(1.0, 0.85, 0.55) : mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), r);
+            float lit = r > 0.8 ? 0.55 : 0.0;
+            // The mean window: one in five lit, the rest spread over the dark-to-light glass.
+            vec3 meanGlass = 0.2 * vec3(1.0, 0.85, 0.55) + 0.8 * mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), 0.4);
+            float fade = cellFade(max(dCell.x, dCell.y));
+            glass = mix(glass, meanGlass, fade);
+            lit = mix(lit, 0.11, fade);
+            float street = 1.0 - boxFiltered(v, -1e4, 3.0, dv) * 0.28;
+            base = mix(base * street, glass, win);
+            glow = lit * win;
+            shine = mix(shine, 0.8, win);
         } else {
             base *= 0.62;
         }
     } else if (pattern == 2) {
         // Road along the local x axis: asphalt, a dashed centre line, edge lines.
         float across = vLocal.z, along = vLocal.x;
-        base = vec3(0.19, 0.19, 0.21) * (0.92 + 0.16 * hash(floor(vWorld.xz * 3.0)));
-        if (abs(across) < 0.12 && fract(along / 4.0) < 0.55) base = vec3(0.95, 0.82, 0.3);
-        if (abs(abs(across) - (half_.z - 0.45)) < 0.1) base = vec3(0.9);
+        float dA = dLocal.z, dL = dLocal.x;
+        float grain = mix(hash(floor(vWorld.xz * 3.0)), 0.5, cellFade(max(dWorld.x, dWorld.y) * 3.0));
+        base = vec3(0.19, 0.19, 0.21) * (0.92 + 0.16 * grain);
+        float dash = boxFiltered(across, -0.12, 0.12, dA) * pulseFiltered(along / 4.0, 0.0, 0.55, dL / 4.0);
+        base = mix(base, vec3(0.95, 0.82, 0.3), dash);
+        float edge = half_.z - 0.45;
+        float edges = boxFiltered(across, edge - 0.1, edge + 0.1, dA) + boxFiltered(across, -edge - 0.1, -edge + 0.1, dA);
+        base = mix(base, vec3(0.9), clamp(edges, 0.0, 1.0));
     } else if (pattern == 3) {
-        base *= 0.82 + 0.3 * hash(floor(vWorld.xz * 1.3));
+        float grain = mix(hash(floor(vWorld.xz * 1.3)), 0.5, cellFade(max(dWorld.x, dWorld.y) * 1.3));
+        base *= 0.82 + 0.3 * grain;
     } else if (pattern == 4) {
-        // Armour plates: thin dark seams on a grid in the object's own units.
-        vec3 g = abs(fract(vLocal * 1.25 + 0.5) - 0.5);
-        float seam = min(min(abs(vLocalN.x) > 0.5 ? 1.0 : g.x, abs(vLocalN.y) > 0.5 ? 1.0 : g.y), abs(vLocalN.z) > 0.5 ? 1.0 : g.z);
-        if (seam < 0.025) base *= 0.6;
+        // Armour plates: thin dark seams on a grid in the object's own units,
+        // on the two axes that lie in the face.
+        vec3 g = vLocal * 1.25 + 0.5;
+        vec3 dg = dLocal * 1.25;
+        vec3 on = vec3(abs(vLocalN.x) > 0.5 ? 0.0 : 1.0, abs(vLocalN.y) > 0.5 ? 0.0 : 1.0, abs(vLocalN.z) > 0.5 ? 0.0 : 1.0);
+        vec3 c = vec3(pulseFiltered(g.x, 0.475, 0.525, dg.x), pulseFiltered(g.y, 0.475, 0.525, dg.y),
+                      pulseFiltered(g.z, 0.475, 0.525, dg.z)) * on;
+        float seam = 1.0 - (1.0 - c.x) * (1.0 - c.y) * (1.0 - c.z);
+        base *= 1.0 - 0.4 * seam;
     }
 
     float ndl = max(dot(n, uToLight), 0.0);

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/character/Controls.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/input/VirtualControls.h"
+#include "platform/ui/Widgets.h"
+#include "../ui/UiScene.h"
+
+namespace mecha {
+namespace {
+
+using testing::UiScene;
+
+struct PadTest : ::testing::Test {
+    void SetUp() override { input().reset(); }
+    void TearDown() override { input().reset(); }
+};
+
+TEST_F(PadTest, PadsDriveTheNamedInputsAndForgetWhatAnUnpluggedPadHeld) {
+    Input& in = input();
+    // Two pads at once: their presses count together.
+    in.push(InputEvent::padDown(3, PadButton::A));
+    in.push(InputEvent::padAxisMove(7, PadAxis::LeftX, 0.6f));
+    in.push(InputEvent::padAxisMove(7, PadAxis::RightX, 1.0f));
+    in.deliver();
+    EXPECT_EQ(in.padCount(), 2);
+    EXPECT_TRUE(in.buttonDown("Jump"));
+    EXPECT_NEAR(in.axis("Horizontal"), 0.5f, 1e-5);  // (0.6 - dead zone 0.2) / 0.8
+    EXPECT_NEAR(in.axis("LookX"), kPadLookPixels, 1e-5);
+    in.deliver();
+    EXPECT_FALSE(in.buttonDown("Jump"));
+    EXPECT_TRUE(in.button("Jump"));
+
+    // Pulled out while A is held: nothing stays pressed.
+    in.push(InputEvent::padRemoved(3));
+    in.deliver();
+    EXPECT_FALSE(in.button("Jump"));
+    EXPECT_EQ(in.padCount(), 1);
+}
+
+TEST_F(PadTest, SticksHaveARoundDeadZoneAndTriggersPressPastHalfWay) {
+    Input& in = input();
+    struct Case {
+        float x, y, wantX, wantY;
+    } cases[] = {
+        {0.15f, 0.1f, 0, 0},          // inside the dead zone (length 0.18)
+        {0, -1, 0, -1},               // full tilt down
+        {0.6f, 0.8f, 0.6f, 0.8f},     // full tilt on a diagonal keeps its direction
+        {0, 0.6f, 0, 0.5f},           // the rest of the travel stretched to [0, 1]
+    };
+    for (const Case& c : cases) {
+        in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, c.x));
+        in.push(InputEvent::padAxisMove(1, PadAxis::LeftY, c.y));
+        in.deliver();
+        EXPECT_NEAR(in.axis("Horizontal"), c.wantX, 1e-4) << c.x << "," << c.y;
+        EXPECT_NEAR(in.axis("Vertical"), c.wantY, 1e-4) << c.x << "," << c.y;
+    }
+    // The right trigger is the car's accelerator: down past 0.5, up below 0.3.
+    float pulls[] = {0.4f, 0.6f, 0.4f, 0.2f};
+    bool held[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        in.push(InputEvent::padAxisMove(1, PadAxis::RightTrigger, pulls[i]));
+        in.deliver();
+        EXPECT_EQ(in.button("Accelerate"), held[i]) << pulls[i];
+    }
+}
+
+TEST_F(PadTest, FlightBindingsReadThePadButtonTheyName) {
+    Input& in = input();
+    InputBinding fly{"X", "X", "Fly"};
+    InputBinding up{"Space", "A", "FlyUp"};
+    in.push(InputEvent::padDown(1, PadButton::X));
+    in.deliver();
+    EXPECT_TRUE(fly.pressed());
+    EXPECT_FALSE(up.held());
+    in.push(InputEvent::padDown(1, PadButton::A));
+    in.deliver();
+    EXPECT_FALSE(fly.pressed());
+    EXPECT_TRUE(fly.held());
+    EXPECT_TRUE(up.pressed());
+}
+
+TEST_F(PadTest, SdlControllerEventsBecomePadEvents) {
+    SDL_Event e{};
+    InputEvent out;
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 4;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    ASSERT_TRUE(translateSdlEvent(e, 100, 100, 100, 100, out));
+    EXPECT_EQ(out.type, InputEvent::Type::PadDown);
+    EXPECT_EQ(out.pad, 4);
+    EXPECT_EQ(out.padButton, PadButton::DPadRight);
+
+    e = {};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 4;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = -32768;  // pushed away from the player: SDL's y is down
+    ASSERT_TRUE(translateSdlEvent(e, 100, 100, 100, 100, out));
+    EXPECT_EQ(out.padAxis, PadAxis::LeftY);
+    EXPECT_FLOAT_EQ(out.value, 1);
+
+    e = {};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 4;
+    ASSERT_TRUE(translateSdlEvent(e, 100, 100, 100, 100, out));
+    EXPECT_EQ(out.type, InputEvent::Type::PadRemoved);
+    EXPECT_EQ(out.pad, 4);
+}
+
+// The shop's two arrows on the shoulder buttons, a panel's main button on A,
+// and a dialog that covers the panel's button.
+const char* kScreen = R"([{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Prev", "components": [{"type": "RectTransform", "anchoredPosition": [-500, 0], "sizeDelta": [100, 100]},
+        {"type": "Image"}, {"type": "Button"}, {"type": "PadShortcut", "button": "LeftShoulder"}]},
+    {"name": "Next", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [100, 100]},
+        {"type": "Image"}, {"type": "Button", "interactable": false}, {"type": "PadShortcut", "button": "RightShoulder"}]},
+    {"name": "Ok", "components": [{"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [200, 80]},
+        {"type": "Image"}, {"type": "Button"}, {"type": "PadShortcut", "button": "A"}]},
+    {"name": "Fly", "components": [{"type": "RectTransform", "anchoredPosition": [300, -200], "sizeDelta": [100, 100]},
+        {"type": "Image"}, {"type": "VirtualButton", "inputName": "FlyDown"}, {"type": "PadShortcut", "button": "B"}]},
+    {"name": "Dialog", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+        {"type": "Image"}]}]}])";
+
+TEST_F(PadTest, PadShortcutsPressTheirElementOnlyWhereATapWouldReachIt) {
+    UiScene s(kScreen);
+    Input& in = input();
+    int prev = 0, next = 0, ok = 0;
+    s.find("/C/Prev")->get<ui::Button>()->addListener([&] { ++prev; });
+    s.find("/C/Next")->get<ui::Button>()->addListener([&] { ++next; });
+    s.find("/C/Ok")->get<ui::Button>()->addListener([&] { ++ok; });
+    auto press = [&](PadButton b) {
+        in.push(InputEvent::padDown(1, b));
+        in.deliver();
+        s.frame();
+        in.push(InputEvent::padUp(1, b));
+        in.deliver();
+        s.frame();
+    };
+    press(PadButton::LeftShoulder);
+    press(PadButton::RightShoulder);  // not pressable: as a tap, nothing happens
+    press(PadButton::A);
+    EXPECT_EQ(prev, 1);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(ok, 1);
+
+    s.find("/C/Dialog")->setActive(true);  // covers Ok, not the arrows
+    press(PadButton::A);
+    press(PadButton::LeftShoulder);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(prev, 2);
+
+    // A hold-type control is held as long as the pad button.
+    s.find("/C/Dialog")->setActive(false);
+    in.push(InputEvent::padDown(1, PadButton::B));
+    in.deliver();
+    s.frame();
+    in.deliver();
+    EXPECT_TRUE(in.button("FlyDown"));
+    in.push(InputEvent::padUp(1, PadButton::B));
+    in.deliver();
+    s.frame();
+    in.deliver();
+    EXPECT_FALSE(in.button("FlyDown"));
+}
+
+}  // namespace
+}  // namespace mecha
