@@ -23,15 +23,17 @@
 namespace mecha {
 
 const char* usage() {
-    return "usage: mecha [--headless] [--scene NAME] [--prefs PATH] [--assets DIR]\n"
+    return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
            "             [--script FILE] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
-           "             [--promo-server URL] [--json-host URL] [--help]\n"
+           "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
            "\n"
            "  --headless            no window, no GL, a silent mixer\n"
+           "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
            "  --scene NAME          start in that scene (default: the first of the build list)\n"
            "  --prefs PATH          the preference store file (default: the user's data folder)\n"
            "  --assets DIR          the asset folder (default: the one built in)\n"
+           "  --ca-bundle FILE      trusted certificate authorities for HTTPS (default: the system's)\n"
            "  --seconds S           run S seconds of 1/60 s frames as fast as they go, then exit\n"
            "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
            "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
@@ -41,6 +43,7 @@ const char* usage() {
            "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
            "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
            "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
+           "  --report-start        print the wall-clock time when the first frame has been shown\n"
            "  --autoplay            the QA bot plays the current level with the player's controls;\n"
            "                        exits 0 when it wins, 1 with the reason when it loses\n"
            "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-20)\n"
@@ -73,6 +76,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--gles") o.gles = true;
+        else if (a == "--report-start") o.reportStart = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--levels") {
@@ -109,6 +114,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--prefs") { if (!value(o.prefsPath)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
+        else if (a == "--ca-bundle") { if (!value(o.caBundle)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--seconds") {
@@ -132,6 +138,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (o.help) return o;
+    if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
     if (o.autoplay && (!o.script.empty() || o.seconds || o.frames || !o.screenshot.empty()))
@@ -167,6 +174,15 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
 
 }  // namespace
 
+// --report-start: the moment the first frame is on screen, as wall-clock
+// nanoseconds, so a script that noted the time before starting the process
+// can tell the whole cold start (scripts/size-and-start).
+static void reportFirstFrame(const AppOptions& o) {
+    if (!o.reportStart) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::cout << "start: first frame shown at " << ns.count() << " ns" << std::endl;
+}
+
 int runApp(const AppOptions& o) {
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
@@ -189,6 +205,8 @@ int runApp(const AppOptions& o) {
     ro.registerGameTypes = registerAllComponents;
     ro.startGame = startGame;
     ro.presentation.headless = o.headless;
+    ro.presentation.gles = o.gles;
+    ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();
     std::string presentError;
     auto runtime = Runtime::create(std::move(ro), presentError);
@@ -241,6 +259,7 @@ int runApp(const AppOptions& o) {
                           << presentation->height() << ", " << presentation->stats().drawCalls << " draw calls)\n";
             }
             presentation->present();
+            if (n == 0) reportFirstFrame(o);
             continue;
         }
         auto now = clock::now();
@@ -248,6 +267,7 @@ int runApp(const AppOptions& o) {
         last = now;
         runtime->frame(dt);
         presentation->present();
+        if (n == 0) reportFirstFrame(o);
         // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
         if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }

@@ -9,6 +9,9 @@ namespace mecha {
 struct AppOptions {
     bool help = false;        // --help: print the usage and exit 0
     bool headless = false;
+    bool gles = false;        // --gles: an OpenGL ES 3.0 context through EGL
+    bool reportStart = false;  // --report-start: print when the first frame was shown
+    std::string caBundle;     // --ca-bundle FILE: HTTPS trust (empty: the system's)
     std::string scene;        // empty: the first scene of the build list
     std::string prefsPath;    // empty: the user's data directory
     std::string assetDir;     // empty: the built-in asset folder

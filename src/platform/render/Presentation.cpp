@@ -22,7 +22,14 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 class PresentationImpl final : public Presentation {
 public:
-    PresentationImpl(Engine& engine, const PresentationOptions& o) : engine_(engine), options_(o), w_(o.width), h_(o.height) {}
+    PresentationImpl(Engine& engine, const PresentationOptions& o)
+        : engine_(engine), options_(o), w_(o.width), h_(o.height) {
+#ifdef __ANDROID__
+        gles_ = true;
+#else
+        gles_ = o.gles;
+#endif
+    }
 
     ~PresentationImpl() override {
         ui::cancelPointers();
@@ -47,9 +54,19 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        if (gles_) {
+            // The phone's context: ES 3.0 through EGL (on X11 SDL would
+            // otherwise ask GLX for it), so the desktop runs the shaders and
+            // calls exactly as the device does.
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        } else {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -62,7 +79,7 @@ public:
         }
         gl_ = SDL_GL_CreateContext(window_);
         if (!gl_) {
-            error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+            error = std::string(gles_ ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
             return false;
         }
         SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
@@ -73,7 +90,7 @@ public:
         logLine(std::string("render: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         renderer_ = std::make_unique<GlRenderer>();
-        if (!renderer_->init(false, error)) return false;
+        if (!renderer_->init(gles_, error)) return false;
         return true;
     }
 
@@ -152,6 +169,7 @@ private:
     FrameStats stats_;
     int w_, h_;
     bool quit_ = false;
+    bool gles_ = false;
 };
 
 }  // namespace

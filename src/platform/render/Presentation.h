@@ -25,6 +25,9 @@ struct PresentationOptions {
     bool vsync = true;
     bool audio = true;  // false: the silent mixer even with a window (the runtime reads it)
     bool hidden = false;  // a window that is never shown (off-screen pictures)
+    // An OpenGL ES 3.0 context made through EGL, as on a phone, instead of
+    // desktop OpenGL 3.3 core. Always on for Android builds.
+    bool gles = false;
     // Headless only: the render step still gathers the 3D frame and builds the
     // interface mesh, as with a window, and draws nothing. Benchmarks measure
     // the whole CPU side of a frame this way.
@@ -41,7 +44,7 @@ struct FrameStats {
 
 class Presentation {
 public:
-    // nullptr and `error` set when a window or a GL 3.3 context cannot be made.
+    // nullptr and `error` set when a window or its GL context (3.3 core, or ES 3.0) cannot be made.
     static std::unique_ptr<Presentation> create(Engine& engine, const PresentationOptions& options, std::string& error);
     virtual ~Presentation() = default;
 

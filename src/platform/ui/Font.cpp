@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -20,8 +22,10 @@ namespace {
 
 constexpr uint32_t kProbe = 0x673A;  // 机
 
+// Android has no fontconfig; its system CJK face is among the known paths.
 std::string fontconfigMatch() {
     std::string found;
+#ifndef __ANDROID__
     if (!FcInit()) return found;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
@@ -41,6 +45,7 @@ std::string fontconfigMatch() {
     }
     FcCharSetDestroy(cs);
     FcPatternDestroy(pat);
+#endif
     return found;
 }
 
