@@ -1,9 +1,11 @@
-// The level select's cross-promotion against the local server: the alternate
-// feed's icon button and the banner strip with its own feed, on the real scene.
+// The cross-promotion of the level select and the robot shop against the local
+// server, on the real scenes: the alternate feed's icon button, the banner
+// strip with its own feed, and the shop's shelf fed one download at a time.
 #include "game/PromoFixture.h"
 
 #include "crosspromo/CallForData.h"
 #include "crosspromo/CallForSliderImages.h"
+#include "crosspromo/CrossPromoDataCall.h"
 #include "crosspromo/JsonOffline.h"
 #include "platform/ui/Widgets.h"
 
@@ -42,7 +44,8 @@ TEST_F(LevelSelectPromo, AlternateFeedIconAndBannerStripComeUp) {
 TEST_F(LevelSelectPromo, TheStripListsTheBannersTheMainMenuFetched) {
     net::setNetworkReachableForTests(1);
     ASSERT_TRUE(h->load("MainMenu"));
-    ASSERT_TRUE(runUntil([&] { return CallForData::Fetched && CallForData::InterstitialAdsCP; }));
+    // The menu's banners all in: its banner panel is up once they are.
+    ASSERT_TRUE(runUntil([&] { return CallForData::InterstitialAdsCP && active("/Canvas/CrossPromo"); }));
     ASSERT_TRUE(h->load("LevelManager"));
     SceneObject* content = h->find("/Canvas/PromoStrip/Scroll/Viewport/Content");
     ASSERT_TRUE(runUntil([&] { return active("/Canvas/PromoStrip") && content->childCount() == 3; }));
@@ -59,6 +62,30 @@ TEST_F(LevelSelectPromo, AFailedFeedHidesTheStripAndLeavesTheButtonAsItIs) {
     EXPECT_FALSE(active("/Canvas/PromoStrip"));
     EXPECT_EQ(iconOnButton(), "panel");
     EXPECT_TRUE(active("/Canvas/Levels")) << "the level select goes on";
+}
+
+TEST_F(LevelSelectPromo, TheShopShowsItsShelfThenItsIconButton) {
+    ASSERT_TRUE(h->load("MainMenu"));
+    // All three of the menu's lists in: its icon element is up once the icons are.
+    ASSERT_TRUE(runUntil([&] { return CallForData::InterstitialAdsCP && active("/Canvas/CPShort"); }));
+    ASSERT_TRUE(h->load("InappScene"));
+    using C = CrossPromoDataCall::parseJSON;
+    bool shelfEarly = false, iconEarly = false;
+    ASSERT_TRUE(runUntil([&] {
+        shelfEarly |= active("/Canvas/PromoShelf") && C::BackImages->size() < 3;
+        iconEarly |= active("/Canvas/PromoIcon") && C::IconImages->size() < 3;
+        return CrossPromoDataCall::InterstitialAdsCP;
+    }));
+    EXPECT_FALSE(shelfEarly);
+    EXPECT_FALSE(iconEarly);
+    EXPECT_TRUE(active("/Canvas/PromoShelf"));
+    EXPECT_TRUE(active("/Canvas/PromoIcon"));
+    SceneObject* content = h->find("/Canvas/PromoShelf/Scroll/Viewport/Content");
+    ASSERT_TRUE(runUntil([&] { return content->childCount() == 3; })) << "the list, from the menu's catalogue";
+    h->seconds(2.5);  // the icon button's first change
+    EXPECT_EQ(h->find("/Canvas/PromoIcon")->get<ui::Image>()->sprite.name.rfind("picture/", 0), 0u);
+    ASSERT_TRUE(h->tap("/Canvas/PromoIcon"));
+    ASSERT_FALSE(h->openedLinks().empty());
 }
 
 }  // namespace

@@ -77,6 +77,12 @@ TEST_F(CrossPromoPictures, LevelSelectStripAndOtherGamesButton) {
     }));
     runFor(0.3);  // the last banner request paces the list
     shoot("crosspromo-level-select.png");
+
+    // The robot shop: its shelf of banners and its cycling icon button.
+    ASSERT_TRUE(h->load("InappScene"));
+    ASSERT_TRUE(runUntil([&] { return active("/Canvas/PromoIcon") && active("/Canvas/PromoShelf"); }));
+    h->seconds(2.5);  // the icon button's first icon
+    shoot("crosspromo-shop.png");
 }
 
 }  // namespace

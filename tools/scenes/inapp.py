@@ -8,6 +8,7 @@ import os
 
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, NAVY, ORANGE, ROOT, WHITE, at, button, call, canvas, group,
                      label, mesh, panel, rect, ui)
+from .level_promo import shop_promo
 from .pad import SHOP as SHOP_PADS, pad_shortcuts
 
 # The robots in the shop's order, with the names the screen gives them. The
@@ -233,6 +234,7 @@ def interface(bars):
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
         button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40,
                children=[icon("Icon", "play", at((0, 0.5), (40, 0), (34, 34)))]),
+    ] + shop_promo() + [
         buy_panel(),
     ], [shop, caption])
 

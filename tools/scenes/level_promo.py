@@ -56,3 +56,40 @@ def promo_strip_feed():
                                  {"type": "JsonScrollHandler", "enabled": False,
                                   "ScrollViewContent": f"{STRIP}/Scroll/Viewport/Content",
                                   "Button_instantiate": "PromoSlide", "CP_Panel": STRIP}])
+
+
+# ------------------------------------------------------------------ the robot shop
+# The studio's games under the robot's card: a shelf of banners and an icon
+# button, each shown when its own feed component has that list's pictures in
+# (banners first, then icons, one download at a time).
+
+SHELF = "/Canvas/PromoShelf"
+
+
+def shop_promo():
+    """The shelf, the icon button (tagged CPButton, cycling the icons) and their feed component."""
+    scroll = ui("Scroll", [at((0.5, 0.5), (0, -16), (200, 150)),
+                           {"type": "ScrollRect", "content": f"{SHELF}/Scroll/Viewport/Content",
+                            "viewport": f"{SHELF}/Scroll/Viewport", "horizontal": False},
+                           {"type": "AutoScrollVertical"}], [
+        ui("Viewport", [FULL, {"type": "Image", "color": [0, 0, 0, 0.25]}, {"type": "Mask"}], [
+            ui("Content", [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                           {"type": "VerticalLayoutGroup", "spacing": 10, "padding": 8}]),
+        ]),
+    ])
+    shelf = ui("PromoShelf", [at((0, 0), (150, 120), (220, 200)), panel([0.06, 0.09, 0.16, 0.92])], [
+        label("Heading", "热门推荐", 24, at((0.5, 1), (0, -20), (200, 32)), [1, 0.82, 0.3, 1]),
+        scroll,
+    ], active=False)
+    icon = ui("PromoIcon", [at((0, 0), (340, 90), (110, 110)),
+                            {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
+                            {"type": "Button", "onClick": [call("/Canvas/PromoIcon", "JsonConvert.CrossPromotionClick")]},
+                            {"type": "JsonConvert"}], active=False, tag="CPButton")
+    feed = ui("PromoShelfFeed", [FULL,
+                                 {"type": "CrossPromoDataCall", "CPShort": "/Canvas/PromoIcon",
+                                  "JSONHandler": "/Canvas/PromoShelfFeed", "CrossPromotionScroller": SHELF,
+                                  "CurrentAppPackageName": PACKAGE_NAME, "PromoServer": PROMO_SERVER},
+                                 {"type": "JsonScrollHandler", "enabled": False,
+                                  "ScrollViewContent": f"{SHELF}/Scroll/Viewport/Content",
+                                  "Button_instantiate": "PromoSlide", "CP_Panel": SHELF}])
+    return [shelf, icon, feed]
