@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
+#include "HeaviestLevel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,7 @@ using namespace mecha;
 
 namespace {
 double g_level = 0, g_quad = 0, g_coverage = 0;
-int g_calls = 0, g_shadow = 0;
+int g_calls = 0, g_shadow = 0, g_levelNumber = 0;
 std::string g_renderer;
 
 double timed(const std::function<void()>& draw) {
@@ -38,17 +39,17 @@ double timed(const std::function<void()>& draw) {
 }
 
 void level_gpu_vs_fullscreen_quad(benchmark::State& state) {
-    prefs();  // the harness installs its own store
+    g_levelNumber = bench::heaviestLevel();
     Harness h(defaultAssetDir(), false, /*window=*/true);
     if (h.runtime().presentation().headless()) {
         state.SkipWithError("no window");
         return;
     }
-    prefs().setInt("CurrentLevel", 17);  // the heaviest: most enemies
+    prefs().setInt("CurrentLevel", g_levelNumber);
     h.load("MainScene");
     h.frames(1);
     h.tap("/Canvas/InstructionPanel/Box/Continue");
-    for (SceneObject* group : h.find("/Levels/Level17")->children()) group->setActive(true);
+    for (SceneObject* group : h.find("/Levels/Level" + std::to_string(g_levelNumber))->children()) group->setActive(true);
     h.frames(60);
     const int w = h.runtime().presentation().width(), hgt = h.runtime().presentation().height();
     GlRenderer renderer;
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_quad <= 0) return 0;
-    std::printf("figure: level_gpu_frame = %.2f ms (%s, 1280x720, %d draw calls, shadow map %d)\n", g_level,
-                g_renderer.c_str(), g_calls, g_shadow);
+    std::printf("figure: level_gpu_frame = %.2f ms (level %d, %s, 1280x720, %d draw calls, shadow map %d)\n", g_level,
+                g_levelNumber, g_renderer.c_str(), g_calls, g_shadow);
     std::printf("figure: level_gpu_fullscreen_quad = %.2f ms (%.0f%% of the pixels covered)\n", g_quad, g_coverage * 100);
     std::printf("figure: level_gpu_vs_fullscreen_quad = %.2f ratio (goal <= 4)\n", g_level / g_quad);
     return 0;

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
+#include "HeaviestLevel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -34,26 +35,8 @@ namespace {
 
 int g_enemies = 0, g_chasing = 0, g_level = 0;
 
-// The level with the most enemies once every hidden group is shown.
-int heaviestLevel() {
-    int best = 1;
-    size_t most = 0;
-    for (int n = 1; n <= LevelController::kLevelCount; ++n) {
-        Harness h;
-        prefs().setInt("CurrentLevel", n);
-        h.load("MainScene");
-        SceneObject* content = h.find("/Levels/Level" + std::to_string(n));
-        size_t enemies = content->getAllInChildren<EnemyAI>(true).size();
-        if (enemies > most) {
-            most = enemies;
-            best = n;
-        }
-    }
-    return best;
-}
-
 void mainscene_frame_cpu_heaviest_level(benchmark::State& state) {
-    g_level = heaviestLevel();
+    g_level = bench::heaviestLevel();
     Harness h;
     prefs().setInt("CurrentLevel", g_level);
     if (!h.load("MainScene")) {

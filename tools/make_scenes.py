@@ -11,12 +11,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scenes import (city, hero_props, inapp, level_manager, levels, loading, main_menu, main_scene, render_test,  # noqa: E402
-                    robots, world_props)
+from scenes import (city, hero_props, inapp, level_manager, levels, loading, main_menu, main_scene,  # noqa: E402
+                    publisher, render_test, robots, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
-BUILD_LIST = ["MainMenu", "Loading_Characters", "InappScene", "Loading_Levels", "LevelManager", "Loading", "MainScene",
-              "Loading_mm"]
+# Index 2 is the publisher's hub: its consent screen's "agree" loads the scene at index 2.
+BUILD_LIST = ["MainMenu", "Loading_Characters", "Home", "InappScene", "Loading_Levels", "LevelManager", "Loading",
+              "MainScene", "Loading_mm", "Policy", "1"]
 
 
 def outputs():
@@ -34,8 +35,18 @@ def outputs():
         ("scenes/Loading.json", loading.level),
         ("scenes/MainScene.json", main_scene.scene),
         ("scenes/Loading_mm.json", loading.main_menu),
+    ] + publisher_outputs() + [
         ("scenes/build.json", lambda: {"scenes": BUILD_LIST}),
         ("scenes/RenderTest.json", render_test.scene),
+    ]
+
+
+def publisher_outputs():
+    """The publisher's scenes: its hub, the consent screen and the numbered scene the hub starts."""
+    return [
+        ("scenes/Home.json", publisher.home),
+        ("scenes/Policy.json", publisher.policy),
+        ("scenes/1.json", publisher.numbered),
     ]
 
 

@@ -19,14 +19,17 @@
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/clock/WallClock.h"
+#include "publisher/AreaAdMgr.h"
 
 namespace mecha {
 
 const char* usage() {
     return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
-           "             [--script FILE] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
+           "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
            "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
+           "             [--clock TIME] [--tz ZONE] [--ip-host URL]\n"
            "\n"
            "  --headless            no window, no GL, a silent mixer\n"
            "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
@@ -38,12 +41,16 @@ const char* usage() {
            "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
            "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
            "  --script FILE         run a QA scenario script headless (docs/scenario-scripts.md)\n"
+           "  --render              draw the script's frames in a window (its screenshot command)\n"
            "  --publisher-sim       stand in a simulated publisher for adverts and widgets\n"
            "  --sim-answer M=TEXT   what the simulated publisher answers to widget query M\n"
            "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
            "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
            "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
            "  --report-start        print the wall-clock time when the first frame has been shown\n"
+           "  --clock TIME          the wall clock starts at TIME (2024-10-01T09:30:00+08:00) and runs on\n"
+           "  --tz ZONE             the device's time zone (+08:00, UTC, -0530); default: the time's own offset\n"
+           "  --ip-host URL         the publisher's IP-location service (http or https)\n"
            "  --autoplay            the QA bot plays the current level with the player's controls;\n"
            "                        exits 0 when it wins, 1 with the reason when it loses\n"
            "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-20)\n"
@@ -79,6 +86,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--gles") o.gles = true;
         else if (a == "--report-start") o.reportStart = true;
         else if (a == "--publisher-sim") o.publisherSim = true;
+        else if (a == "--render") o.render = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
@@ -102,6 +110,23 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (eq == std::string::npos || eq == 0) return fail("--sim-answer needs METHOD=TEXT, found \"" + v + "\"");
             o.simAnswers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
             o.publisherSim = true;
+        }
+        else if (a == "--clock" || a == "--tz") {
+            // Checked here so a mistyped time stops the app instead of playing on the real clock.
+            if (!value(a == "--clock" ? o.clock : o.tz)) return std::nullopt;
+            std::string why;
+            if (a == "--clock" ? !wallclock::parseTime(o.clock, why) : !wallclock::parseZone(o.tz, why)) {
+                error = a + ": " + why;
+                return std::nullopt;
+            }
+        }
+        else if (a == "--ip-host") {
+            if (!value(o.ipHost)) return std::nullopt;
+            std::string why;
+            if (!AreaAdMgr::validServiceHost(o.ipHost, why)) {
+                error = "--ip-host: " + why;
+                return std::nullopt;
+            }
         }
         else if (a == "--promo-server" || a == "--json-host") {
             if (!value(v)) return std::nullopt;
@@ -156,12 +181,31 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
 
 namespace {
 
+// The wall clock and the publisher's settings; after any process-state reset.
+void applySettings(const AppOptions& o) {
+    std::string why;
+    std::optional<int> zone;
+    if (!o.tz.empty()) zone = wallclock::parseZone(o.tz, why);
+    if (!o.clock.empty()) {
+        // The time's own offset is the device's zone unless --tz names another;
+        // the zone is fixed first so a time without an offset reads on it.
+        auto given = wallclock::parseTime(o.clock, why);
+        if (!zone && given) zone = given->zoneOffset;
+        if (zone) wallclock::setZone(*zone);
+        if (auto t = wallclock::parseTime(o.clock, why)) wallclock::set(t->unixMs);
+    } else if (zone) {
+        wallclock::setZone(*zone);
+    }
+    if (!o.ipHost.empty()) AreaAdMgr::serviceHost = o.ipHost;
+}
+
 int runScript(const AppOptions& o, const std::string& assetDir) {
-    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty());
+    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render);
     if (!h.engine().fatalError().empty()) {  // a broken build list
         std::cerr << h.engine().fatalError() << "\n";
         return 1;
     }
+    applySettings(o);
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.
     const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
@@ -192,6 +236,7 @@ int runApp(const AppOptions& o) {
     if (!o.script.empty()) return runScript(o, assetDir);
     // The bot never plays on the player's own progress unless told to.
     if (o.prefsPath.empty()) setPrefs(o.autoplay ? Prefs::inMemory() : Prefs::open(defaultPrefsPath()));
+    applySettings(o);
 
     // The publisher's library exists only on the device; desktop play may stand one in.
     if (o.publisherSim) {
@@ -233,6 +278,9 @@ int runApp(const AppOptions& o) {
         std::cerr << (engine.fatalError().empty() ? "cannot load scene " + first : engine.fatalError()) << "\n";
         return 1;
     }
+    // The publisher's gating facts are ready from launch: the city lookup runs
+    // in the background and the calendar is read once.
+    AreaAdMgr::Ins().CreateInstance();
 
     if (o.autoplay) return runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout);
 

@@ -16,11 +16,15 @@ struct AppOptions {
     std::string prefsPath;    // empty: the user's data directory
     std::string assetDir;     // empty: the built-in asset folder
     std::string script;       // --script FILE (headless scenario run)
+    bool render = false;      // --render: the script's frames are drawn in a window (its screenshot command)
     std::optional<double> seconds;  // stop after this much real time of frames
     std::string screenshot;   // --screenshot FILE: write a PNG after --frames N
     std::optional<int> frames;      // stop after this many frames (1/60 s each, as fast as they go)
     bool publisherSim = false;
     std::vector<std::pair<std::string, std::string>> simAnswers;  // --sim-answer METHOD=TEXT
+    std::string clock;        // --clock 2024-10-01T09:30:00+08:00: the wall clock starts there
+    std::string tz;           // --tz +08:00: the device's time zone
+    std::string ipHost;       // --ip-host URL: the publisher's IP-location service
     std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
     std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
     bool autoplay = false;    // --autoplay: the QA bot plays (app/Autoplay.h)

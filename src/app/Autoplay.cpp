@@ -48,7 +48,7 @@ bool active(SceneObject* o) { return o && o->activeInHierarchy() && !o->destroyi
 // What the bot looks for in a level, gathered once when it starts (hidden
 // groups too: they show later) and filtered by what is live each frame.
 struct Sights {
-    std::vector<ObjectRef> enemies, keys, maps, police, health;
+    std::vector<ObjectRef> enemies, keys, maps, police, health, bottles;
 
     void gather(Engine& e) {
         *this = {};
@@ -59,6 +59,7 @@ struct Sights {
             if (o->get<map_get>()) maps.push_back(o->ref());
             if (o->get<police_active>()) police.push_back(o->ref());
             if (o->get<Increase_Health>()) health.push_back(o->ref());
+            if (o->name().rfind("PowerBottle", 0) == 0) bottles.push_back(o->ref());
         }
     }
 };
@@ -301,11 +302,17 @@ private:
             for (const ObjectRef& r : list)
                 if (SceneObject* o = r.get(); active(o)) fn(o);
         };
-        if (hero.health < 0.35f * hero.maxHealth) each(sights_.health, [&](SceneObject* o) { consider(o, false, -20); });
+        if (hero.health < 0.45f * hero.maxHealth) each(sights_.health, [&](SceneObject* o) { consider(o, false, -20); });
         if (best.object) return best;
+        float nearestEnemy = 1e9f;
         each(sights_.enemies, [&](SceneObject* o) {
-            if (!o->get<CharacterBase>()->dead()) consider(o, true);
+            if (o->get<CharacterBase>()->dead()) return;
+            nearestEnemy = std::min(nearestEnemy, flatDistance(o->position(), from));
+            consider(o, true);
         });
+        // A used power comes back from its bottle: fetch one when nobody is close.
+        if (nearestEnemy > 12 && nearestEnemy < 1e8f && !powerReady())
+            each(sights_.bottles, [&](SceneObject* o) { consider(o, false, -8); });
         if (!LevelController::key) each(sights_.keys, [&](SceneObject* o) { consider(o, false); });
         if (best.object) return best;
         each(sights_.maps, [&](SceneObject* o) { consider(o, false); });
@@ -313,6 +320,22 @@ private:
             if (auto* box = o->get<BoxCollider>(); box && box->enabled()) consider(o, false);
         });
         return best;
+    }
+
+    // The level's special power (the smash or the projectile), when its button shows.
+    const char* powerButton() const {
+        for (const char* p : {"/Canvas/Controls/RobotControls/Power1", "/Canvas/Controls/RobotControls/Power2"})
+            if (active(e_.findPath(p))) return p;
+        return nullptr;
+    }
+    bool powerReady() const { return powerButton() != nullptr; }
+
+    int enemiesWithin(Vec3 at, float r) const {
+        int n = 0;
+        for (const ObjectRef& ref : sights_.enemies)
+            if (SceneObject* o = ref.get(); active(o) && !o->get<CharacterBase>()->dead() && flatDistance(o->position(), at) < r)
+                ++n;
+        return n;
     }
 
     void fight() {
@@ -324,14 +347,16 @@ private:
 
         const Vec3 to = goal.object->position();
         const float d = flatDistance(at, to);
+        // Outnumbered at close quarters: the special power.
+        if (const char* power = powerButton(); power && enemiesWithin(at, 4.5f) >= 2) tapOnce(power, 1);
         const float reach = std::max(hero->attackRange * 0.8f, 1.2f);
 
-        // Strike: F down and up again, a few times a second, once in reach.
-        const bool striking = goal.enemy && d < reach + 0.6f;
+        // Strike at whoever is in reach (blows turn to the nearest), as often as the robot can.
+        const bool striking = enemiesWithin(at, reach + 0.4f) > 0;
         if (striking && e_.time() >= nextStrike_) {
             key(Key::F, true);
-            nextStrike_ = e_.time() + 0.3;
-        } else if (keys_[size_t(Key::F)] && e_.time() >= nextStrike_ - 0.2) {
+            nextStrike_ = e_.time() + std::max(hero->attackCooldown, 0.1f) + 0.02;
+        } else if (keys_[size_t(Key::F)]) {
             key(Key::F, false);
         }
         if (goal.enemy && d < reach * 0.7f) return steer({});  // close enough: stand and hit

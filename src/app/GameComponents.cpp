@@ -19,6 +19,10 @@
 #include "level/level_setting.h"
 #include "level/LevelController.h"
 #include "publisher/ADSS.h"
+#include "publisher/AdMore.h"
+#include "publisher/AreaAdMgr.h"
+#include "publisher/ComplianceScreens.h"
+#include "publisher/ComplianceWidgets.h"
 #include "shop/ShopCaption.h"
 #include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
@@ -87,6 +91,17 @@ void registerAllComponents() {
     r.add<ShowAD>("ShowAD");
     r.add<JL2SpeedUp>("JL2SpeedUp");
     r.add<DemoScript>("DemoScript");
+    r.add<AreaAdMgr>("AreaAdMgr");
+    r.add<GameName>("GameName");
+    r.add<EmailManager>("EmailManager");
+    r.add<PolicyManager>("PolicyManager");
+    r.add<MoreGameManager>("MoreGameManager");
+    r.add<HWZhuXiao>("HWZhuXiao");
+    r.add<Splansh2024>("Splansh2024");
+    r.add<DidiStart>("DidiStart");
+    r.add<EyeProtectionUI>("EyeProtectionUI");
+    r.add<homeSrc>("homeSrc");
+    r.add<AdMore>("AdMore");
     r.add<CallForData>("CallForData");
     r.add<JsonScrollHandler>("JsonScrollHandler");
     r.add<CallForSliderImages>("CallForSliderImages");

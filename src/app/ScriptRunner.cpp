@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/clock/WallClock.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -345,6 +346,25 @@ void ScriptRunner::addBuiltins() {
         r.expect(o && at, a[0] + " and " + a[1], !o ? "no " + a[0] : "no " + a[1]);
         if (o && at) o->setPosition(at->position());
         r.harness().frames(1);
+    });
+    // A picture of the frame drawn last (the run needs --render and a display).
+    addCommand("screenshot", 1, 1, false, [](ScriptRunner& r, Args a) {
+        std::string error;
+        bool ok = r.harness().screenshot(a[0], error);
+        r.expect(ok, "a screenshot in " + a[0], error);
+    });
+    // The wall clock: set-clock 2024-10-01T09:30:00+08:00 [ZONE]. The time's own
+    // offset becomes the device's zone unless ZONE names another; the clock then
+    // runs on with the frames.
+    addCommand("set-clock", 1, 2, false, [bad](ScriptRunner&, Args a) {
+        std::string why;
+        std::optional<int> zone;
+        if (a.size() > 1 && !(zone = wallclock::parseZone(a[1], why))) bad("set-clock: " + why);
+        auto given = wallclock::parseTime(a[0], why);
+        if (!given) bad("set-clock: " + why);
+        if (!zone) zone = given->zoneOffset;
+        if (zone) wallclock::setZone(*zone);
+        wallclock::set(wallclock::parseTime(a[0], why)->unixMs);
     });
 }
 

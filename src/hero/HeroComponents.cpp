@@ -3,6 +3,7 @@
 #include "hero/HeroCharacter.h"
 #include "hero/Power_Handler.h"
 #include "hero/minimap_view.h"
+#include "hero/pick_script.h"
 #include "hero/stamina_bar.h"
 #include "hero/transform_control.h"
 #include "platform/scene/Registry.h"
@@ -18,6 +19,10 @@ void registerHeroComponents(Registry& r) {
     r.add<bottle_2>("bottle_2");
     r.add<move_ball>("move_ball");
     r.add<minimap_view>("minimap_view");
+    r.add<detection>("detection");
+    r.add<pick_script>("pick_script");
+    r.add<LookAt>("LookAt");
+    r.add<RootMotionOff>("RootMotionOff");
 }
 
 }  // namespace mecha

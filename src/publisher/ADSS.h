@@ -28,6 +28,9 @@ public:
     void CleanPackageData() { ShowAD("CleanPackageData"); }
     void StartGame() { ShowAD("StartGame"); }
     void GameExit() { ShowAD("GameExit"); }
+    // The compliance widgets' links: the publisher's privacy policy and its other games.
+    void Policy() { ShowAD("Policy"); }
+    void MoreGame() { ShowAD("MoreGame"); }
     // The widget query: the host answers `method` on the object named `receiver`.
     void QueryNative(const std::string& method, const std::string& receiver, const std::string& callback,
                      const std::string& value);

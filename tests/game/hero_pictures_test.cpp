@@ -40,6 +40,16 @@ void press(Harness& h, Key k) {
 // Turns the robot's follow camera round to see it from the side.
 void orbit(HeroLevel& l, float yaw) { l.find("/HeroCamera")->get<FollowCamera>()->yaw = yaw; }
 
+// The robot in front of a pickable car, facing along the street, camera behind.
+void nextToCar(HeroLevel& l, const char* path) {
+    l->seconds(1.0);
+    SceneObject* car = l.find(path);
+    SceneObject* hero = l->engine().findWithTag("Player");
+    hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
+    hero->setRotation(car->rotation());
+    l->seconds(0.6);
+}
+
 struct Shot {
     const char* file;
     int level, robot;
@@ -85,6 +95,18 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
              l->seconds(1.0);
              ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power2"));
              l->seconds(0.9);
+         }},
+        {"hero-car-lifted.png", 2, 2, [](HeroLevel& l) {
+             nextToCar(l, "/Levels/Level2/PickCar1");
+             orbit(l, 150);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/PickButton"));
+             l->seconds(1.9);
+         }},
+        {"hero-car-thrown.png", 2, 0, [](HeroLevel& l) {
+             nextToCar(l, "/Levels/Level2/PickCar1");
+             orbit(l, 60);
+             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/PickButton"));
+             l->seconds(2.6);
          }},
     };
     for (const Shot& shot : shots) {

@@ -429,9 +429,15 @@ TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
         if (n == 1 || n == 15) l.walkOnto("Key");
         // One kill a frame, as a player makes them, so that every story opens;
         // each story's panel is continued and the group it brings is beaten too.
-        for (int round = 0; round < 4 && !LevelController::Mission; ++round) {
+        // Maps and police zones wake groups that some levels count too.
+        for (int round = 0; round < 5 && !LevelController::Mission; ++round) {
+            if (round == 2)
+                for (const char* trigger : {"Map", "PoliceZone"})
+                    if (l.find(trigger)) l.walkOnto(trigger);
             for (SceneObject* group : l.h.find(l.base())->children()) {
-                if (!group->activeInHierarchy() || (group->name() != "Enemies" && group->name().rfind("StoryWave", 0) != 0))
+                const std::string& g = group->name();
+                if (!group->activeInHierarchy() || (g != "Enemies" && g != "Reinforcements" && g != "PoliceSquad" &&
+                                                    g.rfind("StoryWave", 0) != 0))
                     continue;
                 for (SceneObject* o : group->children())
                     if (auto* e = o->get<CharacterBase>(); e && !e->dead() && !LevelController::Mission) {

@@ -175,7 +175,7 @@ TEST_F(PublisherSimTest, QueriesAreAnsweredFromTheTableByMethodName) {
 }
 
 TEST_F(PublisherSimTest, TheGameNameHasADefaultAnswer) {
-    ADSS::Ins().QueryNative("HWGameName", "Widget", "OnAnswer", "");
+    ADSS::Ins().QueryNative("SetGameName", "Widget", "OnAnswer", "");
     h->frames(1);
     EXPECT_EQ(AnswerSink::got, (std::vector<std::string>{"机甲城市"}));
 }

@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "level/Objectives.h"
 #include "platform/GameplayFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/ProcessState.h"
 #include "world/EnemyCharacter.h"
 #include "world/EnemyKillTally.h"
@@ -212,6 +213,30 @@ TEST_F(WorldRules, KeysAndMapsAnswerOnlyToTheHero) {
     steps(3);
     EXPECT_TRUE(wave->activeSelf());
     EXPECT_FALSE(mapRef.get());  // gone on the first entry: there is no second
+}
+
+TEST_F(WorldRules, PlayAnimationReplaysItsStateEveryFiveSeconds) {
+    SceneObject* o = engine->create("Beacon");
+    auto* anim = o->add<Animator>();
+    AnimState idle, flash;
+    idle.name = "Idle";
+    flash.name = "Flash";
+    flash.loop = false;
+    flash.next = "Idle";
+    flash.length = 0.5f;
+    anim->states = {idle, flash};
+    o->add<PlayAnimation>()->AnimationName = "Flash";
+    steps(2);
+    EXPECT_EQ(anim->currentState(), "Flash");
+    steps(int(1.0f / Engine::kFixedDeltaTime));
+    EXPECT_EQ(anim->currentState(), "Idle");
+    steps(int(4.1f / Engine::kFixedDeltaTime));
+    EXPECT_EQ(anim->currentState(), "Flash");
+    // Switched off, the loop ends with the object's sequences.
+    o->setActive(false);
+    o->setActive(true);
+    steps(int(6.0f / Engine::kFixedDeltaTime));
+    EXPECT_EQ(anim->currentState(), "Idle");
 }
 
 }  // namespace

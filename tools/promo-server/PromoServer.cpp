@@ -390,6 +390,14 @@ void PromoServer::route() {
             if (mode == "malformed") body = body.substr(0, body.size() / 2);
             if (mode == "deep") body = deepJson();
             if (mode == "wrongkind") body = "{\"title\": [1, 2], \"games\": {\"packagename\": 7}}";
+        } else if (path == "/getIp") {
+            // The publisher's IP-location service, for --ip-host.
+            type = "application/json";
+            body = "{\"code\":0,\"data\":{\"country\":\"中国\",\"province\":\"\",\"city\":\"" + options_.city +
+                   "\",\"ip\":\"127.0.0.1\",\"server_time\":1727746200}}";
+            if (mode == "malformed") body = body.substr(0, body.size() / 2);
+            if (mode == "deep") body = deepJson();
+            if (mode == "wrongkind") body = "{\"code\":0,\"data\":\"" + options_.city + "\"}";
         } else if (path.rfind("/img/", 0) == 0) {
             std::string rest = path.substr(5);  // kind/N.png
             size_t slash = rest.find('/');

@@ -6,6 +6,7 @@
 //
 //   /games/getjson               the sample feed (three games and our own entry)
 //   /things/bJK7.json            the alternate feed (icons and links)
+//   /getIp                       the publisher's IP-location reply, naming options.city
 //   /img/{banner,icon,full}/N.png   generated pictures of game N
 //   /slow/...       a byte a second
 //   /trickle/...    4 KiB every 10 ms (many downloads that take a while)
@@ -38,6 +39,7 @@ namespace mecha::promo {
 struct ServerOptions {
     std::string ownPackage = "com.mechacity.robot";  // the game's own entry in the feed
     int games = 3;                                   // other games listed [1, 100]
+    std::string city = "北京市";                      // the city /getIp locates the player in
 };
 
 class PromoServer {

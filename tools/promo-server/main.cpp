@@ -1,7 +1,8 @@
 // promo-server: serves the cross-promotion feed, the alternate feed and their
 // pictures on 127.0.0.1, for playing the game against it and for tests.
-//   promo-server [--port N] [--games N] [--own-package NAME]
+//   promo-server [--port N] [--games N] [--own-package NAME] [--city 深圳市]
 // then: ./build/mecha --promo-server http://127.0.0.1:N --json-host http://127.0.0.1:N
+//       (and --ip-host http://127.0.0.1:N for the publisher's IP-location lookup)
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
         if (a == "--port") port = std::atoi(next().c_str());
         else if (a == "--games") options.games = std::atoi(next().c_str());
         else if (a == "--own-package") options.ownPackage = next();
+        else if (a == "--city") options.city = next();
         else {
-            std::cerr << "usage: promo-server [--port N (0: any free port)] [--games N] [--own-package NAME]\n";
+            std::cerr << "usage: promo-server [--port N (0: any free port)] [--games N] [--own-package NAME] [--city NAME]\n";
             return 2;
         }
     }

@@ -122,6 +122,84 @@ def bottle(n):
                                         shadows=False)]}]}
 
 
+# ------------------------------------------------------------------ cars to pick up
+
+# The seven kinds of pickable car: name, body colour, size (w, h, l), extras.
+CAR_KINDS = [
+    ("Sedan", [0.78, 0.12, 0.14, 1], [1.8, 1.3, 4.0], "cabin"),
+    ("Taxi", [0.98, 0.78, 0.1, 1], [1.8, 1.3, 4.1], "taxi"),
+    ("Police", [0.92, 0.94, 0.98, 1], [1.85, 1.35, 4.2], "police"),
+    ("Van", [0.85, 0.86, 0.9, 1], [1.9, 2.1, 4.6], "van"),
+    ("Pickup", [0.25, 0.55, 0.3, 1], [1.9, 1.5, 4.8], "pickup"),
+    ("Sports", [1.0, 0.45, 0.05, 1], [1.85, 1.0, 4.2], "sports"),
+    ("Jeep", [0.2, 0.24, 0.2, 1], [1.9, 1.7, 3.8], "jeep"),
+]
+TYRE, GLASS = [0.1, 0.1, 0.11, 1], [0.35, 0.55, 0.78, 1]
+
+
+def car_body(kind):
+    name, color, (w, h, ln), extra = CAR_KINDS[kind - 1]
+    parts = [mesh("Shell", "box", [0, 0.35 + h * 0.25, 0], [w, h * 0.5, ln], color, shine=0.8)]
+    if extra in ("cabin", "taxi", "police"):
+        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, -0.2], [w * 0.9, h * 0.4, ln * 0.5], GLASS, shine=0.95))
+    if extra == "taxi":
+        parts.append(mesh("TaxiSign", "box", [0, 0.4 + h * 0.95, -0.2], [0.7, 0.22, 0.3], [1, 1, 0.85, 1], emission=0.8))
+    if extra == "police":
+        parts += [mesh("Door", "box", [0, 0.35 + h * 0.25, 0], [w + 0.02, h * 0.22, ln * 0.4], [0.1, 0.2, 0.6, 1]),
+                  mesh("LightR", "box", [-0.3, 0.42 + h * 0.92, -0.2], [0.5, 0.14, 0.3], [1, 0.15, 0.1, 1], emission=1.0),
+                  mesh("LightB", "box", [0.3, 0.42 + h * 0.92, -0.2], [0.5, 0.14, 0.3], [0.15, 0.35, 1, 1], emission=1.0)]
+    if extra == "van":
+        parts.append(mesh("Box", "box", [0, 0.35 + h * 0.6, -0.3], [w, h * 0.7, ln * 0.75], color, pattern="panels"))
+        parts.append(mesh("Windscreen", "box", [0, 0.35 + h * 0.65, ln * 0.3], [w * 0.9, h * 0.3, 0.6], GLASS, shine=0.95))
+    if extra == "pickup":
+        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, ln * 0.12], [w * 0.92, h * 0.45, ln * 0.32], GLASS, shine=0.9))
+        parts.append(mesh("Bed", "box", [0, 0.35 + h * 0.55, -ln * 0.28], [w * 0.95, 0.1, ln * 0.4], [0.15, 0.15, 0.15, 1]))
+    if extra == "sports":
+        parts.append(mesh("Nose", "wedge", [0, 0.35 + h * 0.6, ln * 0.25], [w * 0.9, h * 0.3, ln * 0.4], color,
+                          rot=[0, 180, 0], shine=0.9))
+        parts.append(mesh("Wing", "box", [0, 0.35 + h * 0.9, -ln * 0.45], [w, 0.06, 0.35], [0.1, 0.1, 0.1, 1]))
+    if extra == "jeep":
+        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, -0.1], [w * 0.95, h * 0.45, ln * 0.55], color, pattern="panels"))
+        parts.append(mesh("Spare", "cylinder", [0, 0.35 + h * 0.45, -ln * 0.52], [0.7, 0.2, 0.7], TYRE, rot=[90, 0, 0]))
+    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        parts.append(mesh(f"Wheel{k}", "cylinder", [sx * w * 0.5, 0.36, sz * ln * 0.32], [0.72, 0.18, 0.72], TYRE,
+                          rot=[0, 0, 90], shine=0.1))
+    parts += [mesh("LampL", "box", [-w * 0.32, 0.35 + h * 0.3, ln * 0.5], [0.34, 0.14, 0.04], [1, 1, 0.9, 1], emission=1.0,
+                   shadows=False),
+              mesh("LampR", "box", [w * 0.32, 0.35 + h * 0.3, ln * 0.5], [0.34, 0.14, 0.04], [1, 1, 0.9, 1], emission=1.0,
+                   shadows=False)]
+    return name, (w, h, ln), parts
+
+
+def pick_car(kind):
+    """A parked car the robot can pick up: solid, with the zone around it in
+    which the pick-up button shows, and a hand sign over it that turns to face
+    the camera (LookAt, its target set where the car is placed)."""
+    name, (w, h, ln), parts = car_body(kind)
+    sign = {"name": "Sign", "position": [0, h + 1.6, 0], "components": [{"type": "LookAt"}], "children": [
+        mesh("Disc", "cylinder", [0, 0, 0], [0.8, 0.06, 0.8], [1, 1, 1, 1], rot=[90, 0, 0], emission=0.6, shadows=False),
+        mesh("Arrow", "cone", [0, -0.6, 0], [0.4, 0.35, 0.4], [1, 0.85, 0.2, 1], rot=[180, 0, 0], emission=0.8, shadows=False),
+        ]}
+    return {"name": f"Pick{name}", "components": [
+        {"type": "Rigidbody", "isKinematic": True},
+        {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25 + 0.05, 0]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [w + 4, 3, ln + 4], "center": [0, 1.5, 0]},
+        {"type": "detection", "car_No": kind}], "children": parts + [sign]}
+
+
+def throw_car(kind):
+    """The throwable copy: the same car as a light dynamic body (a thrown car
+    must fly from one push of 2000 N), with a hit trigger tagged "E_Plane"
+    round it that enemy hit boxes take damage from."""
+    name, (w, h, ln), parts = car_body(kind)
+    return {"name": f"Throw{name}", "components": [
+        {"type": "Rigidbody", "mass": 2.5, "angularDrag": 0.2, "friction": 0.6},
+        {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]}],
+        "children": parts + [{"name": "Hit", "tag": "E_Plane", "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.6, h + 0.6, ln + 0.6],
+             "center": [0, 0.35 + h * 0.25, 0]}]}]}
+
+
 def outputs():
     """The templates this module writes, by path under assets/, with their builders."""
     return [
@@ -130,13 +208,16 @@ def outputs():
         ("prefabs/hero/Projectile.json", projectile),
         ("prefabs/hero/Bottle1.json", lambda: bottle(1)),
         ("prefabs/hero/Bottle2.json", lambda: bottle(2)),
-    ]
+    ] + [(f"prefabs/hero/PickCar{k}.json", lambda k=k: pick_car(k)) for k in range(1, 8)] + \
+        [(f"prefabs/hero/ThrowCar{k}.json", lambda k=k: throw_car(k)) for k in range(1, 8)]
 
 
 # ------------------------------------------------------------------ in the levels
 
-def level_props(n, power_buttons):
-    """What level n gets: two bottles of its power on the streets round its crossing."""
+def level_props(n, power_buttons, pick_button, camera):
+    """What level n gets: two bottles of its power and three cars to pick up
+    (three of the seven kinds, a different three from level to level) on the
+    streets round its crossing."""
     c = CROSSINGS[n - 1]
     start_arm = (n * 3) % 4
     power = 1 if n % 2 else 2
@@ -145,6 +226,13 @@ def level_props(n, power_buttons):
     for k, (arm, along, across) in enumerate([((start_arm + 1) % 4, 28, -4), ((start_arm + 3) % 4, 30, 4)]):
         props.append({"template": f"hero/Bottle{power}", "name": f"PowerBottle{k + 1}", "position": P(c, arm, along, across),
                       "set": {"": {f"bottle_{power}": {field: power_buttons[power - 1]}}}})
+    for k, (arm, along, across) in enumerate([(start_arm, 14, 4.2), ((start_arm + 1) % 4, 18, 4.2),
+                                              ((start_arm + 2) % 4, 24, -4.2)]):
+        kind = (n + 2 * k) % 7 + 1
+        yaw = 90 * (arm % 2)
+        props.append({"template": f"hero/PickCar{kind}", "name": f"PickCar{k + 1}", "position": P(c, arm, along, across),
+                      "rotation": [0, yaw, 0],
+                      "set": {"": {"detection": {"Pick_Button": pick_button}}, "Sign": {"LookAt": {"target": camera}}}})
     return props
 
 

@@ -41,13 +41,16 @@ def hero_ability_buttons():
         arrow_button("FlyDown", (-430, 80), 110, [1, 0.8, 0.4, 0.95], "FlyDown", -90),
     ]
     powers = [
-        ability_button("Power1", (-130, 480), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
-        ability_button("Power2", (-130, 480), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
+        ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
+        ability_button("Power2", (-290, 400), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
     ]
-    return fly + powers
+    pick = [ability_button("PickButton", (-450, 330), 116, "car", [0.95, 0.75, 0.15, 0.95],
+                           call(M, "pick_script.pick_Car"), "举车")]
+    return fly + powers + pick
 
 
 POWER_BUTTONS = [f"{RC}/Power1", f"{RC}/Power2"]
+PICK_BUTTON = f"{RC}/PickButton"
 
 
 def hero_abilities():
@@ -55,7 +58,9 @@ def hero_abilities():
     return [{"type": "Power_Handler", "Power_btn_1": POWER_BUTTONS[0], "Power_btn_2": POWER_BUTTONS[1],
              "particle_Prefab_1": "hero/SmashEffect", "particle_Prefab_2": "hero/Projectile",
              "sound_power_1": "/PowerSound1", "sound_power_2": "/PowerSound2", "cracks_collider": "hero/Cracks",
-             "Projectile_position": [0, 1.5, 1.4], "Projectile_Rotation": [0, 0, 0]}]
+             "Projectile_position": [0, 1.5, 1.4], "Projectile_Rotation": [0, 0, 0]},
+            {"type": "pick_script", "pickButton": PICK_BUTTON,
+             **{f"car{k}": f"hero/ThrowCar{k}" for k in range(1, 8)}}]
 
 
 def hero_world():
@@ -70,11 +75,13 @@ def hero_anchors(r):
     s = r["scale"]
     return [{"name": "SmashPoint", "tag": "particle_Obj_1", "position": [0, 0.1, round(1.3 * s, 2)]},
             {"name": "ProjectilePoint", "tag": "particle_Obj_2", "position": [0, round(1.5 * s, 2), round(1.4 * s, 2)]},
-            {"name": "Aim", "tag": "paticle_location", "position": [0, round(1.5 * s, 2), 0]}]
+            {"name": "Aim", "tag": "paticle_location", "position": [0, round(1.5 * s, 2), 0]},
+            # Where a lifted car hangs: over the robot's head.
+            {"name": "LiftPoint", "tag": "generate_car", "position": [0, round(r["capsule"]["height"] + 1.3, 2), 0]}]
 
 
 def hero_level_props(n):
-    return hero_props.level_props(n, POWER_BUTTONS)
+    return hero_props.level_props(n, POWER_BUTTONS, PICK_BUTTON, "/HeroCamera")
 
 
 def hero_flight_fields():

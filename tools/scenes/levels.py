@@ -3,27 +3,79 @@
 target and the mission time (level_setting), the enemies and their patrol
 routes, coins and health packs, barriers and crates that change the walkable
 streets, and the objective props: a key in levels 1 and 15, a caged prisoner in
-level 8, maps that bring reinforcements and police zones that wake a squad.
-Written by tools/make_scenes.py.
+level 8, maps that bring reinforcements, police zones that wake a squad and
+story panels that bring a new group (story_texts.py). Written by
+tools/make_scenes.py.
 
-The city's streets run along x and z at +-24 and +-72 (12 m wide); levels play
-around one crossing each."""
+The city's streets run along x and z at +-24 and +-72 (12 m wide); a level
+plays around one street crossing, on the central plaza or in one of the two
+parks. Each level's row in LEVELS says where, who guards it (kinds, numbers,
+routes) and what else it holds.
+
+Mission times are the QA bot's time on the level (BOT_SECONDS, measured with
+`mecha --headless --autoplay --levels 1-20`) plus a stated margin for a
+person: MARGIN_SECONDS plus MARGIN_SHARE of the bot's time, rounded up to 5 s.
+A level whose kill target counts its map's or police squad's enemies says so
+(map_counts, police_counts)."""
+import math
 
 from .story_texts import STORIES
 
 LEVEL_COUNT = 20
-KEY_LEVELS = {1, 15}
-PRISONER_LEVELS = {8}
-MAP_LEVELS = {4, 7, 11, 14, 15, 18}
-POLICE_LEVELS = {5, 10, 13, 17, 20}
-TRAFFIC_LEVELS = {3, 6, 9, 12, 16, 19}
 
-# The crossing each level plays around, in play order.
-CROSSINGS = [(24, 24), (-24, 24), (-24, -24), (24, -24), (72, 24), (-72, -24), (24, 72), (-24, -72), (72, -24),
-             (-72, 24), (24, -72), (-24, 72), (72, 72), (-72, -72), (72, -72), (-72, 72), (24, 24), (-24, -24),
-             (24, -24), (-24, 24)]
+# Where levels play: street crossings, the plaza block and the two park blocks.
+PLAZA = (0, 0)
+NORTH_PARK = (-48, 96)
+EAST_PARK = (96, -48)
+BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
+
+# One row per level. at: the centre (the hero starts down arm (3n mod 4),
+# 30 m out, where the hero's power bottles expect it); guards: enemy kinds present from the start; route: "post" (a short beat),
+# "loop" (round the crossing) or "wander" (random points); map / police: a map
+# or a police zone and the size of the group it wakes; traffic: a car loops
+# the block; coins, packs: pickups.
+LEVELS = [
+    dict(at=(24, 24), guards="SS", route="post", key=True, coins=4),                   # 1 teaches the game
+    dict(at=(-24, 24), guards="SSS", route="post", coins=5),                           # 2
+    dict(at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6),           # 3
+    dict(at=(24, -24), guards="SSS", route="post", map=3, coins=4),                    # 4
+    dict(at=(72, 24), guards="SSCS", route="loop", police=3, coins=5),                 # 5
+    dict(at=PLAZA, guards="SCSC", route="wander", coins=8),                            # 6 the plaza
+    dict(at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2),              # 7 the north park
+    dict(at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5),         # 8 the prisoner
+    dict(at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6),            # 9
+    dict(at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5),  # 10
+    dict(at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2),  # 11
+    dict(at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6),           # 12
+    dict(at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2),  # 13
+    dict(at=(-72, -72), guards="SCBSSC", route="loop", map=3, map_counts=True, coins=7, packs=2),  # 14
+    dict(at=(72, -72), guards="BSSCBS", route="post", key=True, map=2, coins=7, packs=2),  # 15 the key
+    dict(at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2),  # 16
+    dict(at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3),  # 17 the plaza again
+    dict(at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2),  # 18
+    dict(at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3),  # 19
+    dict(at=(24, 72), guards="BSCSCSB", route="wander", coins=9, packs=3),              # 20 the last stand
+]
+KINDS = {"S": "Soldier", "C": "Scout", "B": "Brute"}
+
+# The bot's time on each level's mission clock, in seconds (see the module text).
+BOT_SECONDS = [22, 21, 20, 21, 20, 26, 26, 25, 49, 40, 54, 51, 41, 87, 60, 42, 45, 100, 58, 57]
+MARGIN_SECONDS = 45
+MARGIN_SHARE = 0.6
+
+CROSSINGS = [row["at"] for row in LEVELS]  # the centre each level plays around, in play order
+KEY_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("key")}
+PRISONER_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("prisoner")}
+MAP_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("map")}
+POLICE_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("police")}
+TRAFFIC_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("traffic")}
 # The four arms of a crossing: unit steps along the streets.
 ARMS = [(0, 1), (1, 0), (0, -1), (-1, 0)]
+
+
+def mission_time(n):
+    bot = BOT_SECONDS[n - 1]
+    return int(math.ceil((bot + MARGIN_SECONDS + MARGIN_SHARE * bot) / 5.0) * 5)
 
 
 def P(c, arm, along, across=0.0, y=0.0):
@@ -42,13 +94,28 @@ def soldier(name, pos, route, kind="Soldier"):
             "set": {"": {"EnemyCharacter": {"patrolPoints": route}}}}
 
 
+def route(c, style, arm, along, side, k, block):
+    """A guard's beat: a short walk up and down its street, a loop through the
+    crossing, or points all round the area."""
+    if style == "post":
+        return [P(c, arm, along + 5, side), P(c, arm, max(along - 5, 2), side)]
+    if style == "loop":
+        return [P(c, arm, along + 6, side), P(c, arm, max(along - 6, 0), -side), P(c, (arm + 1) % 4, 6, side)]
+    reach = 12 if block else 14
+    return [P(c, (arm + j) % 4, reach - 3 * ((k + j) % 2), 3 - 6 * (j % 2)) for j in range(4)]
+
+
 def level(n):
-    c = CROSSINGS[n - 1]
-    start_arm = (n * 3) % 4          # the arm the hero starts in
-    count = min(2 + (n + 1) // 3, 8)  # enemies present from the start
-    mission_time = 150 + 20 * count
+    row = LEVELS[n - 1]
+    c = row["at"]
+    block = c in BLOCKS
+    start_arm = (n * 3) % 4
+    guards = row["guards"]
+    count = len(guards)
     root = f"/Level{n}"
-    children = [{"name": "Start", "position": P(c, start_arm, 30, y=0.1), "rotation": [0, facing(start_arm), 0]}]
+    # Blocks are entered from the street that runs round them; crossings from 30 m down one arm.
+    children = [{"name": "Start", "position": P(c, start_arm, 28 if block else 30, y=0.1),
+                 "rotation": [0, facing(start_arm), 0]}]
 
     enemies = []
     if n == 1:
@@ -61,37 +128,56 @@ def level(n):
         arm = (start_arm + 1 + k) % 4
         if arm == start_arm:
             arm = (arm + 2) % 4
-        along = 8 + 7 * (k // 3)
+        # Big groups stand apart, down their streets, so that they come a few at a time.
+        along = (5 + 4 * (k // 3)) if block else (9 + 11 * (k // 3))
         side = (-3 if k % 2 else 3)
-        pos = P(c, arm, along, side)
-        route = [P(c, arm, along + 6, side), P(c, arm, max(along - 6, 0), -side), P(c, (arm + 1) % 4, 6, side)]
-        enemies.append(soldier(f"Enemy{k + 1}", pos, route))
+        enemies.append(soldier(f"Enemy{k + 1}", P(c, arm, along, side), route(c, row["route"], arm, along, side, k, block),
+                               kind=KINDS[guards[k]]))
     children.append({"name": "Enemies", "children": enemies})
 
     pickups = []
-    for k in range(4 + n % 3):
+    for k in range(row.get("coins", 4)):
         arm = (start_arm + k) % 4
-        at = P(c, arm, 12 + 5 * (k // 4), 4 - 8 * (k % 2)) if n != 1 else P(c, start_arm, 24 - 5 * k, 0)
+        if n == 1:
+            at = P(c, start_arm, 24 - 5 * k, 0)
+        elif block:
+            at = P(c, arm, 9 + 4 * (k // 4), 5 - 10 * (k % 2))
+        else:
+            at = P(c, arm, 12 + 5 * (k // 4), 4 - 8 * (k % 2))
         pickups.append({"template": "world/Coin", "name": f"Coin{k + 1}", "position": at})
-    for k in range(1 if n < 10 else 2):
+    # Later levels hold more health packs: their groups hit harder.
+    for k in range(max(row.get("packs", 1), 1 + n // 6)):
         pickups.append({"template": "world/HealthPack", "name": f"HealthPack{k + 1}",
-                        "position": P(c, (start_arm + 2 + k) % 4, 20, -4)})
+                        "position": P(c, (start_arm + 2 + k) % 4, 14 if block else 20, -4)})
     children.append({"name": "Pickups", "children": pickups})
 
     # Static obstacles of this level only: switching the level on changes the walkable area.
-    obstacles = [
-        {"template": "world/Barrier", "name": "Barrier1", "position": P(c, (start_arm + 1) % 4, 22, 2),
-         "rotation": [0, 90 * ((start_arm + 1) % 2), 0]},
-        {"template": "world/Barrier", "name": "Barrier2", "position": P(c, (start_arm + 3) % 4, 16, -2),
-         "rotation": [0, 90 * ((start_arm + 3) % 2), 0]},
-        {"template": "world/Crates", "name": "Crates1", "position": P(c, (start_arm + 2) % 4, 26, 3.5)},
-    ]
+    if block:
+        obstacles = [
+            {"template": "world/Crates", "name": "Crates1", "position": P(c, (start_arm + 1) % 4, 10, 8)},
+            {"template": "world/Crates", "name": "Crates2", "position": P(c, (start_arm + 3) % 4, 8, -9)},
+            {"template": "world/Barrier", "name": "Barrier1", "position": P(c, (start_arm + 2) % 4, 24, 6),
+             "rotation": [0, 90 * ((start_arm + 2) % 2), 0]},
+        ]
+    else:
+        obstacles = [
+            {"template": "world/Barrier", "name": "Barrier1", "position": P(c, (start_arm + 1) % 4, 22, 2),
+             "rotation": [0, 90 * ((start_arm + 1) % 2), 0]},
+            {"template": "world/Barrier", "name": "Barrier2", "position": P(c, (start_arm + 3) % 4, 16, -2),
+             "rotation": [0, 90 * ((start_arm + 3) % 2), 0]},
+            {"template": "world/Crates", "name": "Crates1", "position": P(c, (start_arm + 2) % 4, 26, 3.5)},
+        ]
     children.append({"name": "Obstacles", "children": obstacles})
 
-    story_objects, story_kills = stories(n, c, root, start_arm)
+    story_objects, story_kills = stories(n, c, root, start_arm, block)
     children += story_objects
-    components = [{"type": "level_setting", "enemies": count + story_kills, "Position": f"{root}/Start",
-                   "mission_time": mission_time}]
+    target = count + story_kills
+    if row.get("map") and row.get("map_counts"):
+        target += row["map"]
+    if row.get("police") and row.get("police_counts"):
+        target += row["police"]
+    components = [{"type": "level_setting", "enemies": target, "Position": f"{root}/Start",
+                   "mission_time": mission_time(n)}]
 
     if n in KEY_LEVELS:
         children.append({"template": "world/Key", "name": "Key", "position": P(c, (start_arm + 2) % 4, 34 if n != 1 else 14, 0)})
@@ -103,17 +189,20 @@ def level(n):
         components.append({"type": "door_check", "prisoner": f"{root}/Prisoner", "Cage": f"{root}/Cage"})
     if n in MAP_LEVELS:
         arm = (start_arm + 1) % 4
-        children.append({"template": "world/Map", "name": "Map", "position": P(c, arm, 36, 0),
+        children.append({"template": "world/Map", "name": "Map", "position": P(c, arm, 12, 6) if block else P(c, arm, 36, 0),
                          "set": {"": {"map_get": {"New_Enemies": f"{root}/Reinforcements"}}}})
-        wave = [soldier(f"Wave{k + 1}", P(c, (arm + 1) % 4, 30 + 4 * k, 3 - 6 * (k % 2)),
-                        [P(c, (arm + 1) % 4, 10, 0), P(c, arm, 20, 0)]) for k in range(3)]
+        wa = (arm + 1) % 4
+        wave = [soldier(f"Wave{k + 1}", P(c, wa, 24, 8 + 4 * k) if block else P(c, wa, 30 + 4 * k, 3 - 6 * (k % 2)),
+                        [P(c, wa, 10, 0), P(c, arm, 20 if not block else 10, 0)], kind="Scout" if k % 2 else "Soldier")
+                for k in range(row["map"])]
         children.append({"name": "Reinforcements", "active": False, "children": wave})
     if n in POLICE_LEVELS:
         arm = (start_arm + 3) % 4
         children.append({"template": "world/PoliceZone", "name": "PoliceZone", "position": P(c, arm, 24, 0),
                          "components": [{"type": "police_active", "Police_Man_Enemies": f"{root}/PoliceSquad"}]})
-        squad = [soldier(f"Police{k + 1}", P(c, arm, 36 + 3 * k, 3 - 6 * (k % 2)), [P(c, arm, 20, 0), P(c, arm, 40, 0)],
-                         kind="Police") for k in range(3)]
+        squad = [soldier(f"Police{k + 1}", P(c, arm, 24, 9 + 3 * k) if block else P(c, arm, 36 + 3 * k, 3 - 6 * (k % 2)),
+                         [P(c, arm, 20, 0), P(c, arm, 40 if not block else 28, 0)], kind="Police")
+                 for k in range(row["police"])]
         children.append({"name": "PoliceSquad", "active": False, "children": squad})
     if n in TRAFFIC_LEVELS:
         loop = [P(c, a, 40, -3) for a in range(4)]
@@ -124,7 +213,7 @@ def level(n):
     return {"name": f"Level{n}", "components": components, "children": children}
 
 
-def stories(n, c, root, start_arm):
+def stories(n, c, root, start_arm, block=False):
     """Level n's story panels (a Story each, opening after a number of kills) and
     the hidden groups they bring in. Returns the objects and the kills they add
     to the level's target."""
@@ -137,7 +226,8 @@ def stories(n, c, root, start_arm):
             "type": "Story", "missionStatements": text, "story_start_on_enemies": kills,
             "new_enemies_on": f"{root}/{group}"}]})
         objects.append({"name": group, "active": False, "children": [
-            soldier(f"Wave{k + 1}", P(c, arm, 14 + 4 * k, 3 - 6 * (k % 2)), [P(c, arm, 6, 0), P(c, arm, 18, 0)])
+            soldier(f"Wave{k + 1}", P(c, arm, 24, 6 + 4 * k) if block else P(c, arm, 14 + 4 * k, 3 - 6 * (k % 2)),
+                    [P(c, arm, 6, 0), P(c, arm, 18, 0)], kind="Brute" if k == 2 else "Soldier")
             for k in range(wave)]})
         added += wave
     return objects, added

@@ -1,6 +1,7 @@
 """MainMenu: the title, play, more games, share and exit, the rate and exit
 dialogs, the cross-promotion panel and the start-up loading cover."""
 from .backdrop import backdrop
+from .publisher import main_menu_additions
 from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, appear, at,
                      button, call, canvas, label, panel, rect, ui)
 from .pad import MENU, pad_shortcuts
@@ -58,7 +59,7 @@ def scene():
                             {"type": "Image", "color": GREEN, "imageType": "filled", "fillMethod": "horizontal",
                              "fillAmount": 0, "raycastTarget": False},
                             {"type": "LoadingBar", "bar": "/Canvas/LoadingBar", "duration": 2.5}])
-    root = canvas([menu, featured_button(h), promo_icon_button(), rate, exit_dialog, promo, interstitial(), promo_feed(),
+    root = canvas([menu, featured_button(h), promo_icon_button()] + publisher_widgets() + [rate, exit_dialog, promo, interstitial(), promo_feed(),
                    cover, bar], [{
         "type": "Handling", "rate_exit_canvas": f"{h}/RateDialog", "exit_canvas": f"{h}/ExitDialog", "vloume": True,
         "VolumeOn": f"{h}/Menu/Sound/On", "VolumeOff": f"{h}/Menu/Sound/Off", "CP_Pannel": f"{h}/CrossPromo",
@@ -156,3 +157,8 @@ def promo_feed():
                                   "ScrollViewContent": f"{box}/Scroll/Viewport/Content",
                                   "Button_instantiate": "PromoBanner", "CP_Panel": "/Canvas/CrossPromo"},
                                  {"type": "CheckCPon", "Crosspromotional": "/Canvas/Featured"}])
+
+
+def publisher_widgets():
+    """The publisher's compliance widgets and the way to its hub, under the dialogs and the cover."""
+    return main_menu_additions()

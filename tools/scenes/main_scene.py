@@ -268,7 +268,7 @@ def dialog(name, title, title_color, body, buttons, size=(660, 420), active=Fals
 def instruction_panel():
     body = [
         # The mission statement is typed here by the level's story.
-        ui("Statement", [rect((0, 0), (1, 1), (0, 10), (-80, -290)),
+        ui("Statement", [rect((0, 0), (1, 1), (0, 32), (-80, -360)),
                          {"type": "Text", "text": "", "fontSize": 28, "color": [0.9, 0.93, 1, 1],
                           "alignment": "upperLeft", "raycastTarget": False}]),
         label("Level", "第 1 关", 30, at((0.5, 1), (0, -125), (300, 40)), GOLD),

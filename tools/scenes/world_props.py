@@ -222,6 +222,9 @@ def outputs():
     return [
         ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 5, 4.2)),
         ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 7, 4.8)),
+        # The story's kinds: a quick, frail scout and a slow, tough brute.
+        ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.85, 0.68, 0.12, 1], [0.95, 0.95, 0.9, 1], [0.25, 0.22, 0.15, 1], "soldier", 45, 3, 5.6)),
+        ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.22, 0.4, 0.22, 1], [0.9, 0.45, 0.1, 1], [0.12, 0.16, 0.12, 1], "soldier", 130, 6, 3.6)),
         ("prefabs/world/Coin.json", lambda: coin()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
         ("prefabs/world/Key.json", lambda: key()),

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
+#include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
@@ -31,6 +32,7 @@ void registerPlatformComponents() {
     r.add<ui::Button>("Button");
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
+    r.add<ui::ActiveSwitch>("ActiveSwitch");
     r.add<ui::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Widgets.h"
 
 namespace mecha {
@@ -175,6 +176,8 @@ std::string countdownText(double remaining) {
 const char* toastText(std::string_view method) {
     if (method == "ShowAD_YS") return "原生广告 · Native advert";
     if (method == "ShowAD_Panel") return "插屏广告 · Interstitial";
+    if (method == "Policy") return "隐私政策 · Privacy policy";
+    if (method == "MoreGame") return "更多精彩 · More games";
     return "测试广告 · Test advert";
 }
 
@@ -182,7 +185,13 @@ const char* toastText(std::string_view method) {
 
 SimulatedPublisher::SimulatedPublisher(SimulatedPublisherOptions options)
     : options_(options),
-      answers_{{"HWGameName", "机甲城市"}, {"HWGameVersion", "1.0.0"}, {"HWChannel", "desktop"}} {}
+      // What the publisher answers the compliance widgets on a phone: the
+      // registered name, the mailbox account, and "1" (show) for the links.
+      answers_{{"SetGameName", "机甲城市"},
+               {"SetEmail", "mechacity"},
+               {"SetPolicy", "1"},
+               {"SetMoreGame", "1"},
+               {"SetZhuXiao", "1"}} {}
 
 void SimulatedPublisher::call(std::string_view method) {
     if (method == "ShowAD_JL") {
@@ -199,7 +208,8 @@ void SimulatedPublisher::call(std::string_view method) {
         if (auto* p = ov->progress.get()) p->fillAmount = 0;
         if (SceneObject* v = ov->video.get()) v->setActive(true);
         log("rewarded video started");
-    } else if (method == "ShowAD_YS" || method == "ShowAD_Panel" || method == "ShowAD_Test") {
+    } else if (method == "ShowAD_YS" || method == "ShowAD_Panel" || method == "ShowAD_Test" || method == "Policy" ||
+               method == "MoreGame") {
         PublisherOverlay* ov = overlay(true);
         if (!ov) return;
         ov->toastEnd = engine().realTime() + options_.toastSeconds;
@@ -207,7 +217,15 @@ void SimulatedPublisher::call(std::string_view method) {
         if (SceneObject* t = ov->toast.get()) t->setActive(true);
         log(std::string(method) + " shown");
     } else if (method == "CleanPackageData") {
-        log("CleanPackageData: the app's data would be cleared on the device; nothing is deleted here");
+        // Account cancellation: the device clears the app's data. Here that is
+        // the preference store, so the next start plays as a first run.
+        prefs().deleteAll();
+        log("CleanPackageData: the app's data is cleared (every stored key deleted)");
+        if (PublisherOverlay* ov = overlay(true)) {
+            ov->toastEnd = engine().realTime() + options_.toastSeconds;
+            if (auto* t = ov->toastLabel.get()) t->text = "账号已注销 · 数据已清除";
+            if (SceneObject* t = ov->toast.get()) t->setActive(true);
+        }
     } else if (method == "StartGame" || method == "GameExit") {
         log(method);
     } else {

@@ -12,9 +12,14 @@
 //     overlay closes and RVCallBack goes to "ADSS"; closed early, nothing is
 //     paid. A request while a video plays is ignored.
 //   - ShowAD_YS, ShowAD_Panel, ShowAD_Test show a short advert toast.
-//   - CleanPackageData, StartGame, GameExit and share are logged, not executed.
+//   - Policy and MoreGame (the compliance links) show a toast naming the page.
+//   - CleanPackageData (account cancellation) clears the preference store, as
+//     the device clears the app's data, and says so in a toast.
+//   - StartGame, GameExit and share are logged, not executed.
 //   - The three-text query is answered from a table keyed by method name:
-//     {receiver, callback, answer}; methods without an answer get none.
+//     {receiver, callback, answer}; methods without an answer get none. By
+//     default: SetGameName 机甲城市, SetEmail mechacity, SetPolicy / SetMoreGame /
+//     SetZhuXiao 1 (shown); --sim-answer SetPolicy=-1 hides the policy link.
 //
 // All of it runs in the frame's deliver step on real time, so adverts play
 // while the game is paused. The overlay lives on its own object that survives

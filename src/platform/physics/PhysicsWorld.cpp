@@ -321,6 +321,43 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     return true;
 }
 
+bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit,
+                              const SceneObject* ignore, bool staticOnly) const {
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || maxDistance <= 0 || radius <= 0) return false;
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        const SceneObject* ignore = nullptr;
+        bool staticOnly = false;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+            if (staticOnly && !co->isStaticObject()) return false;
+            Collider* c = colliderOf(co);
+            if (!c) return false;
+            return !ignore || !isUnder(&c->object(), ignore);
+        }
+    };
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * maxDistance));
+    Callback cb(from.getOrigin(), to.getOrigin());
+    cb.ignore = ignore;
+    cb.staticOnly = staticOnly;
+    {
+        libclock::Scope timed(libclock::totals().bullet);
+        world_->convexSweepTest(&sphere, from, to, cb);
+    }
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = colliderOf(cb.m_hitCollisionObject);
+        hit->point = fromBt(cb.m_hitPointWorld);
+        hit->normal = fromBt(cb.m_hitNormalWorld);
+        hit->distance = float(cb.m_closestHitFraction) * maxDistance;
+    }
+    return true;
+}
+
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius) const {
     struct Callback : btCollisionWorld::ContactResultCallback {
         std::vector<Collider*> found;

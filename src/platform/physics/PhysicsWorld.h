@@ -62,6 +62,14 @@ public:
     // unless hitTriggers; colliders of `ignore` and its children are skipped.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
                  const SceneObject* ignore = nullptr, bool hitTriggers = false) const;
+    // The first solid collider a sphere of `radius` metres meets when swept from
+    // origin along direction for up to maxDistance metres; hit->distance is how
+    // far the sphere's centre got. Colliders of `ignore` and its children are
+    // skipped, and with staticOnly everything that has a rigid body (cars,
+    // characters, crates). A shape the sphere already overlaps at the start is
+    // not reported.
+    bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
+                    const SceneObject* ignore = nullptr, bool staticOnly = false) const;
     // Solid colliders and triggers whose shapes touch the sphere.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius) const;
 

@@ -289,6 +289,15 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
             glViewport(0, 0, width, height);
         }
 
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
+        useMeshProgram(scene, scene.viewProj);
+        drawShapes(scene.view_, viewOffset_, mesh_, true);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        // The sky last, behind everything (depth 0.9999): only the pixels that
+        // no mesh covered are shaded, so the city's fill is not paid twice.
         glUseProgram(sky_.id);
         glDepthMask(GL_FALSE);
         setMat(sky_.loc("uInvViewProj"), scene.viewProj.inverse());
@@ -302,14 +311,6 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
         glDepthMask(GL_TRUE);
-
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
-        useMeshProgram(scene, scene.viewProj);
-        drawShapes(scene.view_, viewOffset_, mesh_, true);
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
     }
 
     if (!ui.commands.empty()) {

@@ -12,7 +12,7 @@ namespace mecha {
 
 class GlRenderer {
 public:
-    static constexpr int kShadowSize = 1024;
+    static constexpr int kShadowSize = kShadowMapSize;
 
     GlRenderer() = default;
     ~GlRenderer();

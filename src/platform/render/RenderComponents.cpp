@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -98,13 +99,22 @@ void FollowCamera::lateUpdate() {
     Vec3 want = t->position() + Vec3{-std::sin(heading) * distance, height, -std::cos(heading) * distance};
     SceneObject& me = object();
     float dt = engine().unscaledDeltaTime();
-    if (!placed_ || smoothing <= 0) {
-        me.setPosition(want);
-        placed_ = true;
-    } else {
-        float k = 1 - std::exp(-smoothing * dt);
-        me.setPosition(lerp(me.position(), want, k));
+    if (!placed_ || smoothing <= 0) ideal_ = want;
+    else ideal_ = lerp(ideal_, want, 1 - std::exp(-smoothing * dt));
+    Vec3 away = ideal_ - focus;
+    float reach = away.length();
+    float allowed = reach;
+    PhysicsWorld* world = PhysicsWorld::current();
+    if (world && collisionRadius > 0 && reach > 1e-3f) {
+        RaycastHit hit;
+        if (world->sphereCast(focus, collisionRadius, away, reach, &hit, t, true)) allowed = std::max(hit.distance, 0.0f);
     }
+    // In at once, out gently: a wall never shows between, and the view does
+    // not jump back the moment a corner is passed.
+    if (!placed_ || allowed < current_) current_ = allowed;
+    else current_ = std::min(allowed, current_ + (allowed - current_) * (1 - std::exp(-easeOut * dt)));
+    placed_ = true;
+    me.setPosition(reach > 1e-3f ? focus + away * (current_ / reach) : ideal_);
     me.setRotation(Quat::lookRotation(focus - me.position()));
 }
 

@@ -70,7 +70,13 @@ public:
 };
 
 // Behind-and-above chase camera. Drags on the 3D view (the "Look" axes) orbit it
-// around the target; it eases towards where it should be.
+// around the target; it eases towards where it should be. It never lets level
+// geometry come between itself and the target: a sphere of collisionRadius
+// swept from the target's look point towards the wanted spot stops at the
+// first static collider (buildings, kerbs, trunks; moving bodies are ignored),
+// and the camera comes in to that distance in the same frame, then eases back
+// out at easeOut once the way is clear again.
+// The sphere is wider than the near clip plane, so no wall is ever cut open.
 class FollowCamera final : public Component {
 public:
     ObjectRef target;
@@ -82,8 +88,12 @@ public:
     float orbitSpeed = 0.25f;  // degrees per pixel of drag
     float yaw = 0;            // degrees around the target, 0 behind it
     bool followHeading = true;  // swing round behind the target as it turns; false: only drags turn it
+    float collisionRadius = 0.4f;  // metres; 0: no collision (menu backdrops)
+    float easeOut = 3;             // 1/s: how fast it moves back out after being pulled in
 
     void lateUpdate() override;
+    // The camera's distance from the look point now (pulled in or not).
+    float currentDistance() const { return current_; }
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
             .field("targetTag", &FollowCamera::targetTag)
@@ -93,12 +103,16 @@ public:
             .field("smoothing", &FollowCamera::smoothing)
             .field("orbitSpeed", &FollowCamera::orbitSpeed)
             .field("yaw", &FollowCamera::yaw)
-            .field("followHeading", &FollowCamera::followHeading);
+            .field("followHeading", &FollowCamera::followHeading)
+            .field("collisionRadius", &FollowCamera::collisionRadius)
+            .field("easeOut", &FollowCamera::easeOut);
     }
 
 private:
     bool placed_ = false;
     float heading_ = 0;  // radians
+    Vec3 ideal_{};       // where it would be with nothing in the way (smoothed)
+    float current_ = 0;  // metres from the look point
 };
 
 class DirectionalLight final : public Component {

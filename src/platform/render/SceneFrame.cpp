@@ -83,7 +83,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         Vec3 up = std::fabs(f.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
         Mat4 lv = Mat4::lookAt({0, 0, 0}, -f.toLight, up);
         Vec3 c = lv.transformPoint(shadowCenter);
-        float texel = 2 * shadowR / 2048.0f;
+        float texel = 2 * shadowR / float(kShadowMapSize);
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
         Mat4 proj = Mat4::ortho(c.x - shadowR, c.x + shadowR, c.y - shadowR, c.y + shadowR, -c.z - 200, -c.z + 200);
@@ -120,6 +120,17 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         else ++f.culled;
         if (casts) f.shadow_[shape].push_back(inst);
     }
+    // Nearest first within each draw: what is hidden behind a near mesh fails
+    // the depth test before its pixels are shaded.
+    const Vec3 eye = f.cameraPos;
+    auto nearer = [eye](const MeshInstance& a, const MeshInstance& b) {
+        auto d2 = [eye](const MeshInstance& m) {
+            const float dx = m.model[12] - eye.x, dy = m.model[13] - eye.y, dz = m.model[14] - eye.z;
+            return dx * dx + dy * dy + dz * dz;
+        };
+        return d2(a) < d2(b);
+    };
+    for (auto& list : f.view_) std::sort(list.begin(), list.end(), nearer);
 }
 
 }  // namespace mecha

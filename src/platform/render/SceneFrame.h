@@ -13,6 +13,11 @@
 
 namespace mecha {
 
+// Texels along each side of the shadow map. 1024 covers the shadowed region
+// (shadowDistance metres) finely enough for a phone screen at a quarter of the
+// fill and memory of 2048.
+inline constexpr int kShadowMapSize = 1024;
+
 struct MeshInstance {
     float model[16];
     float color[4];

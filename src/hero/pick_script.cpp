@@ -1,0 +1,107 @@
+#include "hero/pick_script.h"
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace mecha {
+
+namespace {
+void show(ObjectRef o, bool on) {
+    if (SceneObject* obj = o.get()) obj->setActive(on);
+}
+}  // namespace
+
+void detection::onTriggerStay(Collider& other) {
+    if (other.object().tag() != "Player") return;
+    show(Pick_Button, true);
+    current_car_No = car_No;
+    current_car = object().ref();
+}
+
+void detection::onTriggerExit(Collider&) { show(Pick_Button, false); }
+
+void pick_script::update() {
+    // One step a frame, the first that applies.
+    Engine& e = engine();
+    if (!Player.get()) {
+        if (SceneObject* p = e.findWithTag("Player")) Player = p->ref();
+        return;
+    }
+    if (!anim.get()) {
+        SceneObject* p = Player.get();
+        Animator* a = p->get<Animator>();
+        if (!a) a = p->getInChildren<Animator>(true);
+        if (a) anim = Ref<Animator>(a->object().ref(), a);
+        return;
+    }
+    if (!Generate_Pos.get()) {
+        if (SceneObject* g = e.findWithTag("generate_car")) Generate_Pos = g->ref();
+        return;
+    }
+    const Template* copies[] = {&car1, &car2, &car3, &car4, &car5, &car6, &car7};
+    const int n = detection::current_car_No;
+    if (n >= 1 && n <= 7) Child_Current_Car = *copies[n - 1];
+}
+
+
+void pick_script::pick_Car() {
+    SceneObject* car = detection::current_car.get().get();
+    if (!car) return;  // no car approached yet
+    if (auto* agent = car->get<NavMeshAgent>()) agent->stop();
+    if (auto* a = anim.get()) a->play("Giant2HandGrab", 0.15f);
+    startSequence(throwCar());
+}
+
+Sequence pick_script::throwCar() {
+    co_await seconds(kGrab);
+    SceneObject* car = detection::current_car.get().get();
+    SceneObject* lift = Generate_Pos.get();
+    if (!Child_Current_Car || !car || !lift) co_return;
+    Engine& e = engine();
+    SceneObject* copy = e.instantiate(Child_Current_Car, lift->position(), car->rotation());
+    if (!copy) co_return;
+    car->setActive(false);  // for the rest of the level
+    show(pickButton, false);
+    const ObjectRef held = copy->ref();
+
+    co_await seconds(kSettle);
+    SceneObject* c = held.get();
+    Rigidbody* body = c ? c->get<Rigidbody>() : nullptr;
+    if (body) body->setKinematic(true);
+
+    co_await seconds(kHold);
+    c = held.get();
+    body = c ? c->get<Rigidbody>() : nullptr;
+    if (!c) co_return;
+    if (body) {
+        body->setUseGravity(true);
+        body->setKinematic(false);
+    }
+    c->setRotation(Quat::euler(25, 10, 45));
+    Vec3 facing = Player.get() ? Player.get()->forward() : Vec3{0, 0, 1};
+    if (body) body->addForce(throwForce(facing), ForceMode::Force);
+    e.destroy(c, kLife);
+}
+
+void LookAt::update() {
+    SceneObject* t = target.get();
+    if (!t) return;
+    Vec3 to = t->position() - object().position();
+    if (to.length() > 1e-4f) object().setRotation(Quat::lookRotation(to.normalized(), {0, 1, 0}));
+}
+
+void RootMotionOff::start() {
+    listener_.owner = this;
+    Animator* a = object().get<Animator>();
+    if (!a) a = object().getInParent<Animator>();
+    if (!a) return;
+    a->addListener(&listener_);
+    anim_ = Ref<Animator>(a->object().ref(), a);
+}
+
+void RootMotionOff::onDestroy() {
+    if (auto* a = anim_.get()) a->removeListener(&listener_);
+}
+
+}  // namespace mecha

@@ -1,0 +1,322 @@
+#include "publisher/AdMore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <random>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/clock/WallClock.h"
+#include "publisher/MyHelper.h"
+
+namespace mecha {
+
+bool AdMore::onceGame = true;
+
+namespace {
+
+const bool g_registered = [] {
+    processstate::onReset([] { AdMore::onceGame = true; });
+    return true;
+}();
+
+// Balances and counters are 32-bit in the store; a sum past the end stays at the end.
+int addClamped(int a, int64_t b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); }
+
+void addInt(const char* key, int64_t delta) { prefs().setInt(key, addClamped(prefs().getInt(key, 0), delta)); }
+
+int todayOfMonth() { return wallclock::civil(wallclock::nowWallMs()).day; }
+
+void setText(const Ref<ui::Text>& t, const std::string& s) {
+    if (auto* text = t.get()) text->text = s;
+}
+
+}  // namespace
+
+SceneObject* AdMore::part(std::string_view path) const { return MyHelper::FindChild(&object(), path); }
+
+void AdMore::onClick(std::string_view path, std::function<void()> fn) {
+    if (SceneObject* o = part(path))
+        if (auto* b = o->get<ui::Button>()) b->addListener(std::move(fn));
+}
+
+// ------------------------------------------------------------------ start
+
+void AdMore::start() {
+    // A panel brought by a later scene meets the one kept alive: the first one
+    // found goes (the older, in creation order).
+    std::vector<AdMore*> all;
+    for (SceneObject* o : engine().liveObjects())
+        if (!o->destroying())
+            for (AdMore* m : o->getAll<AdMore>()) all.push_back(m);
+    if (all.size() >= 2) {
+        engine().destroy(&all.front()->object());
+        if (all.front() == this) return;
+    }
+    engine().dontDestroyOnLoad(&object());
+
+    签到 = object().child("签到") ? object().child("签到")->ref() : ObjectRef{};
+    抽奖 = object().child("抽奖") ? object().child("抽奖")->ref() : ObjectRef{};
+    signSceneInit();
+    raffleInit();
+    tiliInit();
+    invokeRepeating([this] { addTiLi(); }, kRegenPeriod, kRegenPeriod);
+    addTiLi();
+    coinTxtUpdate(prefs().getInt("Coin", 0));
+    onClick("主页/金币/金币激励", [this] { 金币激励(); });
+    onClick("金币不足/金币激励", [this] { 金币激励(); });
+}
+
+void AdMore::金币激励() {
+    addInt("Coin", 10);
+    coinTxtUpdate(prefs().getInt("Coin", 0));
+}
+
+void AdMore::coinTxtUpdate(int coin) { setText(金币Txt, std::to_string(coin != 0 ? coin : prefs().getInt("Coin", 0))); }
+
+void AdMore::isShow(bool show) {
+    if (SceneObject* first = object().child(size_t(0))) first->setActive(show);
+}
+
+// ------------------------------------------------------------------ sign-in
+
+void AdMore::signSceneInit() {
+    if (SceneObject* s = 签到.get()) s->setActive(onceGame);
+    onceGame = false;
+    if (SceneObject* grid = part("签到/主签到")) 主签到 = grid->ref();
+    JudgeSign();
+    GetWeekDay();
+}
+
+void AdMore::setYiQianDao(SceneObject* cell) {
+    if (!cell) return;
+    if (SceneObject* g = cell->child("guang")) g->setActive(false);
+    if (SceneObject* y = cell->child("ylq")) y->setActive(true);
+}
+
+void AdMore::JudgeSign() {
+    if (prefs().getInt("DAY", 0) == todayOfMonth()) {
+        logLine("oldDay");
+        GetWeekDay();
+        return;
+    }
+    logLine("isNewDay");
+    int w = prefs().getInt("WEEK", 0);
+    if (w >= 7) {
+        prefs().setInt("WEEK", 0);
+        w = 0;
+    }
+    SceneObject* grid = 主签到.get();
+    if (!grid) return;
+    for (int i = 0; i < w; ++i) setYiQianDao(grid->child(size_t(i)));
+    SceneObject* today = w >= 0 ? grid->child(size_t(w)) : nullptr;
+    SceneObject* glow = today ? today->child("guang") : nullptr;
+    if (!glow) {
+        // A stored count outside the seven cells names no cell to claim.
+        logError("sign-in: no cell for WEEK " + std::to_string(w));
+        return;
+    }
+    glow->setActive(true);
+    auto* button = glow->get<ui::Button>();
+    if (!button) button = addComponent<ui::Button>(glow, "Button");
+    button->addListener([this] {
+        if (SceneObject* claim = part("签到/领取")) claim->setActive(true);
+        logLine("一次");
+    });
+    ObjectRef g = glow->ref();
+    onClick("签到/领取/双倍领取", [this, g] { OnClickSingInBtn(g, true); });
+    onClick("签到/领取/单倍领取", [this, g] { OnClickSingInBtn(g, false); });
+}
+
+int AdMore::GetWeekDay() {
+    int w = prefs().getInt("WEEK", 0);
+    logLine("之前累计签到的天数 " + std::to_string(w));
+    if (SceneObject* grid = 主签到.get())
+        for (int i = 0; i < w && i < int(grid->childCount()); ++i)
+            if (SceneObject* y = grid->child(size_t(i))->child("ylq")) y->setActive(true);
+    return w;
+}
+
+void AdMore::ClockOutProcessed(ObjectRef glow) {
+    if (SceneObject* g = glow.get()) g->setActive(false);
+    GetWeekDay();
+}
+
+void AdMore::OnClickSingInBtn(ObjectRef glow, bool isDouble) {
+    ClockOutProcessed(glow);
+    prefs().setInt("DAY", todayOfMonth());
+    addInt("WEEK", 1);
+    int w = GetWeekDay();
+    logLine("签到成功，奖励处理");
+    if (SceneObject* ok = part("签到/签到成功")) ok->setActive(true);
+    if (w >= 1 && w <= int(签到金币.size())) addInt("Coin", int64_t(签到金币[size_t(w - 1)]) * (isDouble ? 2 : 1));
+    else logError("sign-in: no reward for claim " + std::to_string(w));
+    if (SceneObject* claim = part("签到/领取")) claim->setActive(false);
+    coinTxtUpdate(0);
+}
+
+// ------------------------------------------------------------------ lucky wheel
+
+int AdMore::sectorOf(int n) {
+    if (n >= 96) return 1;
+    if (n >= 86) return 0;
+    if (n >= 76) return 6;
+    if (n >= 66) return 5;
+    if (n >= 56) return 2;
+    if (n >= 11) return 7;
+    if (n >= 4) return 4;
+    return 3;
+}
+
+float AdMore::curveAt(float x) const {
+    if (curve.empty()) return 0;
+    if (x <= curve.front().x) return curve.front().y;
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const Vec2 p = curve[i - 1], q = curve[i];
+        if (x <= q.x) return q.x > p.x ? p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x) : q.y;
+    }
+    return curve.back().y;
+}
+
+void AdMore::raffleInit() {
+    if (SceneObject* w = part("抽奖/主抽奖")) 主抽奖 = w->ref();
+    isMoving = false;
+    r = -1;
+    onClick("主抽奖/关闭", [this] { isMoving = false; });
+    onClick("主抽奖/领取", [this] {
+        if (isMoving) return;
+        static std::mt19937 rng{std::random_device{}()};
+        spin(std::uniform_int_distribution<int>(0, 100)(rng));
+    });
+    onClick("抽奖/领取/双倍领取", [this] { claimPrize(true); });
+    onClick("抽奖/领取/单倍领取", [this] { claimPrize(false); });
+}
+
+void AdMore::spin(int n) {
+    isMoving = true;
+    logLine("随机到 " + std::to_string(n));
+    r = sectorOf(n);
+    SceneObject* wheel = part("主抽奖/wheelVideo");
+    roT = wheel ? wheel->ref() : ObjectRef{};
+    curTime = 0;
+    targetR = 45 * r;
+    const int prize = r < int(抽奖金币.size()) ? 抽奖金币[size_t(r)] : 0;
+    logLine(std::to_string(prize) + "抽奖金币，目标值" + std::to_string(targetR));
+    if (auto* t = MyHelper::FindChild<ui::Text>(抽奖.get(), "Text金币")) t->text = std::to_string(prize) + "金币";
+    a = [this] { spinStep(engine().deltaTime()); };
+}
+
+void AdMore::spinStep(float dt) {
+    const float t = curTime;
+    const float k = curveAt(t * 0.125f);
+    curTime += dt;
+    auto* rt = roT.get() ? roT.get()->get<ui::RectTransform>() : nullptr;
+    if (!rt) {
+        // The wheel went away mid-spin: the spin ends where it is.
+        a = nullptr;
+        isMoving = false;
+        return;
+    }
+    rt->rotation = std::fmod(rt->rotation + 10000.0f * k * (t * 0.125f) * dt, 360.0f);
+    float angle = std::fmod(rt->rotation, 360.0f);
+    if (angle < 0) angle += 360;
+    if (curTime > 8 && std::fabs(angle - float(targetR)) <= 22.5f) {
+        isMoving = false;
+        a = nullptr;
+        invoke([this] { InveteFun(); }, 2);
+    }
+}
+
+void AdMore::InveteFun() {
+    if (SceneObject* claim = part("抽奖/领取")) claim->setActive(true);
+}
+
+void AdMore::claimPrize(bool isDouble) {
+    if (r < 0 || r >= int(抽奖金币.size())) {
+        // Claimed before any spin: there is no prize to pay.
+        logLine("抽奖：还没有转动转盘，没有可领取的奖励");
+        return;
+    }
+    addInt("Coin", int64_t(抽奖金币[size_t(r)]) * (isDouble ? 2 : 1));
+    coinTxtUpdate(0);
+    if (SceneObject* claim = part("抽奖/领取")) claim->setActive(false);
+    if (SceneObject* ok = part("抽奖/领取成功")) ok->setActive(true);
+}
+
+// ------------------------------------------------------------------ stamina
+
+void AdMore::showTiLi() { setText(体力Txt, std::to_string(prefs().getInt("TiLi", 0))); }
+
+void AdMore::tiliFun() {
+    addInt("TiLi", 5);
+    showTiLi();
+}
+
+void AdMore::buyTiLi() {
+    if (prefs().getInt("Coin", 0) < 10) {
+        if (SceneObject* low = object().child("金币不足")) low->setActive(true);
+        return;
+    }
+    addInt("Coin", -10);
+    setText(金币Txt, std::to_string(prefs().getInt("Coin", 0)));
+    addInt("TiLi", 1);
+    showTiLi();
+    if (SceneObject* got = part("体力/获得体力")) got->setActive(true);
+}
+
+void AdMore::tiliInit() {
+    onClick("主页/体力/体力激励", [this] { tiliFun(); });
+    if (prefs().getInt("TiLiFirst", 0) == 0) {
+        prefs().setInt("TiLiFirst", 1);
+        prefs().setInt("TiLi", defaultTiLi);
+    }
+    SceneObject* panel = object().child("体力");
+    体力 = panel ? panel->ref() : ObjectRef{};
+    SceneObject* box = panel ? panel->child(size_t(0)) : nullptr;
+    if (!box) return;
+    SceneObject* top = box->child(size_t(0));
+    SceneObject* home = top ? top->child(size_t(0)) : nullptr;
+    if (auto* b = home ? home->get<ui::Button>() : nullptr) b->addListener([] { engine().loadScene("Home"); });
+    if (auto* b = MyHelper::FindChild<ui::Button>(box, "视频体力")) b->addListener([this] { tiliFun(); });
+    if (auto* b = MyHelper::FindChild<ui::Button>(box, "金币体力")) b->addListener([this] { buyTiLi(); });
+}
+
+void AdMore::addTiLi() {
+    // Milliseconds since 1970-01-01 00:00 UTC, counted on the device's calendar.
+    const int64_t now = wallclock::nowWallMs() - wallclock::toWall(0);
+    const std::string stored = prefs().getString("beforeTime", "0");
+    int64_t before = 0;
+    auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), before);
+    if (ec != std::errc() || end != stored.data() + stored.size()) {
+        logError("stamina: beforeTime \"" + stored + "\" is not a number; counted as 0");
+        before = 0;
+    }
+    // Far-off stamps (a clock set years away) saturate rather than overflow.
+    const int64_t elapsed = before < 0 && now > INT64_MAX + before ? INT64_MAX
+                            : before > 0 && now < INT64_MIN + before ? INT64_MIN
+                                                                     : now - before;
+    const int added = int(std::clamp<int64_t>(elapsed / 120000, INT_MIN, INT_MAX));
+    logLine("增加的体力" + std::to_string(added));
+    const int tili = prefs().getInt("TiLi", 0);
+    if (added >= 1 && tili <= kMaxRegenTiLi - 1) {
+        prefs().setInt("TiLi", int(std::min<int64_t>(int64_t(tili) + added, kMaxRegenTiLi)));
+        prefs().setString("beforeTime", std::to_string(now));
+    }
+    showTiLi();
+}
+
+bool AdMore::judgeHaveTiLi() {
+    const int s = prefs().getInt("TiLi", 0);
+    if (s <= 0) {
+        if (SceneObject* p = 体力.get()) p->setActive(true);
+        return false;
+    }
+    prefs().setInt("TiLi", s - 1);
+    logLine("当前体力" + std::to_string(s - 1));
+    return true;
+}
+
+}  // namespace mecha

@@ -1,0 +1,84 @@
+#include "publisher/ComplianceScreens.h"
+
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/ProcessState.h"
+#include "publisher/ADSS.h"
+
+namespace mecha {
+
+bool Splansh2024::isNoFirst = false;
+Ref<EyeProtectionUI> EyeProtectionUI::_instance;
+
+namespace {
+const bool g_registered = [] {
+    processstate::onReset([] {
+        Splansh2024::isNoFirst = false;
+        EyeProtectionUI::_instance = {};
+    });
+    return true;
+}();
+}  // namespace
+
+void Splansh2024::start() {
+    if (isNoFirst) {
+        object().setActive(false);
+        return;
+    }
+    isNoFirst = true;
+    logLine("!isNoFirst");
+    invoke([this] { policyShow(); }, 3);
+}
+
+void Splansh2024::policyShow() {
+    logLine("policyShow");
+    if (SceneObject* p = object().child("policy")) p->setActive(true);
+}
+
+void DidiStart::start() {
+    if (m_index == 0) invoke([this] { OpenPolicy(); }, 2);
+}
+
+void DidiStart::OpenPolicy() { engine().loadScene("Policy"); }
+
+void DidiStart::Agree() {
+    logLine("同意隐私政策，进入菜单");
+    engine().loadScene(2);
+}
+
+void EyeProtectionUI::awake() {
+    if (!_instance) {
+        _instance = object().refTo<EyeProtectionUI>();
+    } else if (_instance.get() != this) {
+        // The scene that brought the first reminder is loaded again: a second
+        // one would keep its own timer and the pauses would multiply.
+        engine().destroy(&object());
+        return;
+    }
+    engine().dontDestroyOnLoad(&object());
+}
+
+void EyeProtectionUI::start() {
+    if (SceneObject* ui = eysUI.get()) ui->setActive(false);
+    invokeRepeating([this] { Show(); }, kInterval, kInterval);
+}
+
+void EyeProtectionUI::Show() {
+    ADSS::Ins().ShowCustomAd();
+    engine().setTimeScale(0);
+    if (SceneObject* ui = eysUI.get()) ui->setActive(true);
+}
+
+void EyeProtectionUI::DisShow() {
+    engine().setTimeScale(1);
+    if (SceneObject* ui = eysUI.get()) ui->setActive(false);
+}
+
+void homeSrc::开始游戏() {
+    // 64-bit: a stored INT_MAX names the scene "2147483648" instead of overflowing.
+    engine().loadScene(std::to_string(int64_t(prefs().getInt("Level", 0)) + 1));
+}
+
+}  // namespace mecha

@@ -1,0 +1,66 @@
+#pragma once
+// The publisher's compliance screens: the privacy panel of the first splash of
+// each launch, the policy-consent screen, the eye-protection reminder and the
+// home screen's start button.
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+// Shows its child "policy" 3 s after the first splash of the process; in any
+// later splash of the same launch it switches its own object off at once.
+class Splansh2024 final : public Component {
+public:
+    static bool isNoFirst;  // process-wide, never stored: every launch shows the panel again
+
+    void start() override;
+    void policyShow();
+
+    static void describe(Fields<Splansh2024>& f) { f.action("policyShow", &Splansh2024::policyShow); }
+};
+
+// The policy-consent start screen. m_index 0: the screen opens "Policy" after
+// 2 s by itself; any other value waits for a button.
+class DidiStart final : public Component {
+public:
+    int m_index = 0;
+
+    void start() override;
+    void OpenPolicy();
+    void Agree();
+    void Refuse() {}
+
+    static void describe(Fields<DidiStart>& f) {
+        f.field("m_index", &DidiStart::m_index)
+            .action("OpenPolicy", &DidiStart::OpenPolicy)
+            .action("Agree", &DidiStart::Agree)
+            .action("Refuse", &DidiStart::Refuse);
+    }
+};
+
+// Every 90 s of game time: a native advert, the game paused (time scale 0) and
+// the reminder panel eysUI shown until its button runs DisShow. The reminder
+// lives for the process; its timer counts from the first scene that held it.
+class EyeProtectionUI final : public Component {
+public:
+    static constexpr float kInterval = 90;  // game seconds
+    ObjectRef eysUI;
+    static Ref<EyeProtectionUI> _instance;  // the first live reminder
+
+    void awake() override;
+    void start() override;
+    void Show();
+    void DisShow();
+
+    static void describe(Fields<EyeProtectionUI>& f) {
+        f.field("eysUI", &EyeProtectionUI::eysUI).action("Show", &EyeProtectionUI::Show).action("DisShow", &EyeProtectionUI::DisShow);
+    }
+};
+
+// The home screen's start button: loads the scene named by "Level" + 1 ("1").
+class homeSrc final : public Component {
+public:
+    void 开始游戏();
+    static void describe(Fields<homeSrc>& f) { f.action("开始游戏", &homeSrc::开始游戏); }
+};
+
+}  // namespace mecha

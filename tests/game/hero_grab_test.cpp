@@ -1,0 +1,129 @@
+// Car grab and throw on the real level scene: the pick-up button offered in a
+// car's zone, the copy of the right kind lifted over the head, the throw's
+// force for two facings, the copy removed 10 s after the release, the zone's
+// exit rule, and a thrown car hurting an enemy it lands on.
+#include <gtest/gtest.h>
+
+#include "HeroLevel.h"
+#include "hero/pick_script.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace mecha::test {
+namespace {
+
+constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
+// In level 2 the first pickable car is of kind 3 (the police car).
+constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
+
+struct Grab : HeroLevel {
+    SceneObject* hero = nullptr;
+    SceneObject* car = nullptr;
+    explicit Grab(Quat facing = Quat::euler(0, 0, 0)) : HeroLevel(2, 0) {
+        h->seconds(1.0);
+        hero = h->engine().findWithTag("Player");
+        car = find(kCar3);
+        // In front of the car, on the road, inside its zone.
+        hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
+        hero->setRotation(facing);
+        h->seconds(0.3);
+    }
+    std::vector<SceneObject*> thrown() const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* o : h->engine().liveObjects())
+            if (o->activeInHierarchy() && !o->destroying() && o->parent() == nullptr && o->name() == "ThrowPolice")
+                out.push_back(o);
+        return out;
+    }
+};
+
+TEST(HeroGrab, TheThrowPushesAlongTheRobotsFacing) {
+    EXPECT_EQ(pick_script::throwForce({0, 0, 1}), (Vec3{0, 160, 2000}));
+    EXPECT_EQ(pick_script::throwForce({1, 0, 0}), (Vec3{2000, 160, 0}));
+}
+
+TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
+    Grab g;
+    ASSERT_TRUE(g.active(kPick)) << "the robot stands in the car's zone";
+    EXPECT_EQ(int(detection::current_car_No), 3);
+    ASSERT_TRUE(g->tap(kPick));
+    g->seconds(1.2);
+    EXPECT_TRUE(g.thrown().empty()) << "the grab takes 1.25 s";
+    EXPECT_TRUE(g.car->activeSelf());
+    g->seconds(0.1);
+    auto copies = g.thrown();
+    ASSERT_EQ(copies.size(), 1u);
+    SceneObject* copy = copies[0];
+    EXPECT_FALSE(g.car->activeSelf()) << "the picked car is hidden";
+    EXPECT_FALSE(g.active(kPick));
+    SceneObject* lift = g->engine().findWithTag("generate_car");
+    EXPECT_LT((copy->position() - lift->position()).length(), 0.3f) << "created at the lift point";
+    g->seconds(0.3);
+    EXPECT_TRUE(copy->get<Rigidbody>()->isKinematic) << "held over the head";
+    const Vec3 held = copy->position();
+    g->seconds(0.4);
+    EXPECT_LT((copy->position() - held).length(), 0.01f) << "hanging still";
+    g->seconds(0.5);  // released at 2.25 s
+    EXPECT_FALSE(copy->get<Rigidbody>()->isKinematic);
+    const Vec3 flown = copy->position() - held;
+    EXPECT_GT(flown.z, 3.0f) << "thrown along the robot's facing (+z)";
+    EXPECT_LT(std::abs(flown.x), 1.0f);
+    g->seconds(9.0);
+    EXPECT_EQ(g.thrown().size(), 1u);
+    g->seconds(1.2);
+    EXPECT_TRUE(g.thrown().empty()) << "removed 10 s after the release";
+    EXPECT_FALSE(g.car->activeSelf()) << "the picked car stays hidden";
+}
+
+TEST(HeroGrab, FacingEastThrowsEast) {
+    Grab g(Quat::euler(0, 90, 0));
+    ASSERT_TRUE(g->tap(kPick));
+    g->seconds(2.3);
+    auto copies = g.thrown();
+    ASSERT_EQ(copies.size(), 1u);
+    const Vec3 v = copies[0]->get<Rigidbody>()->velocity();
+    EXPECT_GT(v.x, 8.0f);
+    EXPECT_LT(std::abs(v.z), 1.5f);
+}
+
+TEST(HeroGrab, AnythingLeavingTheZoneHidesTheButtonTheHeroInsideBringsItBack) {
+    Grab g;
+    ASSERT_TRUE(g.active(kPick));
+    // A crate falls through the zone and out of it.
+    SceneObject* crate = g->engine().create("Crate");
+    crate->add<BoxCollider>()->isTrigger = true;
+    crate->setPosition(g.car->position() + Vec3{0, 1, 0});
+    g->frames(2);
+    crate->setPosition(g.car->position() + Vec3{0, 30, 0});
+    g->engine().frame(1.0f / 60);  // the step that sees it leave
+    // The exit is heard in the physics step; the hero's stay in the next one shows it again.
+    g->seconds(0.1);
+    EXPECT_TRUE(g.active(kPick));
+    // The hero walks away: the button goes, the car is remembered.
+    g.hero->setPosition(g.hero->position() + g.car->forward() * 12.0f);
+    g->seconds(0.2);
+    EXPECT_FALSE(g.active(kPick));
+    EXPECT_EQ(detection::current_car.get().get(), g.car);
+    EXPECT_EQ(int(detection::current_car_No), 3);
+}
+
+TEST(HeroGrab, AThrownCarHurtsTheEnemyItLandsOn) {
+    Grab g;
+    SceneObject* enemy = g.find("/Levels/Level2/Enemies/Enemy1");
+    auto* character = enemy->get<CharacterBase>();
+    const float before = character->health;
+    ASSERT_TRUE(g->tap(kPick));
+    g->seconds(2.3);
+    auto copies = g.thrown();
+    ASSERT_EQ(copies.size(), 1u);
+    // Where the car comes down, an enemy stands in its way.
+    SceneObject* copy = copies[0];
+    for (int i = 0; i < 120 && copy->position().y > 1.5f; ++i) g->frames(1);
+    enemy->setPosition(copy->position() + g.hero->forward() * 1.5f - Vec3{0, copy->position().y, 0});
+    g->seconds(0.5);
+    EXPECT_LE(character->health, before - 50 + 0.01f);
+}
+
+}  // namespace
+}  // namespace mecha::test

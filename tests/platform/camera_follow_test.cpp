@@ -1,0 +1,81 @@
+// The chase camera and the walls of the city: pulled in at once by a wall
+// between it and the target, eased back out when the way is clear, never with
+// the wall in between and never inside it.
+#include "GameplayFixture.h"
+
+#include "platform/render/RenderComponents.h"
+
+namespace mecha::test {
+namespace {
+
+class FollowCameraWalls : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        target = engine->create("Target");
+        target->setLocalPosition({0, 0, 0});  // faces +z: the camera wants to be at z = -9
+        SceneObject* c = engine->create("Camera");
+        cam = c->add<FollowCamera>();
+        cam->target = target->ref();
+        cam->distance = 9;
+        cam->height = 1.5f;  // level with the look point: the camera sits 9 m straight behind it
+        cam->lookHeight = 1.5f;
+        cam->smoothing = 0;
+        cam->followHeading = false;
+    }
+    Vec3 focus() const { return target->position() + Vec3{0, 1.5f, 0}; }
+    // The ray from the camera to the target's look point meets no static collider.
+    bool seesTarget() const {
+        Vec3 from = cam->object().position();
+        Vec3 d = focus() - from;
+        return !physics->raycast(from, d, d.length(), nullptr, target);
+    }
+    SceneObject* target = nullptr;
+    FollowCamera* cam = nullptr;
+};
+
+TEST_F(FollowCameraWalls, AWallPullsTheCameraInAtOnceAndItEasesOutWhenTheWayIsClear) {
+    steps(1);
+    EXPECT_NEAR(cam->currentDistance(), 9, 1e-3);
+
+    // A wall 4 m behind the target, 1 m thick: its near face is at z = -3.5.
+    SceneObject* wall = box("Wall", {0, 1.5f, -4}, {10, 6, 1});
+    steps(1);
+    EXPECT_TRUE(seesTarget());
+    float z = cam->object().position().z;
+    EXPECT_GT(z, -3.5f + cam->collisionRadius - 0.01f) << "inside or behind the wall";
+    EXPECT_LT(z, -3.0f) << "pulled in further than the wall asks";
+
+    // The wall goes: the camera moves back out over about a second, not at once.
+    wall->setActive(false);
+    steps(1);
+    float d1 = cam->currentDistance();
+    EXPECT_GT(d1, 3.1f);
+    EXPECT_LT(d1, 4.5f);
+    steps(120);
+    EXPECT_NEAR(cam->currentDistance(), 9, 0.05f);
+}
+
+TEST_F(FollowCameraWalls, MovingBodiesAndTheTargetItselfDoNotPullItIn) {
+    // The target's own collider and a crate with a body between the two.
+    auto* own = target->add<BoxCollider>();
+    own->size = {1, 3, 1};
+    own->refreshShape();
+    SceneObject* crate = box("Crate", {0, 1.5f, -5}, {2, 2, 2});
+    crate->add<Rigidbody>()->mass = 10;
+    steps(1);
+    EXPECT_NEAR(cam->currentDistance(), 9, 1e-3);
+}
+
+TEST_F(FollowCameraWalls, SphereCastStopsWhereTheSphereFirstTouches) {
+    box("Wall", {0, 0, 5}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(physics->sphereCast({0, 0, -5}, 0.5f, {0, 0, 1}, 20, &hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f);  // the face at z = 4.5, less the radius
+    // Passing beside the wall: a ray would miss it at x = 2.3, a sphere of 0.5 does not.
+    EXPECT_FALSE(physics->raycast({2.3f, 0, -5}, {0, 0, 1}, 20));
+    EXPECT_TRUE(physics->sphereCast({2.3f, 0, -5}, 0.5f, {0, 0, 1}, 20));
+}
+
+}  // namespace
+}  // namespace mecha::test

@@ -1,0 +1,366 @@
+"""The publisher's screens: "Home" (the publisher's hub with the start button,
+the sign-in panel, the first-run privacy panel and the eye-protection
+reminder), "Policy" (the consent screen), "1" (the numbered scene the start
+button loads), and the compliance widgets placed on the main menu."""
+import math
+
+from .backdrop import backdrop
+from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, WHITE, at, button, call, canvas, label,
+                     panel, rect, ui)
+from .loading import loading_screen
+
+INK = [0.08, 0.06, 0.02, 1]
+CREAM = [1, 0.96, 0.86, 1]
+PAPER = [0.99, 0.95, 0.86, 1]
+BROWN = [0.45, 0.22, 0.08, 1]
+MUTED = [0.72, 0.76, 0.86, 1]
+WINE = [0.62, 0.12, 0.1, 1]
+SIGN_COINS = [5, 10, 15, 20, 25, 30, 35]
+WHEEL_COINS = [35, 40, 20, 5, 10, 25, 30, 15]
+# The wheel's speed over normalised spin time: fast at once, slowing, and still
+# turning slowly after the eight seconds until it reaches its target.
+WHEEL_CURVE = [[0, 0], [0.1, 0.5], [0.3, 0.4], [0.6, 0.1], [0.9, 0.03], [1, 0.012]]
+
+POLICY_TEXT = ("欢迎来到《机甲城市》！我们非常重视您的个人信息和隐私保护。在您使用本游戏前，"
+               "请仔细阅读《用户协议》与《隐私政策》，了解我们如何收集、使用、存储和保护您的信息，"
+               "以及您享有的权利。\n\n我们仅在提供游戏服务所必需时收集设备信息，不会向第三方出售您的个人信息。"
+               "您可以随时在主菜单的“注销账号”中删除您的全部游戏数据。\n\n点击“同意”即表示您已阅读并同意上述协议。")
+EYE_TEXT = ("抵制不良游戏，拒绝盗版游戏。\n注意自我保护，谨防受骗上当。\n"
+            "适度游戏益脑，沉迷游戏伤身。\n合理安排时间，享受健康生活。")
+
+
+def swap(path, op="Show"):
+    """A binding that shows or hides the object at `path` (it carries an ActiveSwitch)."""
+    return call(path, f"ActiveSwitch.{op}")
+
+
+SWITCH = {"type": "ActiveSwitch"}
+
+
+def image(name, r, color, sprite=None, blocks=False, **extra):
+    img = {"type": "Image", "color": color, "raycastTarget": blocks}
+    if sprite:
+        img["sprite"] = sprite
+    img.update(extra)
+    return ui(name, [r, img])
+
+
+def shade(name, children, active=False):
+    """A full-screen dimmer that takes every press, with a switch so buttons can show and hide it."""
+    return ui(name, [FULL, {"type": "Image", "color": DIM}, SWITCH], children, active=active)
+
+
+def close_button(target):
+    return button("Close", at((1, 1), (-34, -34), (60, 60)), "×", RED, swap(target, "Hide"), size=40,
+                  sprite="circle")
+
+
+def title_ribbon(text, width=420):
+    return ui("Ribbon", [at((0.5, 1), (0, 0), (width, 74)), panel(WINE, "pill")], [
+        label("Text", text, 40, color=CREAM)])
+
+
+def toast(name, path, title, detail):
+    """A small confirmation that stays until its button is pressed."""
+    return shade(name, [
+        ui("Box", [at((0.5, 0.5), (0, 0), (520, 300)), panel(PAPER)], [
+            image("Star", at((0.5, 1), (0, -70), (96, 96)), GOLD, "star"),
+            label("Title", title, 40, at((0.5, 1), (0, -150), (480, 56)), BROWN),
+            label("Detail", detail, 26, at((0.5, 1), (0, -198), (480, 40)), [0.45, 0.35, 0.25, 1]),
+            button("OK", at((0.5, 0), (0, 48), (220, 64)), "确定", ORANGE, swap(path, "Hide"), size=30),
+        ]),
+    ])
+
+
+# ------------------------------------------------------------------ the sign-in panel (AdMore)
+
+def counter(name, icon, icon_color, x, value_name="Value", plus="激励"):
+    """A balance in the hub: icon, number and a plus button that grants at once."""
+    return ui(name, [at((1, 1), (x, -46), (210, 58)), panel([0.05, 0.07, 0.12, 0.78], "pill")], [
+        image("Icon", at((0, 0.5), (30, 0), (50, 50)), icon_color, icon),
+        label(value_name, "0", 30, at((0.5, 0.5), (4, 0), (110, 50)), WHITE),
+        button(name + plus, at((1, 0.5), (-30, 0), (46, 46)), "+", GREEN, None, size=34, sprite="circle"),
+    ])
+
+
+def sign_cell(i):
+    x = -345 + i * 115
+    return ui(f"Day{i + 1}", [at((0.5, 0.5), (x, 0), (104, 150)), panel(CREAM)], [
+        label("Day", f"第{i + 1}天", 24, at((0.5, 1), (0, -22), (100, 34)), BROWN),
+        image("Coin", at((0.5, 0.5), (0, 6), (54, 54)), WHITE, "coin"),
+        label("Amount", f"{SIGN_COINS[i]}金币", 22, at((0.5, 0), (0, 24), (100, 30)), [0.8, 0.4, 0.05, 1]),
+        # Today's cell: a glow the player taps.
+        ui("guang", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [1, 0.78, 0.2, 0.55]}], [
+            image("Halo", at((0.5, 0.5), (0, 6), (120, 120)), [1, 0.9, 0.4, 0.9], "glow"),
+            ui("Tag", [at((0.5, 0), (0, -4), (96, 32)), panel(RED, "pill")], [label("Text", "可领取", 20, color=WHITE)]),
+        ], active=False),
+        # A claimed day.
+        ui("ylq", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.1, 0.08, 0.06, 0.55],
+                          "raycastTarget": False}], [
+            ui("Stamp", [at((0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "ring", "color": [0.3, 0.85, 0.4, 1],
+                                                             "raycastTarget": False}], [
+                label("Text", "已领取", 20, color=[0.75, 1, 0.78, 1])]),
+        ], active=False),
+    ])
+
+
+def claim_dialog(name, heading, with_prize_text):
+    kids = [
+        label("Heading", heading, 36, at((0.5, 1), (0, -60), (500, 50)), BROWN),
+        image("Coins", at((0.5, 1), (0, -140), (90, 90)), WHITE, "coin"),
+    ]
+    if with_prize_text:
+        kids.append(label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), [0.85, 0.35, 0.05, 1]))
+    # The two buttons are found as 领取/双倍领取 and 领取/单倍领取: direct children, over the box.
+    return shade(name, [
+        ui("Box", [at((0.5, 0.5), (0, 0), (560, 360)), panel(PAPER)], kids),
+        button("双倍领取", at((0.5, 0.5), (-120, -124), (220, 70)), "看视频 双倍领取", ORANGE, None, size=26),
+        button("单倍领取", at((0.5, 0.5), (120, -124), (220, 70)), "直接领取", GREY, None, size=28),
+    ])
+
+
+def sign_in_panel(root):
+    p = f"{root}/签到"
+    return shade("签到", [
+        ui("Box", [at((0.5, 0.5), (0, -10), (900, 470)), panel([0.98, 0.9, 0.74, 1])], [
+            title_ribbon("每日签到"),
+            label("Hint", "连续签到七天，金币奖励一天比一天多！", 26, at((0.5, 1), (0, -80), (800, 40)), BROWN),
+            label("Foot", "每天都可以来领取一次，断签不清零", 22, at((0.5, 0), (0, 42), (800, 34)), [0.55, 0.42, 0.3, 1]),
+            close_button(p),
+        ]),
+        # The grid is found as 签到/主签到: a direct child, laid over the box.
+        ui("主签到", [at((0.5, 0.5), (0, -18), (820, 170))], [sign_cell(i) for i in range(7)]),
+        claim_dialog("领取", "签到奖励", False),
+        toast("签到成功", f"{p}/签到成功", "签到成功！", "金币已存入你的账户"),
+    ])
+
+
+def wheel():
+    """Eight sectors as radial fills around the centre; sector i sits 45*i degrees clockwise of the top,
+    so turning the wheel 45*i degrees counter-clockwise brings it under the pointer."""
+    colors = [[0.98, 0.36, 0.3, 1], [1, 0.8, 0.25, 1]]
+    sectors = []
+    for i in range(8):
+        r = at((0.5, 0.5), (0, 0), (400, 400))
+        r["rotation"] = 22.5 - 45 * i
+        sectors.append(ui(f"Sector{i}", [r, {"type": "Image", "sprite": "circle", "color": colors[i % 2],
+                                              "imageType": "filled", "fillMethod": "radial", "fillAmount": 0.125,
+                                              "raycastTarget": False}], [
+            label("Prize", f"{WHEEL_COINS[i]}", 34, at((0.5, 0.5), (0, 140), (100, 44)), INK),
+            image("Coin", at((0.5, 0.5), (0, 100), (34, 34)), WHITE, "coin"),
+        ]))
+    spokes = []
+    for i in range(8):
+        r = at((0.5, 0.5), (0, 0), (4, 400))
+        r["rotation"] = 22.5 - 45 * i
+        spokes.append(image(f"Spoke{i}", r, [1, 0.97, 0.9, 0.9]))
+    rim = image("Rim", at((0.5, 0.5), (0, 0), (440, 440)), [0.55, 0.12, 0.1, 1], "circle")
+    return [rim, ui("wheelVideo", [at((0.5, 0.5), (0, 0), (400, 400))], sectors + spokes + [
+        image("Hub", at((0.5, 0.5), (0, 0), (96, 96)), [0.55, 0.12, 0.1, 1], "circle"),
+    ])]
+
+
+def lottery_panel(root):
+    p = f"{root}/抽奖"
+    pointer = at((0.5, 0.5), (0, 212), (54, 54))
+    pointer["rotation"] = 45
+    lights = []
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        lights.append(image(f"Light{i}", at((0.5, 0.5), (206 * math.sin(a), 206 * math.cos(a)), (14, 14)),
+                            [1, 0.95, 0.6, 1] if i % 2 else [1, 1, 1, 1], "circle"))
+    return shade("抽奖", [
+        ui("主抽奖", [at((0.5, 0.5), (0, 0), (1000, 640))], wheel() + lights + [
+            ui("Pointer", [pointer, panel([1, 0.95, 0.85, 1])], [
+                image("Gem", at((0.5, 0.5), (0, 0), (26, 26)), RED, "circle")]),
+            ui("Banner", [at((0.5, 1), (0, -8), (420, 74)), panel(WINE, "pill")], [
+                label("Text", "幸运大转盘", 40, color=CREAM)]),
+            ui("Side", [at((1, 0.5), (-150, 20), (250, 300)), panel([0.06, 0.09, 0.16, 0.82])], [
+                label("Heading", "奖池", 30, at((0.5, 1), (0, -30), (200, 40)), GOLD),
+                label("Text", "最高 40 金币\n每次转动免费\n次数不限", 26, at((0.5, 0.5), (0, -10), (220, 160)), WHITE),
+            ]),
+            button("领取", at((0.5, 0), (0, 24), (260, 76)), "开始抽奖", ORANGE, None, size=36),
+            button("关闭", at((1, 1), (-34, -34), (60, 60)), "×", RED, swap(p, "Hide"), size=40, sprite="circle"),
+        ]),
+        claim_dialog("领取", "恭喜获得", True),
+        toast("领取成功", f"{p}/领取成功", "领取成功！", "金币已存入你的账户"),
+    ])
+
+
+def stamina_panel(root):
+    p = f"{root}/体力"
+    return shade("体力", [
+        ui("Box", [at((0.5, 0.5), (0, 0), (640, 420)), panel(PAPER)], [
+            # The first child's first child is the way back to the home screen.
+            ui("Top", [at((0, 1), (0, 0), (0, 0), (0, 1))], [
+                button("HomeBtn", at((0, 1), (28, -28), (150, 52), (0, 1)), "返回主页", BLUE, None, size=24),
+            ]),
+            title_ribbon("体力补给", 360),
+            image("Bolt", at((0.5, 1), (0, -120), (100, 100)), [1, 0.75, 0.15, 1], "lightning"),
+            label("Text", "体力每2分钟恢复1点，最多自动恢复到10点", 26, at((0.5, 1), (0, -200), (580, 40)), BROWN),
+            button("视频体力", at((0.5, 0), (-140, 64), (250, 76)), "看视频 +5体力", ORANGE, None, size=28),
+            button("金币体力", at((0.5, 0), (140, 64), (250, 76)), "10金币 换1体力", BLUE, None, size=28),
+            close_button(p),
+        ]),
+        toast("获得体力", f"{p}/获得体力", "获得体力！", "体力 +1"),
+    ])
+
+
+def low_coins_panel(root):
+    p = f"{root}/金币不足"
+    return shade("金币不足", [
+        ui("Box", [at((0.5, 0.5), (0, 0), (560, 320)), panel(PAPER)], [
+            label("Heading", "金币不足", 40, at((0.5, 1), (0, -56), (500, 56)), BROWN),
+            label("Text", "看一段视频就能领取 10 金币", 28, at((0.5, 1), (0, -120), (500, 44)), [0.45, 0.35, 0.25, 1]),
+            close_button(p),
+        ]),
+        # Found as 金币不足/金币激励: a direct child, over the box.
+        button("金币激励", at((0.5, 0.5), (0, -82), (280, 76)), "看视频 +10金币", ORANGE, swap(p, "Hide"), size=30),
+    ])
+
+
+def admore(root="/AdMore"):
+    hub = ui("主页", [FULL], [counter("金币", "coin", WHITE, -480), counter("体力", "lightning", [1, 0.8, 0.2, 1], -250)])
+    return ui("AdMore", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                          "sortingOrder": 50},
+                         {"type": "AdMore", "签到金币": SIGN_COINS, "抽奖金币": WHEEL_COINS, "defaultTiLi": 10,
+                          "curve": WHEEL_CURVE, "体力Txt": f"{root}/主页/体力/Value", "金币Txt": f"{root}/主页/金币/Value"}],
+              [hub, sign_in_panel(root), lottery_panel(root), stamina_panel(root), low_coins_panel(root)])
+
+
+# ------------------------------------------------------------------ compliance pieces
+
+def link(name, widget, text, r, font=22, color=(0.85, 0.9, 1, 1)):
+    """A compliance link: small underlined text the publisher may hide."""
+    return ui(name, [r, {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "Button", "onClick": []},
+                     {"type": widget}], [
+        label("Label", text, font, color=list(color)),
+        image("Underline", rect((0.1, 0), (0.9, 0), (0, 4), (0, 2)), [0.85, 0.9, 1, 0.7]),
+    ])
+
+
+def compliance_row(y=24, font=22):
+    """The publisher's links and the contact line along the bottom edge."""
+    h = font + 12
+    w = font * 5
+    return ui("Compliance", [rect((0, 0), (1, 0), (0, y), (0, h), (0.5, 0)),
+                             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False}], [
+        ui("Contact", [at((0, 0.5), (20, 0), (520, h), (0, 0.5)), {"type": "EmailManager"}], [
+            label("Text", "客服邮箱：service@publisher-services.example", font - 2, color=MUTED, align="middleLeft")]),
+        game_name(at((0, 0.5), (560, 0), (300, h), (0, 0.5)), font - 2),
+        link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-20 - w * 2.5, 0), (w, h)), font),
+        link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-20 - w * 1.5, 0), (w, h)), font),
+        link("Cancel", "HWZhuXiao", "注销账号", at((1, 0.5), (-20 - w * 0.5, 0), (w, h)), font),
+    ])
+
+
+def game_name(r, font=22):
+    """The game's registered name, as the publisher gives it."""
+    return ui("GameName", [r, {"type": "Text", "text": "机甲城市", "fontSize": font, "color": MUTED,
+                               "alignment": "middleLeft", "raycastTarget": False}, {"type": "GameName"}])
+
+
+def privacy_panel():
+    """The first splash of each launch: the privacy notice, shown 3 s in."""
+    h = "/Splash"
+    # Its own canvas, above the sign-in panel: the notice comes before anything else.
+    return ui("Splash", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                          "sortingOrder": 100}, {"type": "Splansh2024"}, {"type": "DidiStart", "m_index": 1}], [
+        shade("policy", [
+            ui("Box", [at((0.5, 0.5), (0, 0), (760, 500)), panel(PAPER)], [
+                title_ribbon("温馨提示", 360),
+                label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -200), (660, 220)), BROWN,
+                      "upperLeft"),
+                link("Read", "PolicyManager", "《隐私政策》", at((0.5, 0), (-90, 130), (200, 40)), color=BLUE),
+                ui("Full", [at((0.5, 0), (110, 130), (200, 40)), {"type": "Image", "color": [0, 0, 0, 0]},
+                            {"type": "Button", "onClick": [call(h, "DidiStart.OpenPolicy")]}], [
+                    label("Label", "阅读全文", 22, color=BLUE)]),
+                button("Agree", at((0.5, 0), (120, 56), (240, 70)), "同意", ORANGE, swap(f"{h}/policy", "Hide"), size=32),
+                button("Refuse", at((0.5, 0), (-120, 56), (240, 70)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=32),
+            ]),
+        ]),
+    ])
+
+
+def eye_reminder():
+    """Every 90 s of play: the health advice, the game paused until it is closed."""
+    h = "/EyeProtection"
+    return ui("EyeProtection", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                 "sortingOrder": 30000},
+                                {"type": "EyeProtectionUI", "eysUI": f"{h}/Reminder"}], [
+        ui("Reminder", [FULL, {"type": "Image", "color": [0.02, 0.05, 0.04, 0.8]}], [
+            ui("Box", [at((0.5, 0.5), (0, 0), (700, 440)), panel([0.93, 0.98, 0.93, 1])], [
+                ui("Leaf", [at((0.5, 1), (0, -70), (110, 110)), {"type": "Image", "sprite": "circle",
+                                                                  "color": [0.3, 0.72, 0.42, 1], "raycastTarget": False}], [
+                    label("Text", "护眼", 32, color=WHITE)]),
+                label("Title", "健康游戏忠告", 40, at((0.5, 1), (0, -160), (600, 56)), [0.15, 0.4, 0.22, 1]),
+                label("Text", EYE_TEXT, 27, at((0.5, 0.5), (0, -40), (620, 170)), [0.2, 0.3, 0.24, 1]),
+                button("OK", at((0.5, 0), (0, 50), (260, 72)), "我知道了", GREEN, call(h, "EyeProtectionUI.DisShow"),
+                       size=32),
+            ]),
+        ]),
+    ], active=True)
+
+
+# ------------------------------------------------------------------ scenes
+
+def home():
+    h = "/Canvas"
+    side = ui("Welfare", [at((0, 0.5), (120, 30), (200, 420))], [
+        ui(name, [at((0.5, 1), (0, -70 - 130 * i), (150, 120)), panel([0.06, 0.09, 0.16, 0.8]),
+                  {"type": "Button", "onClick": [swap(f"/AdMore/{panel_name}")]}], [
+            image("Icon", at((0.5, 1), (0, -42), (62, 62)), color, sprite),
+            label("Label", text, 26, at((0.5, 0), (0, 22), (150, 36)), WHITE),
+        ])
+        for i, (name, panel_name, text, sprite, color) in enumerate([
+            ("SignIn", "签到", "每日签到", "star", GOLD),
+            ("Wheel", "抽奖", "幸运转盘", "gear", [1, 0.5, 0.3, 1]),
+            ("Stamina", "体力", "体力补给", "lightning", [1, 0.8, 0.2, 1]),
+        ])
+    ])
+    root = canvas([
+        ui("TitleBack", [at((0.5, 1), (0, -120), (700, 150)), panel([0.06, 0.09, 0.16, 0.55])], [
+            label("Title", "机甲城市", 88, rect((0, 0.28), (1, 1)), GOLD),
+            label("Subtitle", "福利中心 · 签到 转盘 体力", 28, rect((0, 0), (1, 0.34)), [0.85, 0.9, 1, 1]),
+        ]),
+        side,
+        # The start button leaves the sign-in panel's balances behind, hidden, for the levels.
+        ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
+                     {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
+           [label("Label", "开始游戏", 52)]),
+        compliance_row(),
+    ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
+    return {"objects": backdrop(distance=10, height=2.0, yaw=150, look=3.2) + [root, admore(), privacy_panel(), eye_reminder()]}
+
+
+def policy():
+    h = "/Canvas"
+    root = canvas([
+        ui("Shade", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7]}]),
+        ui("Box", [at((0.5, 0.5), (0, -10), (900, 580)), panel(PAPER)], [
+            title_ribbon("用户协议与隐私政策", 520),
+            label("Text", POLICY_TEXT, 25, at((0.5, 0.5), (0, 10), (800, 340)), BROWN, "upperLeft"),
+            link("Policy", "PolicyManager", "查看《隐私政策》全文", at((0.5, 0), (0, 130), (300, 40)), color=BLUE),
+            button("Agree", at((0.5, 0), (140, 56), (260, 74)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=34),
+            button("Refuse", at((0.5, 0), (-140, 56), (260, 74)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=34),
+        ]),
+    ], [{"type": "DidiStart", "m_index": 1}])
+    return {"objects": backdrop(distance=12, height=3.0, yaw=240, look=3) + [root]}
+
+
+def numbered():
+    """Scene "1": the start button's way into the game, through to level select."""
+    return loading_screen("loading_Levels", "第 1 章 · 机甲出动", "提示：签到和转盘的金币在福利中心查看", 30)
+
+
+# ------------------------------------------------------------------ main menu additions
+
+def main_menu_additions():
+    """What the publisher adds to the main menu: its widgets along the edges and the way to the hub."""
+    return [
+        compliance_row(y=0, font=18),
+        ui("Welfare", [at((1, 1), (-190, -60), (96, 96)), panel([0.85, 0.25, 0.2, 0.95], "circle"),
+                       {"type": "Button", "onClick": [call("/Canvas/Welfare", "ShowAD.首页")]},
+                       {"type": "ShowAD"}], [
+            label("Label", "福利", 28, color=CREAM)]),
+    ]
