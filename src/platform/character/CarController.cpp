@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -56,6 +57,43 @@ void CarController::fixedUpdate() {
     float roll = std::clamp(along / 5.0f, -1.0f, 1.0f);
     Vec3 w0 = body_->angularVelocity();
     body_->setAngularVelocity({w0.x, steer_ * roll * turnRate * kDegToRad, w0.z});
+    stepUp(fwd, along);
+}
+
+// Wheels roll up a kerb that a box would stop against. Just past the bumper on
+// the side the car is going, a ray from stepHeight above the underside looks
+// down; ground found there higher than the underside but within stepHeight,
+// and nothing in the way above it, means a step: the car is lifted onto it
+// before the physics step, keeping its speed.
+void CarController::stepUp(Vec3 fwd, float along) {
+    auto* box = object().get<BoxCollider>();
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (!box || !w || stepHeight <= 0) return;
+    float going = throttle_ > 0 ? 1.0f : along < -0.1f || (brake_ > 0 && along < 0.5f) ? -1.0f : along > 0.1f ? 1.0f : 0;
+    if (going == 0) return;
+    const float dt = Engine::kFixedDeltaTime;
+    Vec3 dir = fwd * going;
+    Vec3 s = box->size;
+    Vec3 pos = object().position();
+    float underside = pos.y + box->center.y - s.y * 0.5f;
+    float halfLength = s.z * 0.5f + going * box->center.z;
+    float ahead = halfLength + 0.05f + std::abs(along) * dt * 1.5f;
+    Vec3 centre{pos.x, 0, pos.z};
+    // Something higher than a step ahead is a wall: leave it to the collision.
+    Vec3 high = centre + Vec3{0, underside + stepHeight + 0.05f, 0};
+    if (w->raycast(high, dir, ahead, nullptr, &object())) return;
+    // Probe at the two front corners, so a kerb met at an angle counts too.
+    Vec3 right = Vec3{dir.z, 0, -dir.x} * (s.x * 0.45f);
+    float rise = 0;
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 from = high + dir * ahead + right * side;
+        RaycastHit hit;
+        if (!w->raycast(from, {0, -1, 0}, stepHeight + 0.05f, &hit, &object())) continue;
+        if (hit.normal.y < 0.7f) continue;  // a slope or a wall's edge, not a step's top
+        rise = std::max(rise, hit.point.y - underside);
+    }
+    if (rise <= 0.02f || rise > stepHeight) return;
+    object().setPosition(pos + Vec3{0, rise + 0.01f, 0});
 }
 
 }  // namespace mecha

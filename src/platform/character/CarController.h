@@ -4,7 +4,8 @@
 // on-screen pedals), steering from the move stick's x or SteerLeft/Right.
 // Braking while stopped reverses. Only a car whose `driven` is set reads the
 // controls; anything can drive it through setPedals(). It has no grip in the
-// air, so a thrown car tumbles freely.
+// air, so a thrown car tumbles freely. Kerbs and steps up to stepHeight are
+// climbed without a stop: a box body would meet them with its flat front.
 //
 // Units: m/s, m/s², degrees per second, game seconds.
 #include "platform/character/Controls.h"
@@ -22,6 +23,7 @@ public:
     float reverseSpeed = 6;        // m/s
     float turnRate = 90;           // deg/s at full lock once rolling at 5 m/s or more
     float grip = 10;               // per second: how fast sideways sliding is killed
+    float stepHeight = 0.32f;      // metres: the highest kerb or step it rolls up
     bool driven = false;           // reads the controls
     ControlSource* controlSource = nullptr;  // null: controls()
 
@@ -42,10 +44,12 @@ public:
             .field("reverseSpeed", &CarController::reverseSpeed)
             .field("turnRate", &CarController::turnRate)
             .field("grip", &CarController::grip)
+            .field("stepHeight", &CarController::stepHeight)
             .field("driven", &CarController::driven);
     }
 
 private:
+    void stepUp(Vec3 fwd, float along);
     Rigidbody* body_ = nullptr;
     float throttle_ = 0, brake_ = 0, steer_ = 0;
     bool grounded_ = false;

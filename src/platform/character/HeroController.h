@@ -42,7 +42,7 @@ public:
     float sprintSpeed = 8;
     float crouchSpeed = 2;
     float jumpSpeed = 6;               // m/s straight up at take-off
-    float turnSpeed = 720;             // deg/s
+    float turnSpeed = 1080;            // deg/s: right round in 1/6 s, so a flick of the stick is obeyed at once
     float airControl = 0.3f;           // share of the wanted velocity reached per step in the air
     float maxStamina = 100;
     float stamina = 100;
