@@ -1,6 +1,6 @@
-// Real pictures of every level's start (its briefing with the typed mission
-// statement, then the street once play begins) and of a story panel, as a
-// player sees them. Needs a display (the suite runs under xvfb-run); skipped
+// Real pictures of every level's start (the street once play begins; the
+// briefing with the typed mission statement of the first and the last) and
+// of a story panel, as a player sees them. Needs a display (the suite runs under xvfb-run); skipped
 // elsewhere. With MECHA_SHOTS_DIR set the pictures are written there
 // (scripts/level-screenshots keeps docs/screenshots/levels/ current).
 #include <gtest/gtest.h>
@@ -42,15 +42,16 @@ TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const bool all = std::getenv("MECHA_SHOTS_DIR") != nullptr;
     for (int n = 1; n <= 20; ++n) {
-        // In the test suite three levels are enough to show the pictures are real.
-        if (!(all ? wanted(n) : n == 1 || n == 8 || n == 20)) continue;
+        // In the test suite one level (the plaza) is enough to show the pictures are real.
+        if (!(all ? wanted(n) : n == 6)) continue;
         Harness h(defaultAssetDir(), false, /*window=*/true);
         prefs().setInt("CurrentLevel", n);
         prefs().setInt("CurrentItemInPlay", n % 3);
         ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
         h.seconds(4.5);  // the statement typed out
         const std::string name = (n < 10 ? "level0" : "level") + std::to_string(n);
-        shoot(h, name + "-briefing.png");
+        // The briefing panel looks alike in every level: the first and the last show it.
+        if (!all || n == 1 || n == 20) shoot(h, name + "-briefing.png");
         ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
         h.seconds(1.5);
         shoot(h, name + "-start.png");

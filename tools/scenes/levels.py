@@ -59,7 +59,7 @@ LEVELS = [
 KINDS = {"S": "Soldier", "C": "Scout", "B": "Brute"}
 
 # The bot's time on each level's mission clock, in seconds (see the module text).
-BOT_SECONDS = [22, 21, 20, 21, 20, 26, 26, 25, 49, 40, 54, 51, 41, 87, 60, 42, 45, 100, 58, 57]
+BOT_SECONDS = [22, 21, 20, 21, 20, 26, 26, 25, 50, 40, 62, 51, 42, 87, 60, 42, 46, 100, 58, 61]
 MARGIN_SECONDS = 45
 MARGIN_SHARE = 0.6
 
@@ -110,6 +110,8 @@ def level(n):
     c = row["at"]
     block = c in BLOCKS
     start_arm = (n * 3) % 4
+    if max(abs(v) for v in P(c, start_arm, 28)) > 100:
+        start_arm = (start_arm + 2) % 4  # that street would be the city's edge: come in from the other side
     guards = row["guards"]
     count = len(guards)
     root = f"/Level{n}"

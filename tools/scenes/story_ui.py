@@ -54,6 +54,11 @@ def attach_mission_statement(canvas):
                 return find(ch, names[1:])
         raise KeyError("/".join(names))
     statement = find(canvas, ["InstructionPanel", "Box", "Statement"])
+    # Between the level's number and the goals: three lines of the statement's size.
+    for c in statement["components"]:
+        if c["type"] == "RectTransform":
+            c["anchoredPosition"] = [0, 32]
+            c["sizeDelta"] = [-80, -365]
     statement["components"].append({"type": "MissonStatements", "missionStatements": MISSION_STATEMENTS,
                                      "letterPause": 0.06, "tik": TICK})
 

@@ -1,0 +1,63 @@
+// The QA bot's whole run, headless, as CI would run it:
+//   autoplay_levels_1_20  from the main menu of an empty store through the
+//       shop, level select and the loading screens, all twenty levels won with
+//       the player's controls. Wall time of the run; the game time it
+//       simulated against that wall time (how many times faster than real
+//       time), and frames per second.
+#include <benchmark/benchmark.h>
+
+#include "Figures.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "app/Harness.h"
+
+using namespace mecha;
+
+namespace {
+
+double g_gameSeconds = 0, g_frames = 0, g_wall = 0;
+int g_status = -1;
+
+void autoplay_levels_1_20(benchmark::State& state) {
+    for (auto _ : state) {
+        Harness h;
+        if (!h.load("MainMenu")) {
+            state.SkipWithError(h.engine().fatalError().c_str());
+            return;
+        }
+        std::ostringstream out;
+        const double game0 = h.engine().time();
+        const auto frames0 = h.engine().frameCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        g_status = runAutoplay(h.runtime(), {1, 20}, out);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(wall);
+        if (g_status != 0) {
+            state.SkipWithError(("the bot lost: " + out.str()).c_str());
+            return;
+        }
+        g_wall = wall;
+        g_gameSeconds = h.engine().time() - game0;
+        g_frames = double(h.engine().frameCount() - frames0);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(autoplay_levels_1_20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+    bench::initialize(argc, argv);
+    bench::Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double wall = reporter.time["autoplay_levels_1_20/iterations:3/manual_time"] / 1000.0;
+    std::printf("figure: autoplay_levels_1_20 = %.2f s (wall time of the whole run; %.0f s of game time, %.0f frames)\n",
+                wall, g_gameSeconds, g_frames);
+    std::printf("figure: autoplay_levels_1_20_speed = %.0f x real time (goal >= 100; %.0f frames per second)\n",
+                g_gameSeconds / (wall > 0 ? wall : 1), g_frames / (wall > 0 ? wall : 1));
+    return g_status == 0 ? 0 : 1;
+}
