@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -26,7 +27,7 @@ namespace mecha {
 
 const char* usage() {
     return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
-           "             [--seconds S | --frames N] [--screenshot FILE [--frames N]]\n"
+           "             [--seconds S | --frames N] [--screenshot FILE [--frames N]] [--size WxH]\n"
            "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
            "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
            "             [--clock TIME] [--tz ZONE] [--ip-host URL]\n"
@@ -40,6 +41,7 @@ const char* usage() {
            "  --seconds S           run S seconds of 1/60 s frames as fast as they go, then exit\n"
            "  --frames N            run N frames, then exit (with --screenshot: the picture after frame N)\n"
            "  --screenshot FILE     write a PNG of the last frame (after --frames N, default 1)\n"
+           "  --size WxH            the window's size in pixels (default 1280x720; a phone: 2400x1080)\n"
            "  --script FILE         run a QA scenario script headless (docs/scenario-scripts.md)\n"
            "  --render              draw the script's frames in a window (its screenshot command)\n"
            "  --publisher-sim       stand in a simulated publisher for adverts and widgets\n"
@@ -142,6 +144,16 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--ca-bundle") { if (!value(o.caBundle)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 240 ||
+                w > 7680 || h > 4320)
+                return fail("--size needs WIDTHxHEIGHT in pixels, from 320x240 to 7680x4320, found \"" + v + "\"");
+            o.width = w;
+            o.height = h;
+        }
         else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             double d = 0;
@@ -200,7 +212,7 @@ void applySettings(const AppOptions& o) {
 }
 
 int runScript(const AppOptions& o, const std::string& assetDir) {
-    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render);
+    Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render, o.width, o.height);
     if (!h.engine().fatalError().empty()) {  // a broken build list
         std::cerr << h.engine().fatalError() << "\n";
         return 1;
@@ -250,6 +262,8 @@ int runApp(const AppOptions& o) {
     ro.registerGameTypes = registerAllComponents;
     ro.startGame = startGame;
     ro.presentation.headless = o.headless;
+    ro.presentation.width = o.width;
+    ro.presentation.height = o.height;
     ro.presentation.gles = o.gles;
     ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();

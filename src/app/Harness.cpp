@@ -18,7 +18,10 @@ std::string defaultAssetDir() {
     return MECHA_ASSET_DIR;
 }
 
-Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window)
+    : Harness(std::move(assetDir), keepPrefs, window, 1280, 720) {}
+
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -33,13 +36,14 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window) {
     options.assetDir = assetDir;
     options.registerGameTypes = registerAllComponents;
     options.startGame = startGame;
-    options.presentation = {.headless = !window, .vsync = false, .audio = false, .hidden = true};
+    options.presentation = {.headless = !window, .width = width, .height = height, .vsync = false, .audio = false,
+                            .hidden = true};
     options.renderSmoothing = false;  // the same frames as headless
     std::string error;
     runtime_ = Runtime::create(options, error);
     if (!runtime_) {  // no display: headless, which cannot fail
         logError("harness: no window for pictures: " + error);
-        options.presentation = {.headless = true};
+        options.presentation = {.headless = true, .width = width, .height = height};
         runtime_ = Runtime::create(std::move(options), error);
     }
     engine_ = &runtime_->engine();

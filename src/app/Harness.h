@@ -28,6 +28,8 @@ public:
     // are drawn into a hidden 1280x720 window (needs a display) so that
     // screenshot() can take real pictures; otherwise nothing is drawn.
     explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false, bool window = false);
+    // The same on a screen of another size (pixels): a phone held sideways is 2400x1080.
+    Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height);
     ~Harness();
 
     Engine& engine() { return *engine_; }

@@ -397,6 +397,58 @@ def scene():
                 "KillLabel": f"{M}/HUD/KillPanel/Kills"}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
+    phone_layout(c)
     scene = with_story({"objects": world() + [c]})
     pad_shortcuts(scene["objects"], LEVEL_PADS)
     return scene
+
+
+# ------------------------------------------------------------------ phone layout
+
+# A phone held sideways (2400 x 1080 on 6 inches: 1.68 px per canvas unit, so
+# 9 mm is 93 units): the stick bottom left, at most four buttons at a time in
+# an arc under the right thumb, well clear of the minimap above them. Sprint is
+# the stick pushed past its rim, so it needs no button of its own. Centres and
+# sizes in canvas units from the bottom-right corner.
+PHONE_BUTTONS = {
+    "Controls/Sticks/AttackButton": ((-135, 135), (150, 150)),
+    "Controls/RobotControls/GroundControls/JumpButton": ((-330, 90), (124, 124)),
+    "Controls/RobotControls/FlyButton": ((-330, 90), (124, 124)),
+    "Controls/RobotControls/FlyUp": ((-500, 235), (116, 116)),
+    "Controls/RobotControls/FlyDown": ((-500, 95), (116, 116)),
+    "Controls/CarButton": ((-320, 260), (116, 116)),
+    "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
+    "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),
+    "Controls/CarControls/Accelerator": ((-130, 140), (124, 176)),
+    "Controls/CarControls/Brake": ((-300, 115), (116, 144)),
+    "Controls/CarControls/RobotButton": ((-150, 300), (116, 116)),
+}
+
+
+def phone_layout(canvas):
+    """Places the on-screen controls for a phone (see PHONE_BUTTONS)."""
+    def find(path):
+        o = canvas
+        for name in path.split("/"):
+            o = next(c for c in o.get("children", []) if c.get("name") == name)
+        return o
+
+    def rect_of(o):
+        return next(c for c in o["components"] if c["type"] == "RectTransform")
+
+    for path, (pos, size) in PHONE_BUTTONS.items():
+        r = rect_of(find(path))
+        r.update({"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": list(pos), "sizeDelta": list(size)})
+        o = find(path)
+        for kid in o.get("children", []):
+            # Icons and rings scale with their button.
+            if kid.get("name") in ("Icon",):
+                kr = rect_of(kid)
+                old = kr.get("sizeDelta", [0, 0])
+                if old[0] and old[0] == old[1]:
+                    kr["sizeDelta"] = [round(size[0] * 0.5), round(size[0] * 0.5)]
+    boost = find("Controls/RobotControls/GroundControls/BoostButton")
+    boost["active"] = False
+    stick = find("Controls/Sticks/MoveStick")
+    next(c for c in stick["components"] if c["type"] == "VirtualJoystick")["rimInput"] = "Boost"
+    return canvas

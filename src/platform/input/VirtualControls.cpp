@@ -44,6 +44,12 @@ void VirtualJoystick::moveTo(Vec2 pos) {
     float len = std::sqrt(v.x * v.x + v.y * v.y);
     if (len > 1) v = v * (1 / len);
     value_ = v;
+    // A thumb pushed well past the rim sprints: one button fewer on the screen.
+    bool rim = !rimInput.empty() && len > 1.25f;
+    if (!rimInput.empty() && rim != rimHeld_) {
+        rimHeld_ = rim;
+        input().setVirtualButton(rimInput, rim);
+    }
     input().setVirtualAxis(horizontalAxis, v.x);
     input().setVirtualAxis(verticalAxis, v.y);
     if (SceneObject* k = knob.get())
@@ -53,6 +59,8 @@ void VirtualJoystick::moveTo(Vec2 pos) {
 void VirtualJoystick::release() {
     pointer_ = -1;
     value_ = {};
+    if (rimHeld_) input().setVirtualButton(rimInput, false);
+    rimHeld_ = false;
     input().setVirtualAxis(horizontalAxis, 0);
     input().setVirtualAxis(verticalAxis, 0);
     if (SceneObject* k = knob.get())

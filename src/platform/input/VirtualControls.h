@@ -33,6 +33,7 @@ public:
     float radius = 90;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
+    std::string rimInput;  // held while the finger is past 1.25 x radius ("Boost"); empty: none
 
     bool pointerDown(int pointer, Vec2 pos) override;
     void pointerDrag(int pointer, Vec2 pos, Vec2 delta) override;
@@ -46,7 +47,8 @@ public:
         f.field("knob", &VirtualJoystick::knob)
             .field("radius", &VirtualJoystick::radius)
             .field("horizontalAxis", &VirtualJoystick::horizontalAxis)
-            .field("verticalAxis", &VirtualJoystick::verticalAxis);
+            .field("verticalAxis", &VirtualJoystick::verticalAxis)
+            .field("rimInput", &VirtualJoystick::rimInput);
     }
 
 private:
@@ -54,6 +56,7 @@ private:
     void release();
     Vec2 value_;
     int pointer_ = -1;
+    bool rimHeld_ = false;
 };
 
 inline constexpr const char* kPadButtonNames[] = {
