@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/character/CarController.h"
+#include "platform/render/RenderComponents.h"
 
 namespace mecha::test {
 namespace {
@@ -158,6 +159,50 @@ TEST_F(CarFeel, SlidesAlongAWallInsteadOfStickingToIt) {
     EXPECT_LT(p.x, 6.0f - 0.9f);   // never through
     EXPECT_GT(v.z, 8.0f) << "sticks to the wall at z = " << p.z;
     EXPECT_GT(p.z, 25.0f);
+}
+
+}  // namespace
+}  // namespace mecha::test
+
+namespace mecha::test {
+namespace {
+
+class HitFeedback : public GameplayFixture {};
+
+TEST_F(HitFeedback, ABlowFlashesTheEnemyWhiteAndGivesTheCameraALittleShake) {
+    ground(100);
+    HeroController* h = hero({0, 0.05f, 0});
+    EnemyAI* e = enemy({0, 0, 1.2f});
+    e->maxHealth = e->health = 1000;
+    SceneObject* body = engine->create("Body");
+    body->setParent(&e->object());
+    auto* mesh = body->add<MeshRenderer>();
+    mesh->color = {0.8f, 0.1f, 0.1f, 1};
+    SceneObject* cam = engine->create("Camera");
+    auto* follow = cam->add<FollowCamera>();
+    follow->target = h->object().ref();
+    follow->followHeading = false;  // the blow turns the hero to the enemy: only the shake may move the camera
+    follow->smoothing = 0;
+    steps(20);
+    Vec3 still = cam->position();
+
+    pad.hold(Control::Attack);
+    steps(1);
+    pad.hold(Control::Attack, false);
+    ASSERT_LT(e->health, 1000.0f) << "the blow landed";
+    EXPECT_EQ(mesh->color.r, 1.0f);
+    EXPECT_EQ(mesh->color.g, 1.0f);
+    EXPECT_GT(FollowCamera::shakeNow(), 0.0f);
+    steps(1);
+    float moved = (cam->position() - still).length();
+    EXPECT_GT(moved, 0.001f);
+    EXPECT_LT(moved, 0.2f) << "a little shake, not a jolt";
+
+    steps(20);  // 0.33 s: over
+    EXPECT_EQ(mesh->color.r, 0.8f);
+    EXPECT_EQ(mesh->color.g, 0.1f);
+    EXPECT_EQ(FollowCamera::shakeNow(), 0.0f);
+    EXPECT_NEAR((cam->position() - still).length(), 0, 1e-3);
 }
 
 }  // namespace

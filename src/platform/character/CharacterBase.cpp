@@ -15,6 +15,8 @@ const std::vector<CharacterBase*>& CharacterBase::all() { return characters(); }
 void CharacterBase::onEnable() { characters().push_back(this); }
 
 void CharacterBase::onDisable() {
+    flashLeft_ = 0;  // a body put away mid-flash keeps its own colours
+    flashStep(0);
     auto& r = characters();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
@@ -23,6 +25,24 @@ void CharacterBase::takeDamage(float amount, SceneObject*) {
     if (dead_ || amount <= 0) return;
     health = std::max(0.0f, health - amount);
     sinceDamage_ = 0;
+    if (hitFlash > 0) {
+        // A blow must read at a glance, even in a crowd: the body goes white.
+        if (flashed_.empty())
+            for (MeshRenderer* m : object().getAllInChildren<MeshRenderer>()) {
+                flashed_.push_back({Ref<MeshRenderer>(m->object().ref(), m), m->color});
+                m->color = Color{1, 1, 1, m->color.a};
+            }
+        flashLeft_ = hitFlash;
+    }
+}
+
+void CharacterBase::flashStep(float dt) {
+    if (flashed_.empty()) return;
+    flashLeft_ -= dt;
+    if (flashLeft_ > 0) return;
+    for (auto& [mesh, colour] : flashed_)
+        if (MeshRenderer* m = mesh.get()) m->color = colour;
+    flashed_.clear();
 }
 
 void CharacterBase::heal(float amount) {

@@ -13,6 +13,7 @@
 // object. The dead stay dead until revive().
 #include <vector>
 
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Registry.h"
 
@@ -24,10 +25,14 @@ public:
     float health = 100;
     float recoveryDelay = 4;  // seconds of game time without damage before health returns
     float recoveryRate = 0;   // hit points per second; 0: none
+    float hitFlash = 0.12f;   // seconds a blow lights the body up white; 0: none
 
     void onEnable() override;
     void onDisable() override;
-    void update() override { step(engine().deltaTime()); }
+    void update() override {
+        flashStep(engine().deltaTime());
+        step(engine().deltaTime());
+    }
     void fixedUpdate() override { healthCheck(); }
 
     bool dead() const { return dead_; }
@@ -51,7 +56,8 @@ protected:
         f.field("maxHealth", static_cast<float T::*>(&CharacterBase::maxHealth))
             .field("health", static_cast<float T::*>(&CharacterBase::health))
             .field("recoveryDelay", static_cast<float T::*>(&CharacterBase::recoveryDelay))
-            .field("recoveryRate", static_cast<float T::*>(&CharacterBase::recoveryRate));
+            .field("recoveryRate", static_cast<float T::*>(&CharacterBase::recoveryRate))
+            .field("hitFlash", static_cast<float T::*>(&CharacterBase::hitFlash));
     }
     // Per frame (game seconds): health recovery.
     virtual void step(float dt);
@@ -61,6 +67,10 @@ protected:
     virtual void die();
 
 private:
+    // The flash: every mesh of the body whitened, its own colour kept to put back.
+    void flashStep(float dt);
+    std::vector<std::pair<Ref<MeshRenderer>, Color>> flashed_;
+    float flashLeft_ = 0;
     bool dead_ = false;
     float sinceDamage_ = 1e9f;
 };

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderComponents.h"
 
 namespace mecha {
 
@@ -211,6 +212,7 @@ void HeroController::attack() {
     fwd = fwd.normalized();
     float cosHalf = std::cos(attackAngle * 0.5f * kDegToRad);
     auto targets = CharacterBase::all();  // damage may change the list
+    bool landed = false;
     for (CharacterBase* c : targets) {
         auto* enemy = dynamic_cast<EnemyAI*>(c);
         if (!enemy || enemy->dead()) continue;
@@ -220,7 +222,10 @@ void HeroController::attack() {
         if (d > attackRange) continue;
         if (d > 1e-3f && dot(to / d, fwd) < cosHalf) continue;
         enemy->takeDamage(attackDamage, &object());
+        landed = true;
     }
+    // A blow that lands is felt: the camera gives a little.
+    if (landed) FollowCamera::shake(0.1f, 0.2f);
     onAttack.emit();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/ProcessState.h"
 
 namespace mecha {
 namespace {
@@ -75,6 +76,25 @@ const RenderSettings& RenderSettings::current() {
     return g_settings.empty() ? defaults : *g_settings.back();
 }
 
+namespace {
+float g_shakeMetres = 0, g_shakeLength = 1;
+ProcessValue<float> g_shakeLeft{"", 0};  // seconds; tests start still
+uint32_t g_shakeSeed = 1;
+uint64_t g_shakeFrame = 0;
+float shakeNoise() {  // [-1, 1], a cheap LCG: the look of the shake, nothing random about play
+    g_shakeSeed = g_shakeSeed * 1664525u + 1013904223u;
+    return float(g_shakeSeed >> 8) / float(1u << 23) - 1.0f;
+}
+}  // namespace
+
+void FollowCamera::shake(float metres, float seconds) {
+    if (metres <= 0 || seconds <= 0 || metres < shakeNow()) return;
+    g_shakeMetres = metres;
+    g_shakeLeft = g_shakeLength = seconds;
+}
+
+float FollowCamera::shakeNow() { return g_shakeLeft > 0 ? g_shakeMetres * (g_shakeLeft / g_shakeLength) : 0; }
+
 void FollowCamera::lateUpdate() {
     SceneObject* t = target.get();
     if (!targetTag.empty() && (!t || !t->activeInHierarchy())) {
@@ -99,6 +119,10 @@ void FollowCamera::lateUpdate() {
     Vec3 want = t->position() + Vec3{-std::sin(heading) * distance, height, -std::cos(heading) * distance};
     SceneObject& me = object();
     float dt = engine().unscaledDeltaTime();
+    if (g_shakeLeft > 0 && g_shakeFrame != engine().frameCount()) {  // once a frame, however many cameras
+        g_shakeFrame = engine().frameCount();
+        g_shakeLeft = g_shakeLeft.get() - dt;
+    }
     if (!placed_ || smoothing <= 0) ideal_ = want;
     else ideal_ = lerp(ideal_, want, 1 - std::exp(-smoothing * dt));
     Vec3 away = ideal_ - focus;
@@ -114,7 +138,12 @@ void FollowCamera::lateUpdate() {
     if (!placed_ || allowed < current_) current_ = allowed;
     else current_ = std::min(allowed, current_ + (allowed - current_) * (1 - std::exp(-easeOut * dt)));
     placed_ = true;
-    me.setPosition(reach > 1e-3f ? focus + away * (current_ / reach) : ideal_);
+    Vec3 at = reach > 1e-3f ? focus + away * (current_ / reach) : ideal_;
+    // The shake moves the camera and not where it looks, and only inwards of
+    // a wall it was pulled in by (its size is well under the sweep's radius).
+    if (float amp = std::min(shakeNow(), collisionRadius > 0 ? collisionRadius * 0.5f : 1.0f); amp > 0)
+        at = at + Vec3{shakeNoise(), shakeNoise(), shakeNoise()} * amp;
+    me.setPosition(at);
     me.setRotation(Quat::lookRotation(focus - me.position()));
 }
 

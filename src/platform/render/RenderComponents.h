@@ -94,6 +94,11 @@ public:
     void lateUpdate() override;
     // The camera's distance from the look point now (pulled in or not).
     float currentDistance() const { return current_; }
+    // A short shake of every follow camera (a blow landing): up to `metres`
+    // off, dying away over `seconds` of real time. A stronger shake replaces a
+    // weaker one; a weaker one does not cut a stronger one short.
+    static void shake(float metres, float seconds = 0.25f);
+    static float shakeNow();  // metres of shake left (0 when still)
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
             .field("targetTag", &FollowCamera::targetTag)
