@@ -87,7 +87,7 @@ TEST(HeroGrab, FacingEastThrowsEast) {
     EXPECT_LT(std::abs(v.z), 1.5f);
 }
 
-TEST(HeroGrab, AnythingLeavingTheZoneHidesTheButtonTheHeroInsideBringsItBack) {
+TEST(HeroGrab, AfterSomethingLeavesTheZoneTheHeroInsideHasTheButtonAndWalkingAwayKeepsTheCar) {
     Grab g;
     ASSERT_TRUE(g.active(kPick));
     // A crate falls through the zone and out of it.

@@ -1,11 +1,13 @@
 // How the hero and the car answer the stick, in numbers a player feels: the
 // robot at full speed within 0.15 s and facing the stick within 0.2 s, jumps
 // and landings that keep the stick's direction, a car that rolls over 0.3 m
-// kerbs and slides along walls.
+// kerbs and slides along walls; and what a blow feels like: the enemy's
+// flash, the camera's shake, the dropped coin's pop.
 #include "GameplayFixture.h"
 
 #include <cmath>
 
+#include "platform/anim/PopIn.h"
 #include "platform/character/CarController.h"
 #include "platform/render/RenderComponents.h"
 
@@ -203,6 +205,36 @@ TEST_F(HitFeedback, ABlowFlashesTheEnemyWhiteAndGivesTheCameraALittleShake) {
     EXPECT_EQ(mesh->color.g, 0.1f);
     EXPECT_EQ(FollowCamera::shakeNow(), 0.0f);
     EXPECT_NEAR((cam->position() - still).length(), 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace mecha::test
+
+
+namespace mecha::test {
+namespace {
+
+TEST_F(HitFeedback, ADroppedCoinPopsOutAndSettlesWhereItBelongs) {
+    SceneObject* coin = engine->create("Coin");
+    SceneObject* spin = engine->create("Spin");
+    spin->setParent(coin);
+    spin->setLocalPosition({0, 0.9f, 0});
+    spin->setLocalScale({2, 2, 2});
+    auto* pop = spin->add<PopIn>();
+    runtime->frame(1.0f / 60);
+    EXPECT_TRUE(pop->popping());
+    EXPECT_LT(spin->localScale().x, 1.0f) << "it starts small";
+    float tallest = 0, largest = 0;
+    for (int i = 0; i < 30; ++i) {  // 0.5 s
+        runtime->frame(1.0f / 60);
+        tallest = std::max(tallest, spin->localPosition().y);
+        largest = std::max(largest, spin->localScale().x);
+    }
+    EXPECT_NEAR(tallest, 0.9f + pop->hop, 0.05f);
+    EXPECT_NEAR(largest, 2 * pop->overshoot, 0.05f);
+    EXPECT_FALSE(pop->popping());
+    EXPECT_EQ(spin->localScale().x, 2.0f);
+    EXPECT_EQ(spin->localPosition().y, 0.9f);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ def enemy(name, main, trim, dark, hat, health, damage, speed):
         {"type": "EnemyCharacter", "maxHealth": health, "health": health, "attackDamage": damage, "chaseSpeed": speed,
          "sightRange": 16, "corpseTime": 0},
         {"type": "destroy_enemy"},
-        {"type": "Enemy_bonus", "bonus_thing": "world/Coin"}],
+        {"type": "Enemy_bonus", "bonus_thing": "world/CoinDrop"}],
         "children": [
             enemy_body(main, trim, dark, hat),
             # The hit box that power effects (tag "E_Plane") strike.
@@ -98,6 +98,14 @@ def coin():
                                         emission=0.25),
                                    mesh("Mark", "box", [0, 0, 0.05], [0.16, 0.36, 0.03], [1, 0.92, 0.5, 1], emission=0.5,
                                         shadows=False)]}]}
+
+
+def coin_drop():
+    """The coin a kill leaves: the coin, popping out of the body with a hop."""
+    c = coin()
+    c["name"] = "CoinDrop"
+    c["children"][0]["components"].append({"type": "PopIn", "duration": 0.4, "hop": 0.8, "overshoot": 1.3})
+    return c
 
 
 def health_pack():
@@ -226,6 +234,7 @@ def outputs():
         ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.85, 0.68, 0.12, 1], [0.95, 0.95, 0.9, 1], [0.25, 0.22, 0.15, 1], "soldier", 45, 3, 5.6)),
         ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.22, 0.4, 0.22, 1], [0.9, 0.45, 0.1, 1], [0.12, 0.16, 0.12, 1], "soldier", 130, 6, 3.6)),
         ("prefabs/world/Coin.json", lambda: coin()),
+        ("prefabs/world/CoinDrop.json", lambda: coin_drop()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
         ("prefabs/world/Key.json", lambda: key()),
         ("prefabs/world/Map.json", lambda: map_pickup()),

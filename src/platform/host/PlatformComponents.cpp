@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
+#include "platform/anim/PopIn.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/anim/Animator.h"
@@ -37,6 +38,7 @@ void registerPlatformComponents() {
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");
     r.add<PadShortcut>("PadShortcut");
+    r.add<PopIn>("PopIn");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
     r.add<FollowCamera>("FollowCamera");
