@@ -2,11 +2,12 @@
 // robot at full speed within 0.15 s and facing the stick within 0.2 s, jumps
 // and landings that keep the stick's direction, a car that rolls over 0.3 m
 // kerbs and slides along walls; and what a blow feels like: the enemy's
-// flash, the camera's shake, the dropped coin's pop.
+// flash, the camera's shake, the dropped coin's pop, a crashed car's debris.
 #include "GameplayFixture.h"
 
 #include <cmath>
 
+#include "platform/anim/Debris.h"
 #include "platform/anim/PopIn.h"
 #include "platform/character/CarController.h"
 #include "platform/render/RenderComponents.h"
@@ -235,6 +236,43 @@ TEST_F(HitFeedback, ADroppedCoinPopsOutAndSettlesWhereItBelongs) {
     EXPECT_FALSE(pop->popping());
     EXPECT_EQ(spin->localScale().x, 2.0f);
     EXPECT_EQ(spin->localPosition().y, 0.9f);
+}
+
+}  // namespace
+}  // namespace mecha::test
+
+
+namespace mecha::test {
+namespace {
+
+TEST_F(HitFeedback, AThrownCarThatCrashesThrowsOutDebrisThatIsGoneAfterASecondOrSo) {
+    ground(100);
+    SceneObject* car = engine->create("ThrowCar");
+    car->setLocalPosition({0, 0.5f, 0});
+    auto* rb = car->add<Rigidbody>();
+    rb->mass = 2.5f;
+    auto* shape = car->add<BoxCollider>();
+    shape->size = {1.8f, 1, 4};
+    shape->center = {0, 0.5f, 0};
+    shape->refreshShape();
+    auto* debris = car->add<ImpactDebris>();
+    auto count = [&] {
+        int n = 0;
+        for (SceneObject* o : engine->liveObjects()) n += o->name() == "Debris";
+        return n;
+    };
+    steps(50);  // set down gently: no crash
+    EXPECT_EQ(debris->bursts(), 0);
+    EXPECT_EQ(count(), 0);
+
+    // Thrown hard into a wall.
+    box("Wall", {0, 2, 8}, {10, 4, 1});
+    rb->setVelocity({0, 2, 20});
+    for (int i = 0; i < 30 && debris->bursts() == 0; ++i) steps(1);
+    EXPECT_EQ(debris->bursts(), 1);
+    EXPECT_EQ(count(), debris->count);
+    steps(90);  // 1.8 s
+    EXPECT_EQ(count(), 0);
 }
 
 }  // namespace

@@ -194,7 +194,8 @@ def throw_car(kind):
     name, (w, h, ln), parts = car_body(kind)
     return {"name": f"Throw{name}", "components": [
         {"type": "Rigidbody", "mass": 2.5, "angularDrag": 0.2, "friction": 0.6},
-        {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]}],
+        {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]},
+        {"type": "ImpactDebris"}],
         "children": parts + [{"name": "Hit", "tag": "E_Plane", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.6, h + 0.6, ln + 0.6],
              "center": [0, 0.35 + h * 0.25, 0]}]}]}

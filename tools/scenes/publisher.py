@@ -74,9 +74,9 @@ def toast(name, path, title, detail):
 
 # ------------------------------------------------------------------ the sign-in panel (AdMore)
 
-def counter(name, icon, icon_color, x, value_name="Value", plus="激励"):
-    """A balance in the hub: icon, number and a plus button that grants at once."""
-    return ui(name, [at((1, 1), (x, -46), (210, 58)), panel([0.05, 0.07, 0.12, 0.78], "pill")], [
+def counter(name, icon, icon_color, y, value_name="Value", plus="激励"):
+    """A balance in the hub, down the right edge: icon, number and a plus button that grants at once."""
+    return ui(name, [at((1, 1), (-130, y), (210, 58)), panel([0.05, 0.07, 0.12, 0.78], "pill")], [
         image("Icon", at((0, 0.5), (30, 0), (50, 50)), icon_color, icon),
         label(value_name, "0", 30, at((0.5, 0.5), (4, 0), (110, 50)), WHITE),
         button(name + plus, at((1, 0.5), (-30, 0), (46, 46)), "+", GREEN, None, size=34, sprite="circle"),
@@ -220,7 +220,7 @@ def low_coins_panel(root):
 
 
 def admore(root="/AdMore"):
-    hub = ui("主页", [FULL], [counter("金币", "coin", WHITE, -480), counter("体力", "lightning", [1, 0.8, 0.2, 1], -250)])
+    hub = ui("主页", [FULL], [counter("金币", "coin", WHITE, -46), counter("体力", "lightning", [1, 0.8, 0.2, 1], -114)])
     return ui("AdMore", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                           "sortingOrder": 50},
                          {"type": "AdMore", "签到金币": SIGN_COINS, "抽奖金币": WHEEL_COINS, "defaultTiLi": 10,

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
+#include "platform/anim/Debris.h"
 #include "platform/anim/PopIn.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
@@ -39,6 +40,7 @@ void registerPlatformComponents() {
     r.add<VirtualJoystick>("VirtualJoystick");
     r.add<PadShortcut>("PadShortcut");
     r.add<PopIn>("PopIn");
+    r.add<ImpactDebris>("ImpactDebris");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Camera>("Camera");
     r.add<FollowCamera>("FollowCamera");
