@@ -47,6 +47,7 @@ struct FrameTimes {
     double worstUs = 0;
     double worstFrameUs = 0;    // the frame alone
     double worstPictureUs = 0;  // one picture made into a sprite
+    int mostPicturesInAFrame = 0;
     int frames = 0;
     int delivered = 0;
 };
@@ -69,14 +70,17 @@ FrameTimes runMenu(promo::PromoServer& server, int downloads, int frames) {
         auto start = Clock::now();
         h.frames(1);
         t.worstFrameUs = std::max(t.worstFrameUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        int arrived = 0;
         for (size_t i = 0; i < pending.size(); ++i)
             if (!taken[i] && pending[i].done()) {
                 taken[i] = true;
+                ++arrived;
                 ++t.delivered;
                 auto p0 = Clock::now();
-                if (auto& img = pending[i].result().image) ui::addPicture(*img);
+                if (auto& img = pending[i].result().image) ui::addPicture(img);
                 t.worstPictureUs = std::max(t.worstPictureUs, std::chrono::duration<double, std::micro>(Clock::now() - p0).count());
             }
+        t.mostPicturesInAFrame = std::max(t.mostPicturesInAFrame, arrived);
         t.worstUs = std::max(t.worstUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         ++t.frames;
         std::this_thread::sleep_until(start + std::chrono::microseconds(4000));  // leave the worker room, as vsync would
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
     // picture into an interface sprite costs (the atlas growing is most of it).
     std::printf("figure: frame_during_downloads_without_sprites = %.0f us (goal <= %.0f)\n", g_busy.worstFrameUs,
                 g_quiet.worstUs + 1000);
-    std::printf("figure: picture_to_sprite_worst = %.0f us\n", g_busy.worstPictureUs);
+    std::printf("figure: picture_to_sprite_worst = %.0f us (at most %d pictures arrived in one frame)\n",
+                g_busy.worstPictureUs, g_busy.mostPicturesInAFrame);
     return 0;
 }

@@ -15,13 +15,15 @@ timeout_loss=0
 if [ "${1:-}" = "--timeout" ]; then timeout_loss=1; shift; fi
 out=${1:-/tmp/level-shots}
 mkdir -p "$out"
-display=:$((90 + RANDOM % 9))
 prefs=$(mktemp -u /tmp/level-shots-prefs.XXXXXX.sqlite)
+numfile=$(mktemp)
 
-Xvfb "$display" -screen 0 1280x720x24 >/dev/null 2>&1 &
+# A display of our own: Xvfb picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x720x24 3>"$numfile" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-sleep 1
+for _ in $(seq 1 50); do [ -s "$numfile" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$numfile")
+rm -f "$numfile"
 LIBGL_ALWAYS_SOFTWARE=1 ./build/mecha --prefs "$prefs" >"$out/game.log" 2>&1 &
 game=$!
 trap 'kill $game $xvfb 2>/dev/null || true; rm -f "$prefs"*' EXIT

@@ -73,12 +73,12 @@ ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& pi
     static std::string placeholder;
     if (!picture.image) return {};
     if (picture.placeholder) {
-        if (placeholder.empty()) placeholder = ui::addPicture(*picture.image);
+        if (placeholder.empty()) placeholder = ui::addPicture(picture.image);
         return {placeholder};
     }
     auto it = byAddress.find(address);
     if (it == byAddress.end()) {
-        std::string name = ui::addPicture(*picture.image);
+        std::string name = ui::addPicture(picture.image);
         if (name.empty()) return {};
         it = byAddress.emplace(address, std::move(name)).first;
     }

@@ -6,6 +6,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/Atlas.h"
+#include "platform/ui/Sprites.h"
 
 namespace mecha {
 
@@ -150,6 +151,8 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &atlasTex_);
+    for (unsigned id : pictureTex_)
+        if (id) glDeleteTextures(1, &id);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
@@ -208,6 +211,32 @@ void GlRenderer::syncAtlas() {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().at(0, y0));
         a.clearDirty();
     }
+}
+
+// A downloaded picture's texture, made and uploaded (that picture only) the
+// first time it is drawn; texture 0, or a picture that is gone, binds the atlas.
+void GlRenderer::bindPicture(int texture, int& w, int& h) {
+    const Bitmap* pic = ui::pictureTexture(texture);
+    if (!pic) {
+        glBindTexture(GL_TEXTURE_2D, atlasTex_);
+        return;
+    }
+    if (size_t(texture) > pictureTex_.size()) pictureTex_.resize(size_t(texture), 0);
+    unsigned& id = pictureTex_[size_t(texture) - 1];
+    if (id == 0) {
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, id);
+    }
+    w = pic->width;
+    h = pic->height;
 }
 
 void GlRenderer::useMeshProgram(const SceneFrame& scene, const Mat4& viewProj) {
@@ -322,7 +351,9 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         syncAtlas();
         glUniform1i(ui_.loc("uAtlas"), 0);
         glUniform2f(ui_.loc("uScreen"), float(width), float(height));
-        glUniform2f(ui_.loc("uAtlasInv"), ui::atlas().uScale(), ui::atlas().vScale());
+        const int atlasUv = ui_.loc("uAtlasInv");
+        glUniform2f(atlasUv, ui::atlas().uScale(), ui::atlas().vScale());
+        int bound = 0;
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(ui::UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
@@ -330,6 +361,13 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * 4), ui.indices.data(), GL_STREAM_DRAW);
         for (const ui::UiDrawCmd& c : ui.commands) {
             if (c.indexCount == 0) continue;
+            if (c.texture != bound) {
+                int w = 0, h = 0;
+                bindPicture(c.texture, w, h);
+                if (c.texture == 0 || w == 0) glUniform2f(atlasUv, ui::atlas().uScale(), ui::atlas().vScale());
+                else glUniform2f(atlasUv, 1.0f / float(w), 1.0f / float(h));
+                bound = c.texture;
+            }
             if (c.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(c.x, c.y, std::max(c.w, 0), std::max(c.h, 0));

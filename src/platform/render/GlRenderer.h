@@ -3,6 +3,7 @@
 // calls only): shadow map, sky, instanced meshes, then the interface over it.
 // Needs a current GL context on the calling (main) thread for its whole life.
 #include <string>
+#include <vector>
 
 #include "platform/image/Bitmap.h"
 #include "platform/render/SceneFrame.h"
@@ -40,6 +41,7 @@ private:
     void uploadInstances(const SceneFrame& scene);
     void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
     void syncAtlas();
+    void bindPicture(int texture, int& w, int& h);
     void useMeshProgram(const SceneFrame& scene, const Mat4& viewProj);
 
     bool gles_ = false;
@@ -56,6 +58,7 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
     unsigned atlasTex_ = 0;
     uint32_t atlasVersion_ = 0;
+    std::vector<unsigned> pictureTex_;  // downloaded pictures' textures, by Sprite::texture - 1
     int drawCalls_ = 0;
 };
 

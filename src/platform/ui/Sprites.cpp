@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Engine.h"
@@ -243,15 +244,31 @@ bool addSprite(const std::string& name, const Bitmap& picture, float border) {
     return true;
 }
 
-std::string addPicture(const Bitmap& picture) {
-    static unsigned next = 0;
-    std::string name = "picture/" + std::to_string(next++);
-    if (picture.empty() || !addSprite(name, picture)) {
-        logError("picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                 ": no room left in the interface atlas");
+namespace {
+// Downloaded pictures, each the whole of its own texture; index texture - 1.
+std::vector<std::shared_ptr<const Bitmap>>& pictures() {
+    static std::vector<std::shared_ptr<const Bitmap>> p;
+    return p;
+}
+}  // namespace
+
+std::string addPicture(std::shared_ptr<const Bitmap> picture) {
+    if (!picture || picture->empty()) {
+        logError("picture with no pixels: not shown");
         return {};
     }
+    Sprite s;
+    s.rect = {0, 0, picture->width, picture->height};
+    pictures().push_back(std::move(picture));
+    s.texture = int(pictures().size());
+    std::string name = "picture/" + std::to_string(s.texture);
+    table()[name] = s;
     return name;
+}
+
+const Bitmap* pictureTexture(int texture) {
+    if (texture <= 0 || size_t(texture) > pictures().size()) return nullptr;
+    return pictures()[size_t(texture) - 1].get();
 }
 
 const Sprite* findSprite(const std::string& name) {

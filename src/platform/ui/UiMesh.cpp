@@ -76,9 +76,23 @@ private:
     }
 
     void setClip(const Clip& c) {
+        clip_ = c;
+        open();
+    }
+    void useTexture(int texture) {
+        if (texture == texture_) return;
+        texture_ = texture;
+        open();
+    }
+
+    // A new command when the clip rectangle or the texture changes.
+    void open() {
+        const Clip& c = clip_;
         if (!out_.commands.empty()) {
             UiDrawCmd& cur = out_.commands.back();
-            if (cur.clip == c.on && (!c.on || (cur.x == c.x && cur.y == c.y && cur.w == c.w && cur.h == c.h))) return;
+            if (cur.texture == texture_ && cur.clip == c.on &&
+                (!c.on || (cur.x == c.x && cur.y == c.y && cur.w == c.w && cur.h == c.h)))
+                return;
             closeCommand();
             if (cur.indexCount == 0) out_.commands.pop_back();
         }
@@ -86,6 +100,7 @@ private:
         cmd.firstIndex = uint32_t(out_.indices.size());
         cmd.clip = c.on;
         cmd.x = c.x; cmd.y = c.y; cmd.w = c.w; cmd.h = c.h;
+        cmd.texture = texture_;
         out_.commands.push_back(cmd);
     }
 
@@ -119,6 +134,7 @@ private:
         uint32_t color = packColor(c);
         const Sprite* s = img.sprite ? findSprite(img.sprite.name) : nullptr;
         AtlasRect ar = s ? s->rect : atlas().white();
+        useTexture(s ? s->texture : 0);
         // Half a texel in, so bilinear filtering never reads the gutter.
         Vec2 uvLo{float(ar.x) + 0.5f, float(ar.y) + 0.5f}, uvHi{float(ar.x + ar.w) - 0.5f, float(ar.y + ar.h) - 0.5f};
         if (!s) uvLo = uvHi = {1, 1};
@@ -215,6 +231,7 @@ private:
         c.usedFrame = frame_;
         ++out_.elements;
         uint32_t color = packColor(t.color);
+        useTexture(0);  // glyphs live in the atlas
         for (const PlacedGlyph& g : c.block.glyphs) {
             const AtlasRect& r = g.glyph->rect;
             if (r.w == 0) continue;
@@ -245,6 +262,8 @@ public:
 private:
     UiFrame& out_;
     Vec2 screen_;
+    Clip clip_;
+    int texture_ = 0;
 };
 
 std::unordered_map<const Text*, CachedText> Builder::cache_;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the interface (every active canvas, in drawing order) into one vertex
 // list over the interface atlas, split only where a mask's clip rectangle
-// changes. Pure CPU work: the renderer uploads and draws the result, and
+// changes or a downloaded picture (a texture of its own) is drawn. Pure CPU work: the renderer uploads and draws the result, and
 // benchmarks run it headless. Main thread only.
 #include <cstdint>
 #include <vector>
@@ -12,7 +12,7 @@ namespace mecha::ui {
 
 struct UiVertex {
     float x, y;    // screen pixels, y up
-    float u, v;    // atlas pixels (the shader divides by the atlas size, which may grow mid-build)
+    float u, v;    // texture pixels (the shader divides by the texture's size; the atlas may grow mid-build)
     uint32_t rgba; // 8 bits each, r in the lowest byte
 };
 
@@ -20,6 +20,7 @@ struct UiDrawCmd {
     uint32_t firstIndex = 0, indexCount = 0;
     bool clip = false;
     int x = 0, y = 0, w = 0, h = 0;  // clip rectangle, screen pixels, y up
+    int texture = 0;                 // 0: the interface atlas; N: picture N (Sprite::texture)
 };
 
 struct UiFrame {
