@@ -12,7 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from scenes import (city, hero_props, inapp, level_manager, levels, loading, main_menu, main_scene,  # noqa: E402
-                    publisher, render_test, robots, world_props)
+                    level_promo, publisher, render_test, robots, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
 # Index 2 is the publisher's hub: its consent screen's "agree" loads the scene at index 2.
@@ -26,6 +26,7 @@ def outputs():
         ("prefabs/City.json", city.template),
         ("prefabs/LevelIcon.json", level_manager.level_icon),
         ("prefabs/PromoBanner.json", main_menu.promo_banner),
+        ("prefabs/PromoSlide.json", level_promo.promo_slide),
     ] + robots.outputs() + world_props.outputs() + hero_props.outputs() + levels.outputs() + [
         ("scenes/MainMenu.json", main_menu.scene),
         ("scenes/Loading_Characters.json", loading.characters),

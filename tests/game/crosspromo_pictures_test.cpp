@@ -9,6 +9,7 @@
 #include <set>
 
 #include "crosspromo/CallForData.h"
+#include "platform/ui/Widgets.h"
 
 using namespace mecha;
 
@@ -59,6 +60,23 @@ TEST_F(CrossPromoPictures, BannerListIconButtonAndInterstitial) {
     h->seconds(2);
     EXPECT_TRUE(active("/Canvas/Interstitial/Panel/Close"));
     shoot("crosspromo-interstitial-close.png");
+}
+
+// The level select after the main menu fetched the feed: the banner strip on
+// the right, the alternate feed's first icon on the button on the left.
+TEST_F(CrossPromoPictures, LevelSelectStripAndOtherGamesButton) {
+    net::setNetworkReachableForTests(1);
+    ASSERT_TRUE(h->load("MainMenu"));
+    ASSERT_TRUE(runUntil([&] { return feedReady(); }));
+    ASSERT_TRUE(h->load("LevelManager"));
+    SceneObject* content = h->find("/Canvas/PromoStrip/Scroll/Viewport/Content");
+    SceneObject* button = h->find("/Canvas/OtherGames");
+    ASSERT_TRUE(runUntil([&] {
+        return active("/Canvas/PromoStrip") && content->childCount() == 3 &&
+               button->get<ui::Image>()->sprite.name.rfind("picture/", 0) == 0;
+    }));
+    runFor(0.3);  // the last banner request paces the list
+    shoot("crosspromo-level-select.png");
 }
 
 }  // namespace

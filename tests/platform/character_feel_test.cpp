@@ -9,6 +9,7 @@
 
 #include "platform/anim/Debris.h"
 #include "platform/anim/PopIn.h"
+#include "platform/audio/Mixer.h"
 #include "platform/character/CarController.h"
 #include "platform/render/RenderComponents.h"
 
@@ -189,10 +190,12 @@ TEST_F(HitFeedback, ABlowFlashesTheEnemyWhiteAndGivesTheCameraALittleShake) {
     steps(20);
     Vec3 still = cam->position();
 
+    const int voices = audio::Mixer::current().voices();
     pad.hold(Control::Attack);
     steps(1);
     pad.hold(Control::Attack, false);
     ASSERT_LT(e->health, 1000.0f) << "the blow landed";
+    EXPECT_EQ(audio::Mixer::current().voices(), voices + 1) << "with its sound";
     EXPECT_EQ(mesh->color.r, 1.0f);
     EXPECT_EQ(mesh->color.g, 1.0f);
     EXPECT_GT(FollowCamera::shakeNow(), 0.0f);
@@ -271,6 +274,7 @@ TEST_F(HitFeedback, AThrownCarThatCrashesThrowsOutDebrisThatIsGoneAfterASecondOr
     for (int i = 0; i < 30 && debris->bursts() == 0; ++i) steps(1);
     EXPECT_EQ(debris->bursts(), 1);
     EXPECT_EQ(count(), debris->count);
+    EXPECT_GE(audio::Mixer::current().voices(), 1) << "with its crash";
     steps(90);  // 1.8 s
     EXPECT_EQ(count(), 0);
 }

@@ -2,6 +2,7 @@
 LevelIcon template itself."""
 from .backdrop import backdrop
 from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
+from .level_promo import other_games_button, promo_strip, promo_strip_feed
 from .pad import LEVEL_SELECT, pad_shortcuts
 
 
@@ -42,6 +43,9 @@ def scene():
             button("ResetAll", at((0, 0.5), (275, 0), (170, 52)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=24),
             button("NextOpen", at((0, 0.5), (460, 0), (170, 52)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=24),
         ]),
+        other_games_button(),
+        promo_strip(),
+        promo_strip_feed(),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click"},
         {"type": "LevelManagerFunctions"}])

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
@@ -46,6 +48,7 @@ void ImpactDebris::burst(Vec3 at) {
         seed_ = seed_ * 1664525u + 1013904223u;
         return float(seed_ >> 8) / float(1u << 24);
     };
+    audio::Mixer::current().play(audio::findClip("crash"), 0.9f, false);
     Engine& e = engine();
     for (int i = 0; i < count; ++i) {
         float a = 6.2831853f * (float(i) + rnd()) / float(std::max(count, 1));

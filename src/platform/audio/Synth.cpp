@@ -124,6 +124,18 @@ void makeAll() {
         g_clips["power"] = c;
     }
     {
+        Clip c = make(0.7f);  // a car crashing: crunching noise and rattling bits
+        float lp = 0;
+        for (size_t i = 0; i < c.samples.size(); ++i) {
+            float x = t(i);
+            lp += (noise(rng) - lp) * 0.5f;
+            float rattle = square(x * 37) > 0 ? 1.0f : 0.6f;
+            c.samples[i] = lp * rattle * env(x, 0.002f, 0.16f) + std::sin(kTau * 65 * x) * env(x, 0.001f, 0.08f);
+        }
+        normalise(c, 0.85f);
+        g_clips["crash"] = c;
+    }
+    {
         Clip c = make(0.2f);
         for (size_t i = 0; i < c.samples.size(); ++i) {
             float x = t(i);

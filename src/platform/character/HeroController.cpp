@@ -9,6 +9,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/render/RenderComponents.h"
 
 namespace mecha {
@@ -225,7 +227,10 @@ void HeroController::attack() {
         landed = true;
     }
     // A blow that lands is felt: the camera gives a little.
-    if (landed) FollowCamera::shake(0.1f, 0.2f);
+    if (landed) {
+        FollowCamera::shake(0.1f, 0.2f);
+        audio::Mixer::current().play(audio::findClip("hit"), 0.8f, false);
+    }
     onAttack.emit();
 }
 
