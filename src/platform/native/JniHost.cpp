@@ -100,6 +100,7 @@ JniHost::JniHost(JavaVM* vm, JniHostOptions options) : vm_(vm), options_(std::mo
                                   reinterpret_cast<void*>(&sendMessage)}};
     e->RegisterNatives(cls, natives, 1);
     registered_ = ok(e, "registering " + options_.activityClass + ".nativeSendMessage");
+    if (!registered_) return;
     std::lock_guard lock(receiverMutex);
     receiver = this;
 }
