@@ -95,13 +95,13 @@ struct FieldTarget {
 };
 
 // "PATH" and "Component.field" to the live component, or why not.
-FieldTarget fieldTarget(Harness& h, const std::string& path, const std::string& spec) {
+FieldTarget fieldTarget(Harness& h, const std::string& path, const std::string& written) {
     FieldTarget t;
-    size_t dot = spec.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
-        bad("a field is written Component.field, found \"" + spec + "\"");
-    std::string type = spec.substr(0, dot);
-    t.field = spec.substr(dot + 1);
+    size_t dot = written.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == written.size())
+        bad("a field is written Component.field, found \"" + written + "\"");
+    std::string type = written.substr(0, dot);
+    t.field = written.substr(dot + 1);
     SceneObject* o = h.find(path);
     if (!o || o->destroying()) t.error = "no such object";
     else if (!(t.component = findComponent(*o, type))) t.error = "no " + type + " on " + path;
