@@ -1,25 +1,10 @@
 #include "world/Typewriter.h"
 
+#include "platform/ui/TextLayout.h"
+
 namespace mecha {
 
 namespace {
-void putUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 constexpr char32_t kReplacement = 0xFFFD;
 }  // namespace
 
@@ -59,23 +44,23 @@ std::u16string toTextUnits(std::string_view s) {
 
 void UnitAppender::append(std::string& out, char16_t unit) {
     if (unit >= 0xD800 && unit <= 0xDBFF) {
-        if (high_) putUtf8(out, kReplacement);
+        if (high_) ui::appendUtf8(out, kReplacement);
         high_ = unit;
         return;
     }
     if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        if (high_) putUtf8(out, 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
-        else putUtf8(out, kReplacement);
+        if (high_) ui::appendUtf8(out, 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
+        else ui::appendUtf8(out, kReplacement);
         high_ = 0;
         return;
     }
-    if (high_) putUtf8(out, kReplacement);
+    if (high_) ui::appendUtf8(out, kReplacement);
     high_ = 0;
-    putUtf8(out, unit);
+    ui::appendUtf8(out, unit);
 }
 
 void UnitAppender::finish(std::string& out) {
-    if (high_) putUtf8(out, kReplacement);
+    if (high_) ui::appendUtf8(out, kReplacement);
     high_ = 0;
 }
 

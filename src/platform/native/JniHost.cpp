@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/ui/TextLayout.h"
 
 namespace mecha {
 namespace {
@@ -21,24 +22,6 @@ void JNICALL sendMessage(JNIEnv* env, jclass, jstring object, jstring method, js
     CallbackMessage m{JniHost::fromJava(env, object), JniHost::fromJava(env, method), JniHost::fromJava(env, text)};
     std::lock_guard lock(receiverMutex);
     if (receiver) receiver->post(std::move(m));
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // One code point from UTF-8 at s[i], advancing i; malformed, overlong or
@@ -281,7 +264,7 @@ std::string JniHost::fromJava(JNIEnv* e, jstring s) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;  // a lone surrogate has no UTF-8 form
         }
-        appendUtf8(out, c);
+        ui::appendUtf8(out, c);
     }
     return out;
 }

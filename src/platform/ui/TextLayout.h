@@ -4,6 +4,7 @@
 // Chinese, and alignment inside a box. Units are pixels; y up, the box's top
 // edge at y = 0. Main thread only (rasterises through Font).
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace mecha::ui {
 
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::vector<uint32_t> decodeUtf8(std::string_view text);
+// Appends one code point as UTF-8 (the caller passes a valid scalar value).
+void appendUtf8(std::string& out, char32_t c);
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Upper, Middle, Lower };
