@@ -36,11 +36,6 @@ const bool g_registered = [] {
     });
     return true;
 }();
-
-void logPass(const FeedPass& pass) {
-    for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
-    if (!pass.ok()) logLine("ERROR: feed: " + pass.error);
-}
 }  // namespace
 
 void CallForData::start() {
@@ -55,27 +50,16 @@ void CallForData::start() {
 }
 
 Sequence CallForData::FetchData() {
-    logLine("Fetching data");
-    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
-    if (!r.ok()) {
-        logLine("ERROR: " + r.error);
-        show(CPShort, false);
-        show(CrossPromotionScroller, false);
-        co_return;
-    }
-    if (Processjson(r.body)) Fetched = true;
+    return fetchFeed("Fetching data", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); },
+                     [this] {
+                         show(CPShort, false);
+                         show(CrossPromotionScroller, false);
+                     });
 }
 
 bool CallForData::Processjson(const std::string& jsonString) {
-    logLine("Process Data");
-    FeedDocument doc = readFeedDocument(jsonString);
-    if (!doc.ok()) {
-        // Nothing of the catalogue is touched by a feed that is not one.
-        logLine("ERROR: feed: " + doc.error);
-        return false;
-    }
-    jsonvale = doc.value;
-    parseJSON::title = doc.title;
+    FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
+    if (!doc.ok()) return false;
     for (Addresses* a : {&parseJSON::GameName, &parseJSON::icon, &parseJSON::link, &parseJSON::BackImageLink,
                          &parseJSON::InterStitialLink})
         a->emplace();
@@ -112,21 +96,15 @@ bool CallForData::Processjson(const std::string& jsonString) {
 }
 
 Sequence CallForData::CallConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return BackImagesDone; });
-    startSequence(ConvertToSpriteBackImage());
+    return startWhenSet(&BackImagesDone, [this] { return ConvertToSpriteBackImage(); });
 }
 
 Sequence CallForData::CallIconConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return IconImagesDone; });
-    startSequence(ConvertToSprite());
+    return startWhenSet(&IconImagesDone, [this] { return ConvertToSprite(); });
 }
 
 Sequence CallForData::CallFullScreenConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return InterstitialImagesDone; });
-    startSequence(ConvertToSpriteInterstitial());
+    return startWhenSet(&InterstitialImagesDone, [this] { return ConvertToSpriteInterstitial(); });
 }
 
 Sequence CallForData::ConvertToSpriteBackImage() {

@@ -4,8 +4,6 @@
 // picture addresses), then three download chains, side by side, turn the icon,
 // banner and full-screen addresses into pictures and switch on the elements
 // that show them.
-#include <nlohmann/json.hpp>
-
 #include "crosspromo/Promo.h"
 
 namespace mecha {
@@ -32,7 +30,6 @@ public:
     static int32_t interstitial;
     static int32_t slider;
 
-    nlohmann::json jsonvale;
     ObjectRef CPShort;
     ObjectRef JSONHandler;
     ObjectRef CrossPromotionScroller;

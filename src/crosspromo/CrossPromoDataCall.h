@@ -3,8 +3,6 @@
 // icons (then the icon element shows), full-screen pictures (then its own
 // interstitial flag is set), each stage read from the feed only when the one
 // before has finished. Its catalogue is its own and is emptied at every start.
-#include <nlohmann/json.hpp>
-
 #include "crosspromo/Feed.h"
 #include "crosspromo/Promo.h"
 
@@ -29,7 +27,6 @@ public:
     ObjectRef CPShort;
     ObjectRef JSONHandler;
     ObjectRef CrossPromotionScroller;
-    nlohmann::json jsonvale;
     std::string CurrentAppPackageName;
     std::string PromoServer;  // as CallForData's
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crosspromo/Feed.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Widgets.h"
 
@@ -34,9 +35,26 @@ using Addresses = std::optional<std::vector<std::string>>;
 using Pictures = std::optional<std::vector<ui::SpriteRef>>;
 
 // The feed components (CallForData, CallForSliderImages, CrossPromoDataCall):
-// what they share beyond Component.
+// what they share beyond Component. Each keeps its own catalogue and flags and
+// says only what differs: which log lines, which lists, what shows at the end.
 class FeedComponent : public Component {
+public:
+    nlohmann::json jsonvale;  // the feed as last read
+
 protected:
+    // The feed request: logs `log` (unless empty), asks the cross-promotion
+    // server (`server`, the scene's setting) for "/games/getjson"; a request
+    // that fails logs "ERROR: " and its error and runs `failed`; otherwise the
+    // body goes to `process`, and `*fetched` is set when that returns true.
+    Sequence fetchFeed(std::string log, std::string server, bool* fetched,
+                       std::function<bool(const std::string&)> process, std::function<void()> failed);
+    // Reads the feed text after logging `log` (unless empty). A text that is
+    // not a feed logs "ERROR: feed: ..." and touches nothing (check ok());
+    // otherwise the document is kept in `jsonvale` and its "title" in `title`.
+    FeedDocument readFeed(std::string_view log, const std::string& text, std::string& title);
+    // A waiting sequence: logs "ConvertTospriteCall", waits until `*flag` is
+    // set (tested at once, then once per frame), then starts `chain`.
+    Sequence startWhenSet(const bool* flag, std::function<Sequence()> chain);
     // The download chain: logs `log` (unless empty), then for i below the
     // length of `bound` fetches `addresses` at i, makes a sprite of the picture
     // and appends it to `images`, one download at a time; then runs `end`. A
@@ -47,6 +65,11 @@ protected:
     Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images,
                            int fit, std::function<void()> end, std::function<void()> afterEach = {});
 };
+
+// A pass's log lines: "Skip Data" (own entry) or "ADD Data" for each entry it
+// read, when `entries`, then "ERROR: feed: ..." where it stopped. True when it
+// read every entry.
+bool logPass(const FeedPass& pass, bool entries = true);
 
 // The sprite of a downloaded picture. An address converted before in this run
 // gets its earlier sprite back, and every placeholder shares one, so visits
