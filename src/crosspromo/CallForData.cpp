@@ -9,15 +9,6 @@ namespace mecha {
 
 using namespace crosspromo;
 
-std::string CallForData::parseJSON::title;
-Addresses CallForData::parseJSON::icon;
-Addresses CallForData::parseJSON::GameName;
-Addresses CallForData::parseJSON::link;
-Pictures CallForData::parseJSON::IconImages;
-Pictures CallForData::parseJSON::BackImages;
-Pictures CallForData::parseJSON::InterStitialImage;
-Addresses CallForData::parseJSON::BackImageLink;
-Addresses CallForData::parseJSON::InterStitialLink;
 bool CallForData::Fetched = false;
 bool CallForData::InterstitialAdsCP = false;
 int32_t CallForData::Banner = 0;
@@ -27,10 +18,7 @@ int32_t CallForData::slider = 0;
 namespace {
 const bool g_registered = [] {
     processstate::onReset([] {
-        using C = CallForData::parseJSON;
-        C::title.clear();
-        C::icon.reset(), C::GameName.reset(), C::link.reset(), C::BackImageLink.reset(), C::InterStitialLink.reset();
-        C::IconImages.reset(), C::BackImages.reset(), C::InterStitialImage.reset();
+        CallForData::parseJSON::clear();
         CallForData::Fetched = CallForData::InterstitialAdsCP = false;
         CallForData::Banner = CallForData::interstitial = CallForData::slider = 0;
     });
@@ -60,10 +48,7 @@ Sequence CallForData::FetchData() {
 bool CallForData::Processjson(const std::string& jsonString) {
     FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
     if (!doc.ok()) return false;
-    for (Addresses* a : {&parseJSON::GameName, &parseJSON::icon, &parseJSON::link, &parseJSON::BackImageLink,
-                         &parseJSON::InterStitialLink})
-        a->emplace();
-    for (Pictures* p : {&parseJSON::IconImages, &parseJSON::BackImages, &parseJSON::InterStitialImage}) p->emplace();
+    parseJSON::emptyLists();
 
     FeedPass icons = readFeedPass(doc, CurrentAppPackageName, {"icon", "linkofgame"}, /*readSwitches=*/true);
     logPass(icons);

@@ -9,33 +9,13 @@ namespace mecha {
 using namespace crosspromo;
 using Catalogue = CrossPromoDataCall::parseJSON;
 
-std::string Catalogue::title;
-Addresses Catalogue::icon;
-Addresses Catalogue::GameName;
-Addresses Catalogue::link;
-Pictures Catalogue::IconImages;
-Pictures Catalogue::BackImages;
-Pictures Catalogue::InterStitialImage;
-Addresses Catalogue::BackImageLink;
-Addresses Catalogue::InterStitialLink;
 bool CrossPromoDataCall::Fetched = false;
 bool CrossPromoDataCall::InterstitialAdsCP = false;
 
 namespace {
-void emptyLists() {
-    for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
-                         &Catalogue::InterStitialLink})
-        a->emplace();
-    for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->emplace();
-}
-
 const bool g_registered = [] {
     processstate::onReset([] {
-        Catalogue::title.clear();
-        for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
-                             &Catalogue::InterStitialLink})
-            a->reset();
-        for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->reset();
+        Catalogue::clear();
         CrossPromoDataCall::Fetched = CrossPromoDataCall::InterstitialAdsCP = false;
     });
     return true;
@@ -56,7 +36,7 @@ void CrossPromoDataCall::start() {
         startSequence(FetchData());
     }
     // A later visit in the same run thus keeps an empty catalogue of its own.
-    emptyLists();
+    Catalogue::emptyLists();
 }
 
 Sequence CrossPromoDataCall::FetchData() {

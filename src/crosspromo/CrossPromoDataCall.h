@@ -10,17 +10,8 @@ namespace mecha {
 
 class CrossPromoDataCall final : public crosspromo::FeedComponent {
 public:
-    struct parseJSON {
-        static std::string title;
-        static crosspromo::Addresses icon;
-        static crosspromo::Addresses GameName;
-        static crosspromo::Addresses link;
-        static crosspromo::Pictures IconImages;
-        static crosspromo::Pictures BackImages;
-        static crosspromo::Pictures InterStitialImage;
-        static crosspromo::Addresses BackImageLink;
-        static crosspromo::Addresses InterStitialLink;
-    };
+    // Its own catalogue, read by no other component.
+    using parseJSON = crosspromo::FullCatalogue<CrossPromoDataCall>;
     static bool Fetched;
     static bool InterstitialAdsCP;
 

@@ -34,6 +34,42 @@ inline constexpr int kFullFit = 768;
 using Addresses = std::optional<std::vector<std::string>>;
 using Pictures = std::optional<std::vector<ui::SpriteRef>>;
 
+// The cross-promotion catalogue: the nine lists, index i of every list the
+// same game, absent until a feed is processed. Process-wide (static); the
+// owner, a feed component, gives each catalogue its own set.
+template <class Owner>
+struct FullCatalogue {
+    static inline std::string title;
+    static inline Addresses icon;
+    static inline Addresses GameName;
+    static inline Addresses link;
+    static inline Pictures IconImages;
+    static inline Pictures BackImages;
+    static inline Pictures InterStitialImage;
+    static inline Addresses BackImageLink;
+    static inline Addresses InterStitialLink;
+
+    // Every list present and empty; the title stays.
+    static void emptyLists() { setLists(true); }
+    // Back to app start: no title, every list absent.
+    static void clear() {
+        title.clear();
+        setLists(false);
+    }
+
+private:
+    static void setLists(bool present) {
+        auto set = [present](auto* list) {
+            if (present)
+                list->emplace();
+            else
+                list->reset();
+        };
+        for (Addresses* a : {&icon, &GameName, &link, &BackImageLink, &InterStitialLink}) set(a);
+        for (Pictures* p : {&IconImages, &BackImages, &InterStitialImage}) set(p);
+    }
+};
+
 // The feed components (CallForData, CallForSliderImages, CrossPromoDataCall):
 // what they share beyond Component. Each keeps its own catalogue and flags and
 // says only what differs: which log lines, which lists, what shows at the end.
