@@ -40,6 +40,8 @@ LEVEL_SELECT = {
 LEVEL = {
     "/Canvas/HUD/PauseButton": "Start",
     "/Canvas/Controls/CarButton": "Y",
+    # By a parked car the pick-up takes the to-car button's spot, and its pad button.
+    "/Canvas/Controls/RobotControls/PickButton": "Y",
     "/Canvas/Controls/CarControls/RobotButton": "Y",
     "/Canvas/Controls/RobotControls/Power1": "RightShoulder",
     "/Canvas/Controls/RobotControls/Power2": "RightTrigger",
