@@ -114,18 +114,29 @@ TEST(PadReach, EveryButtonATapReachesOnEveryScreenAPadReachesToo) {
         for (const std::string& path : buttons) {
             if (proven.count(path)) continue;
             SceneObject* b = h.find(path);
-            if (!b || !bringWithinReach(b)) continue;
-            h.frames(1);
-            PadNavigator::padInUse = true;
-            PadNavigator* nav = PadNavigator::active();
-            std::vector<SceneObject*> now = tappableButtons(h);
+            if (!b) continue;
+            PadNavigator* nav = nullptr;
+            std::vector<SceneObject*> now;
             std::set<SceneObject*> walked;
-            if (nav && !now.empty()) {
-                // From where the screen put the focus, as a player starts.
-                SceneObject* start = nav->focus();
-                if (std::find(now.begin(), now.end(), start) == now.end()) start = now.front();
-                walked = walk(h, *nav, start);
+            // The screen's own downloads may change it during the walk (a
+            // failed feed hides its button): then the walk is made again.
+            bool inReach = false;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (!(inReach = bringWithinReach(b))) break;
+                h.frames(1);
+                PadNavigator::padInUse = true;
+                nav = PadNavigator::active();
+                now = tappableButtons(h);
+                walked.clear();
+                if (nav && !now.empty()) {
+                    // From where the screen put the focus, as a player starts.
+                    SceneObject* start = nav->focus();
+                    if (std::find(now.begin(), now.end(), start) == now.end()) start = now.front();
+                    walked = walk(h, *nav, start);
+                }
+                if (tappableButtons(h) == now) break;
             }
+            if (!inReach) continue;
             for (SceneObject* o : now) {
                 checked.insert(o->path());
                 if (shortcutPresses(o, nav) || walked.count(o)) proven.insert(o->path());

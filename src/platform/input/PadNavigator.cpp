@@ -137,7 +137,6 @@ void PadNavigator::refocus() {
     };
 
     SceneObject* pick = nullptr;
-    if (SceneObject* s = ui::selected(); isCandidate(s)) pick = s;
     // Still there but something lies over it: a dialog opened; go into it.
     if (!pick && lost && lost->activeInHierarchy() && !lost->destroying()) {
         if (SceneObject* panel = coveringPanel(ui::hitTest(lastCentre_), lost)) {
@@ -211,18 +210,18 @@ void PadNavigator::release() {
 void PadNavigator::lateUpdate() {
     const Input& in = input();
     // A finger or the mouse: the player is not on a pad; the frame goes.
-    for (const Touch& t : in.touches())
-        if (t.began) padInUse = false;
+    if (in.pointerWentDown()) padInUse = false;
     bool padMoved = false;
     for (int b = 0; b < int(PadButton::Count); ++b) padMoved |= in.padButtonDown(PadButton(b));
     bool wasShown = padInUse;
     Dir d = heldDirection();
     if (padMoved || d != None) padInUse = true;
 
-    // A tap, or the screen's own first choice, moves the focus too.
+    // A tap, or the screen's own first choice, moves the focus too; a pad
+    // shortcut's press does not (the focus stays where the player put it).
     if (SceneObject* s = ui::selected(); s != lastSelected_.get()) {
         lastSelected_ = s ? s->ref() : ObjectRef{};
-        if (s && !pressing_ && reachable(*s)) setFocus(s);
+        if (s && !padMoved && !pressing_ && reachable(*s)) setFocus(s);
     }
     if (pressing_ && !in.padButton(PadButton::A)) release();
     if (!pressing_) {

@@ -9,11 +9,11 @@
 //
 // Reachable (a candidate): an active, enabled, pressable Button whose centre is
 // on screen and hit-tests to the button or something inside it (nothing
-// covers it). When the focused button stops being reachable the focus moves
-// on: to the selected element (a tap's last button, or the screen's own first
-// choice through ui::setSelected), to the button focused before it was lost
-// (a dialog closed), to the buttons of the panel that now covers it (a dialog
-// opened), preferring a panel's "A" shortcut, else the nearest.
+// covers it). The focus starts on, and follows, the selected element (a tap's
+// button, or the screen's own first choice through ui::setSelected). When the
+// focused button stops being reachable the focus moves on: into the panel
+// that now covers it (a dialog opened), else back to the button focused before
+// (its dialog closed), preferring a panel's "A" shortcut, else the nearest.
 //
 // Put one on a top canvas drawn above the others, with the frame as a child;
 // one per screen. While it is active it owns "A" and the d-pad: PadShortcuts
