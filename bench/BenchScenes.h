@@ -1,7 +1,11 @@
 #pragma once
 // Scenes the presentation benchmarks draw: a city of N meshes and an interface
 // of N elements, built in code on the current engine.
+#include <memory>
 #include <string>
+
+#include "app/GameComponents.h"
+#include "platform/host/Runtime.h"
 
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
@@ -9,6 +13,15 @@
 #include "platform/ui/Widgets.h"
 
 namespace mecha::bench {
+
+// The whole runtime, headless, with no asset folder: for scenes built in code.
+inline std::unique_ptr<Runtime> emptyRuntime() {
+    RuntimeOptions o;
+    o.assetDir = "/nonexistent";
+    o.registerGameTypes = registerAllComponents;
+    std::string error;
+    return Runtime::create(std::move(o), error);
+}
 
 // Towers with roofs, roads and street lamps on a grid, a camera looking over
 // them from street height and a shadow-casting sun: `meshes` renderers in all.

@@ -8,8 +8,6 @@
 #include <cstdio>
 
 #include "BenchScenes.h"
-#include "app/GameComponents.h"
-#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/render/SceneFrame.h"
 
@@ -20,11 +18,7 @@ int g_calls = 0, g_meshes = 0;
 
 // range(0): how deep each mesh hangs below the top of the scene.
 void city_2000_meshes_cpu(benchmark::State& state) {
-    RuntimeOptions o;
-    o.assetDir = "/nonexistent";
-    o.registerGameTypes = registerAllComponents;
-    std::string error;
-    auto rt = Runtime::create(std::move(o), error);
+    auto rt = bench::emptyRuntime();
     bench::buildCity(rt->engine(), 2000, int(state.range(0)));
     SceneFrame f;
     for (auto _ : state) {

@@ -9,22 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
+#include "HeaviestLevel.h"
 
 #include <cstdio>
 
-#include "app/Harness.h"
 #include "hero/HeroCharacter.h"
 #include "hero/pick_script.h"
-#include "level/LevelController.h"
-#include "platform/character/Controls.h"
 #include "platform/character/EnemyAI.h"
-#include "platform/host/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/SceneFrame.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/ui/UiMesh.h"
 
 using namespace mecha;
 
@@ -33,76 +27,33 @@ namespace {
 int g_enemies = 0, g_level = 0, g_smashes = 0, g_throws = 0;
 bool g_flying = false;
 
-int heaviestLevel() {
-    int best = 1;
-    size_t most = 0;
-    for (int n = 1; n <= LevelController::kLevelCount; ++n) {
-        Harness h;
-        prefs().setInt("CurrentLevel", n);
-        h.load("MainScene");
-        size_t enemies = h.find("/Levels/Level" + std::to_string(n))->getAllInChildren<EnemyAI>(true).size();
-        if (enemies > most) {
-            most = enemies;
-            best = n;
-        }
-    }
-    return best;
-}
-
 void hero_abilities_frame_cpu(benchmark::State& state) {
-    g_level = heaviestLevel();
-    Harness h;
-    prefs().setInt("CurrentLevel", g_level);
-    if (!h.load("MainScene")) {
-        state.SkipWithError(h.engine().fatalError().c_str());
+    bench::HeaviestChase chase;
+    g_level = chase.level;
+    if (!chase.loaded()) {
+        state.SkipWithError(chase.error().c_str());
         return;
     }
-    Engine& e = h.engine();
-    h.frames(1);
-    h.tap("/Canvas/InstructionPanel/Box/Continue");
-    SceneObject* content = h.find("/Levels/Level" + std::to_string(g_level));
-    for (SceneObject* group : content->children()) group->setActive(true);
-    auto enemies = content->getAllInChildren<EnemyAI>();
-    for (EnemyAI* ai : enemies) {
-        ai->sightRange = 300;
-        ai->fieldOfView = 360;
-        ai->loseRange = 400;
-        ai->needsLineOfSight = false;
-        ai->attackDamage = 0;
-        ai->maxHealth = ai->health = 1e9f;  // struck all the time, never dead
-    }
+    Engine& e = chase.h.engine();
+    const std::vector<EnemyAI*>& enemies = chase.enemies;
+    for (EnemyAI* ai : enemies) ai->maxHealth = ai->health = 1e9f;  // struck all the time, never dead
     g_enemies = int(enemies.size());
 
     auto* hero = e.findWithTag("Player")->get<HeroCharacter>();
-    hero->maxHealth = hero->health = 1e9f;
     hero->flyStaminaMove = 0;  // flies for as long as the run lasts
-    ScriptedControls pad;
-    hero->controlSource = &pad;
-    hero->camera = {};
-    h.seconds(0.5);
+    chase.h.seconds(0.5);
     // Take off as a player does: a jump, then the fly toggle once in the air.
     hero->jump();
     for (int i = 0; i < 60 && !hero->isFlying; ++i) {
-        h.frames(1);
+        chase.h.frames(1);
         if (!hero->grounded()) hero->Fly();
     }
     // Climb for a second (the up key held), then fly up and down the street above the chase.
     input().push(InputEvent::keyDown(Key::Space));
-    h.seconds(1.0);
+    chase.h.seconds(1.0);
     input().push(InputEvent::keyUp(Key::Space));
-    const Vec3 a = hero->object().position(), b = a + hero->object().forward() * 40.0f;
-    bool toB = true;
-    auto steer = [&] {
-        Vec3 to = (toB ? b : a) - hero->object().position();
-        to.y = 0;
-        if (to.length() < 2) toB = !toB;
-        Vec3 d = to.normalized();
-        pad.setMove({d.x, d.z});
-    };
-    for (int i = 0; i < 60; ++i) {
-        steer();
-        h.runtime().frame(Engine::kFixedDeltaTime);
-    }
+    chase.runStreet();
+    for (int i = 0; i < 60; ++i) chase.frame();
 
     const Template smash = loadTemplate(e.assetDir(), "hero/SmashEffect");
     const Template crack = loadTemplate(e.assetDir(), "hero/Cracks");
@@ -131,16 +82,10 @@ void hero_abilities_frame_cpu(benchmark::State& state) {
         }
         ++frame;
     };
-    SceneFrame scene;
-    ui::UiFrame ui;
     for (auto _ : state) {
-        steer();
         abilities();
-        h.runtime().frame(Engine::kFixedDeltaTime);
-        buildSceneFrame(scene, 16.0f / 9.0f);
-        ui::buildUi(ui, {1280, 720});
-        benchmark::DoNotOptimize(scene.view_[0].data());
-        benchmark::DoNotOptimize(ui.vertices.data());
+        chase.frame();
+        chase.gather();
     }
     g_flying = hero->isFlying;
 }

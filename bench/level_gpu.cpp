@@ -45,11 +45,10 @@ void level_gpu_vs_fullscreen_quad(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    prefs().setInt("CurrentLevel", g_levelNumber);
-    h.load("MainScene");
-    h.frames(1);
-    h.tap("/Canvas/InstructionPanel/Box/Continue");
-    for (SceneObject* group : h.find("/Levels/Level" + std::to_string(g_levelNumber))->children()) group->setActive(true);
+    if (!bench::openLevel(h, g_levelNumber)) {
+        state.SkipWithError(h.engine().fatalError().c_str());
+        return;
+    }
     h.frames(60);
     const int w = h.runtime().presentation().width(), hgt = h.runtime().presentation().height();
     GlRenderer renderer;

@@ -18,16 +18,9 @@
 #include <filesystem>
 
 #include "app/Harness.h"
-#include "level/LevelController.h"
-#include "platform/character/Controls.h"
-#include "platform/character/EnemyAI.h"
-#include "platform/character/HeroController.h"
-#include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/SceneFrame.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/ui/UiMesh.h"
 
 using namespace mecha;
 
@@ -36,58 +29,20 @@ namespace {
 int g_enemies = 0, g_chasing = 0, g_level = 0;
 
 void mainscene_frame_cpu_heaviest_level(benchmark::State& state) {
-    g_level = bench::heaviestLevel();
-    Harness h;
-    prefs().setInt("CurrentLevel", g_level);
-    if (!h.load("MainScene")) {
-        state.SkipWithError(h.engine().fatalError().c_str());
+    bench::HeaviestChase chase;
+    g_level = chase.level;
+    if (!chase.loaded()) {
+        state.SkipWithError(chase.error().c_str());
         return;
     }
-    h.frames(1);
-    h.tap("/Canvas/InstructionPanel/Box/Continue");
-    SceneObject* content = h.find("/Levels/Level" + std::to_string(g_level));
-    for (SceneObject* group : content->children()) group->setActive(true);
-    HeroController* hero = h.engine().findWithTag("Player")->get<HeroController>();
-    hero->maxHealth = hero->health = 1e9f;
-    ScriptedControls pad;
-    hero->controlSource = &pad;
-    auto enemies = content->getAllInChildren<EnemyAI>();
-    for (EnemyAI* ai : enemies) {
-        ai->sightRange = 300;
-        ai->fieldOfView = 360;
-        ai->loseRange = 400;
-        ai->needsLineOfSight = false;
-        ai->attackDamage = 0;
-    }
-    g_enemies = int(enemies.size());
-    // The hero runs up and down its street, the enemies after it.
-    const Vec3 a = hero->object().position(), b = a + hero->object().forward() * 40.0f;
-    bool toB = true;
-    auto steer = [&] {
-        Vec3 to = (toB ? b : a) - hero->object().position();
-        to.y = 0;
-        if (to.length() < 2) toB = !toB;
-        Vec3 d = to.normalized();
-        pad.setMove({d.x, d.z});
-    };
-    hero->camera = {};  // the stick in world axes
-    for (int i = 0; i < 120; ++i) {
-        steer();
-        h.runtime().frame(Engine::kFixedDeltaTime);
-    }
-    SceneFrame scene;
-    ui::UiFrame ui;
+    g_enemies = int(chase.enemies.size());
+    chase.runStreet();
+    for (int i = 0; i < 120; ++i) chase.frame();
     for (auto _ : state) {
-        steer();
-        h.runtime().frame(Engine::kFixedDeltaTime);
-        buildSceneFrame(scene, 16.0f / 9.0f);
-        ui::buildUi(ui, {1280, 720});
-        benchmark::DoNotOptimize(scene.view_[0].data());
-        benchmark::DoNotOptimize(ui.vertices.data());
+        chase.frame();
+        chase.gather();
     }
-    g_chasing = 0;
-    for (EnemyAI* ai : enemies)
-        g_chasing += ai->mode() == EnemyAI::Mode::Chase || ai->mode() == EnemyAI::Mode::Attack;
+    g_chasing = chase.chasing();
 }
 
 // One load of "MainScene" and its first frame, in a new runtime.

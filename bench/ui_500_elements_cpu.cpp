@@ -8,8 +8,6 @@
 #include <cstdio>
 
 #include "BenchScenes.h"
-#include "app/GameComponents.h"
-#include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/ui/UiMesh.h"
 
@@ -19,11 +17,7 @@ namespace {
 int g_calls = 0, g_elements = 0;
 
 void ui_500_elements_cpu(benchmark::State& state) {
-    RuntimeOptions o;
-    o.assetDir = "/nonexistent";
-    o.registerGameTypes = registerAllComponents;
-    std::string error;
-    auto rt = Runtime::create(std::move(o), error);
+    auto rt = bench::emptyRuntime();
     bench::buildInterface(rt->engine(), 500);
     ui::UiFrame f;
     ui::buildUi(f, {1280, 720});  // the first frame rasterises the glyphs

@@ -9,15 +9,6 @@ namespace mecha {
 
 using namespace crosspromo;
 
-std::string CallForData::parseJSON::title;
-Addresses CallForData::parseJSON::icon;
-Addresses CallForData::parseJSON::GameName;
-Addresses CallForData::parseJSON::link;
-Pictures CallForData::parseJSON::IconImages;
-Pictures CallForData::parseJSON::BackImages;
-Pictures CallForData::parseJSON::InterStitialImage;
-Addresses CallForData::parseJSON::BackImageLink;
-Addresses CallForData::parseJSON::InterStitialLink;
 bool CallForData::Fetched = false;
 bool CallForData::InterstitialAdsCP = false;
 int32_t CallForData::Banner = 0;
@@ -27,20 +18,12 @@ int32_t CallForData::slider = 0;
 namespace {
 const bool g_registered = [] {
     processstate::onReset([] {
-        using C = CallForData::parseJSON;
-        C::title.clear();
-        C::icon.reset(), C::GameName.reset(), C::link.reset(), C::BackImageLink.reset(), C::InterStitialLink.reset();
-        C::IconImages.reset(), C::BackImages.reset(), C::InterStitialImage.reset();
+        CallForData::parseJSON::clear();
         CallForData::Fetched = CallForData::InterstitialAdsCP = false;
         CallForData::Banner = CallForData::interstitial = CallForData::slider = 0;
     });
     return true;
 }();
-
-void logPass(const FeedPass& pass) {
-    for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
-    if (!pass.ok()) logLine("ERROR: feed: " + pass.error);
-}
 }  // namespace
 
 void CallForData::start() {
@@ -55,31 +38,17 @@ void CallForData::start() {
 }
 
 Sequence CallForData::FetchData() {
-    logLine("Fetching data");
-    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
-    if (!r.ok()) {
-        logLine("ERROR: " + r.error);
-        show(CPShort, false);
-        show(CrossPromotionScroller, false);
-        co_return;
-    }
-    if (Processjson(r.body)) Fetched = true;
+    return fetchFeed("Fetching data", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); },
+                     [this] {
+                         show(CPShort, false);
+                         show(CrossPromotionScroller, false);
+                     });
 }
 
 bool CallForData::Processjson(const std::string& jsonString) {
-    logLine("Process Data");
-    FeedDocument doc = readFeedDocument(jsonString);
-    if (!doc.ok()) {
-        // Nothing of the catalogue is touched by a feed that is not one.
-        logLine("ERROR: feed: " + doc.error);
-        return false;
-    }
-    jsonvale = doc.value;
-    parseJSON::title = doc.title;
-    for (Addresses* a : {&parseJSON::GameName, &parseJSON::icon, &parseJSON::link, &parseJSON::BackImageLink,
-                         &parseJSON::InterStitialLink})
-        a->emplace();
-    for (Pictures* p : {&parseJSON::IconImages, &parseJSON::BackImages, &parseJSON::InterStitialImage}) p->emplace();
+    FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
+    if (!doc.ok()) return false;
+    parseJSON::emptyLists();
 
     FeedPass icons = readFeedPass(doc, CurrentAppPackageName, {"icon", "linkofgame"}, /*readSwitches=*/true);
     logPass(icons);
@@ -112,21 +81,15 @@ bool CallForData::Processjson(const std::string& jsonString) {
 }
 
 Sequence CallForData::CallConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return BackImagesDone; });
-    startSequence(ConvertToSpriteBackImage());
+    return startWhenSet(&BackImagesDone, [this] { return ConvertToSpriteBackImage(); });
 }
 
 Sequence CallForData::CallIconConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return IconImagesDone; });
-    startSequence(ConvertToSprite());
+    return startWhenSet(&IconImagesDone, [this] { return ConvertToSprite(); });
 }
 
 Sequence CallForData::CallFullScreenConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return InterstitialImagesDone; });
-    startSequence(ConvertToSpriteInterstitial());
+    return startWhenSet(&InterstitialImagesDone, [this] { return ConvertToSpriteInterstitial(); });
 }
 
 Sequence CallForData::ConvertToSpriteBackImage() {

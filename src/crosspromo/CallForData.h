@@ -4,8 +4,6 @@
 // picture addresses), then three download chains, side by side, turn the icon,
 // banner and full-screen addresses into pictures and switch on the elements
 // that show them.
-#include <nlohmann/json.hpp>
-
 #include "crosspromo/Promo.h"
 
 namespace mecha {
@@ -14,17 +12,7 @@ class CallForData final : public crosspromo::FeedComponent {
 public:
     // The catalogue, for the run: lists absent until the first feed is processed,
     // index i of every list the same game.
-    struct parseJSON {
-        static std::string title;
-        static crosspromo::Addresses icon;
-        static crosspromo::Addresses GameName;
-        static crosspromo::Addresses link;
-        static crosspromo::Pictures IconImages;
-        static crosspromo::Pictures BackImages;
-        static crosspromo::Pictures InterStitialImage;
-        static crosspromo::Addresses BackImageLink;
-        static crosspromo::Addresses InterStitialLink;
-    };
+    using parseJSON = crosspromo::FullCatalogue<CallForData>;
 
     static bool Fetched;            // the feed was downloaded and processed in this run
     static bool InterstitialAdsCP;  // every full-screen picture is converted
@@ -32,7 +20,6 @@ public:
     static int32_t interstitial;
     static int32_t slider;
 
-    nlohmann::json jsonvale;
     ObjectRef CPShort;
     ObjectRef JSONHandler;
     ObjectRef CrossPromotionScroller;

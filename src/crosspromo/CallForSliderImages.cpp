@@ -37,43 +37,25 @@ void CallForSliderImages::start() {
 }
 
 Sequence CallForSliderImages::FetchData() {
-    logLine("Fetching data");
-    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
-    if (!r.ok()) {
-        logLine("ERROR: " + r.error);
-        show(CrossPromotionSlider, false);
-        co_return;
-    }
-    if (Processjson(r.body)) Fetched = true;
+    return fetchFeed("Fetching data", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); },
+                     [this] { show(CrossPromotionSlider, false); });
 }
 
 bool CallForSliderImages::Processjson(const std::string& jsonString) {
-    logLine("Process Data");
-    FeedDocument doc = readFeedDocument(jsonString);
-    if (!doc.ok()) {
-        logLine("ERROR: feed: " + doc.error);
-        return false;
-    }
-    jsonvale = doc.value;
-    parseJSON::title = doc.title;
+    FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
+    if (!doc.ok()) return false;
     parseJSON::BackImageLink.emplace();
     parseJSON::BackImages.emplace();
     FeedPass banners = readFeedPass(doc, CurrentAppPackageName, {"image"});
-    for (bool own : banners.own) logLine(own ? "Skip Data" : "ADD Data");
     *parseJSON::BackImageLink = banners.values[0];
-    if (!banners.ok()) {
-        logLine("ERROR: feed: " + banners.error);
-        return false;
-    }
+    if (!logPass(banners)) return false;
     DataDone = true;
     startSequence(CallConvertToSprite());
     return true;
 }
 
 Sequence CallForSliderImages::CallConvertToSprite() {
-    logLine("ConvertTospriteCall");
-    co_await until([this] { return DataDone; });
-    startSequence(ConvertToSpriteBackImage());
+    return startWhenSet(&DataDone, [this] { return ConvertToSpriteBackImage(); });
 }
 
 Sequence CallForSliderImages::ConvertToSpriteBackImage() {

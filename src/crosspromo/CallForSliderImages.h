@@ -2,8 +2,6 @@
 // A slider panel's own copy of the feed: the banners only, into a catalogue of
 // its own that nobody else reads; when they are all converted the slider shows
 // and the scroll list (which draws from CallForData's catalogue) is switched on.
-#include <nlohmann/json.hpp>
-
 #include "crosspromo/Promo.h"
 
 namespace mecha {
@@ -17,7 +15,6 @@ public:
     };
     static bool Fetched;
 
-    nlohmann::json jsonvale;
     ObjectRef CrossPromotionSlider;
     ObjectRef JsonHandlerScript;
     std::string CurrentAppPackageName;

@@ -9,33 +9,13 @@ namespace mecha {
 using namespace crosspromo;
 using Catalogue = CrossPromoDataCall::parseJSON;
 
-std::string Catalogue::title;
-Addresses Catalogue::icon;
-Addresses Catalogue::GameName;
-Addresses Catalogue::link;
-Pictures Catalogue::IconImages;
-Pictures Catalogue::BackImages;
-Pictures Catalogue::InterStitialImage;
-Addresses Catalogue::BackImageLink;
-Addresses Catalogue::InterStitialLink;
 bool CrossPromoDataCall::Fetched = false;
 bool CrossPromoDataCall::InterstitialAdsCP = false;
 
 namespace {
-void emptyLists() {
-    for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
-                         &Catalogue::InterStitialLink})
-        a->emplace();
-    for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->emplace();
-}
-
 const bool g_registered = [] {
     processstate::onReset([] {
-        Catalogue::title.clear();
-        for (Addresses* a : {&Catalogue::GameName, &Catalogue::icon, &Catalogue::link, &Catalogue::BackImageLink,
-                             &Catalogue::InterStitialLink})
-            a->reset();
-        for (Pictures* p : {&Catalogue::IconImages, &Catalogue::BackImages, &Catalogue::InterStitialImage}) p->reset();
+        Catalogue::clear();
         CrossPromoDataCall::Fetched = CrossPromoDataCall::InterstitialAdsCP = false;
     });
     return true;
@@ -56,39 +36,26 @@ void CrossPromoDataCall::start() {
         startSequence(FetchData());
     }
     // A later visit in the same run thus keeps an empty catalogue of its own.
-    emptyLists();
+    Catalogue::emptyLists();
 }
 
 Sequence CrossPromoDataCall::FetchData() {
-    net::Response r = co_await net::http().getText(promoServer(PromoServer) + "/games/getjson");
-    if (!r.ok()) {
-        logLine("ERROR: " + r.error);
+    return fetchFeed("", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); }, [this] {
         show(CPShort, false);
         show(CrossPromotionScroller, false);
-        co_return;
-    }
-    if (Processjson(r.body)) Fetched = true;
+    });
 }
 
 bool CrossPromoDataCall::Processjson(const std::string& jsonString) {
-    feed_ = readFeedDocument(jsonString);
-    if (!feed_.ok()) {
-        logLine("ERROR: feed: " + feed_.error);
-        return false;
-    }
-    jsonvale = feed_.value;
-    Catalogue::title = feed_.title;
-    return ProcessDataForSlider();
+    feed_ = readFeed("", jsonString, Catalogue::title);
+    return feed_.ok() && ProcessDataForSlider();
 }
 
 bool CrossPromoDataCall::ProcessDataForSlider() {
     FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"image", "linkofgame"});
     append(Catalogue::BackImageLink, pass.values[0]);
     append(Catalogue::link, pass.values[1]);
-    if (!pass.ok()) {
-        logLine("ERROR: feed: " + pass.error);
-        return false;
-    }
+    if (!logPass(pass, /*entries=*/false)) return false;
     startSequence(ConvertPromoImagesToSprite());
     return true;
 }
@@ -107,10 +74,7 @@ Sequence CrossPromoDataCall::ConvertPromoImagesToSprite() {
 void CrossPromoDataCall::ProcessDataForIcon() {
     FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"icon"});
     append(Catalogue::icon, pass.values[0]);
-    if (!pass.ok()) {
-        logLine("ERROR: feed: " + pass.error);
-        return;
-    }
+    if (!logPass(pass, /*entries=*/false)) return;
     startSequence(ConvertIconImagesToSprite());
 }
 
@@ -123,13 +87,9 @@ Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
 
 void CrossPromoDataCall::ProcessDataForIntersstitial() {
     FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"fullimage", "GameName"});
-    for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
     append(Catalogue::InterStitialLink, pass.values[0]);
     append(Catalogue::GameName, pass.values[1]);
-    if (!pass.ok()) {
-        logLine("ERROR: feed: " + pass.error);
-        return;
-    }
+    if (!logPass(pass)) return;
     startSequence(ConvertInterstitialToSprite());
 }
 

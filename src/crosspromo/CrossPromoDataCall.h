@@ -3,8 +3,6 @@
 // icons (then the icon element shows), full-screen pictures (then its own
 // interstitial flag is set), each stage read from the feed only when the one
 // before has finished. Its catalogue is its own and is emptied at every start.
-#include <nlohmann/json.hpp>
-
 #include "crosspromo/Feed.h"
 #include "crosspromo/Promo.h"
 
@@ -12,24 +10,14 @@ namespace mecha {
 
 class CrossPromoDataCall final : public crosspromo::FeedComponent {
 public:
-    struct parseJSON {
-        static std::string title;
-        static crosspromo::Addresses icon;
-        static crosspromo::Addresses GameName;
-        static crosspromo::Addresses link;
-        static crosspromo::Pictures IconImages;
-        static crosspromo::Pictures BackImages;
-        static crosspromo::Pictures InterStitialImage;
-        static crosspromo::Addresses BackImageLink;
-        static crosspromo::Addresses InterStitialLink;
-    };
+    // Its own catalogue, read by no other component.
+    using parseJSON = crosspromo::FullCatalogue<CrossPromoDataCall>;
     static bool Fetched;
     static bool InterstitialAdsCP;
 
     ObjectRef CPShort;
     ObjectRef JSONHandler;
     ObjectRef CrossPromotionScroller;
-    nlohmann::json jsonvale;
     std::string CurrentAppPackageName;
     std::string PromoServer;  // as CallForData's
 

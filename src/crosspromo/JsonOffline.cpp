@@ -52,10 +52,7 @@ void JsonOffline::Processjson(const std::string& jsonString) {
     feed->icon = pass.values[0];
     feed->link = pass.values[1];
     parsejson = feed;
-    if (!pass.ok()) {
-        logLine("ERROR: feed: " + pass.error);
-        return;
-    }
+    if (!logPass(pass, /*entries=*/false)) return;
     if (!parsejson->icon.empty()) startSequence(loadCrossPromotion());
 }
 

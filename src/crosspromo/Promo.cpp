@@ -53,6 +53,44 @@ bool acceptableHost(std::string_view url, std::string& error) {
     return true;
 }
 
+Sequence FeedComponent::fetchFeed(std::string log, std::string server, bool* fetched,
+                                  std::function<bool(const std::string&)> process, std::function<void()> failed) {
+    if (!log.empty()) logLine(log);
+    net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");
+    if (!r.ok()) {
+        logLine("ERROR: " + r.error);
+        failed();
+        co_return;
+    }
+    if (process(r.body)) *fetched = true;
+}
+
+FeedDocument FeedComponent::readFeed(std::string_view log, const std::string& text, std::string& title) {
+    if (!log.empty()) logLine(log);
+    FeedDocument doc = readFeedDocument(text);
+    if (!doc.ok()) {
+        // Nothing of the catalogue is touched by a feed that is not one.
+        logLine("ERROR: feed: " + doc.error);
+        return doc;
+    }
+    jsonvale = doc.value;
+    title = doc.title;
+    return doc;
+}
+
+Sequence FeedComponent::startWhenSet(const bool* flag, std::function<Sequence()> chain) {
+    logLine("ConvertTospriteCall");
+    co_await until([flag] { return *flag; });
+    startSequence(chain());
+}
+
+bool logPass(const FeedPass& pass, bool entries) {
+    if (entries)
+        for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
+    if (!pass.ok()) logLine("ERROR: feed: " + pass.error);
+    return pass.ok();
+}
+
 Sequence FeedComponent::downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images, int fit,
                                       std::function<void()> end, std::function<void()> afterEach) {
     if (!log.empty()) logLine(log);

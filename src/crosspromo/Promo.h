@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crosspromo/Feed.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Widgets.h"
 
@@ -33,10 +34,63 @@ inline constexpr int kFullFit = 768;
 using Addresses = std::optional<std::vector<std::string>>;
 using Pictures = std::optional<std::vector<ui::SpriteRef>>;
 
+// The cross-promotion catalogue: the nine lists, index i of every list the
+// same game, absent until a feed is processed. Process-wide (static); the
+// owner, a feed component, gives each catalogue its own set.
+template <class Owner>
+struct FullCatalogue {
+    static inline std::string title;
+    static inline Addresses icon;
+    static inline Addresses GameName;
+    static inline Addresses link;
+    static inline Pictures IconImages;
+    static inline Pictures BackImages;
+    static inline Pictures InterStitialImage;
+    static inline Addresses BackImageLink;
+    static inline Addresses InterStitialLink;
+
+    // Every list present and empty; the title stays.
+    static void emptyLists() { setLists(true); }
+    // Back to app start: no title, every list absent.
+    static void clear() {
+        title.clear();
+        setLists(false);
+    }
+
+private:
+    static void setLists(bool present) {
+        auto set = [present](auto* list) {
+            if (present)
+                list->emplace();
+            else
+                list->reset();
+        };
+        for (Addresses* a : {&icon, &GameName, &link, &BackImageLink, &InterStitialLink}) set(a);
+        for (Pictures* p : {&IconImages, &BackImages, &InterStitialImage}) set(p);
+    }
+};
+
 // The feed components (CallForData, CallForSliderImages, CrossPromoDataCall):
-// what they share beyond Component.
+// what they share beyond Component. Each keeps its own catalogue and flags and
+// says only what differs: which log lines, which lists, what shows at the end.
 class FeedComponent : public Component {
+public:
+    nlohmann::json jsonvale;  // the feed as last read
+
 protected:
+    // The feed request: logs `log` (unless empty), asks the cross-promotion
+    // server (`server`, the scene's setting) for "/games/getjson"; a request
+    // that fails logs "ERROR: " and its error and runs `failed`; otherwise the
+    // body goes to `process`, and `*fetched` is set when that returns true.
+    Sequence fetchFeed(std::string log, std::string server, bool* fetched,
+                       std::function<bool(const std::string&)> process, std::function<void()> failed);
+    // Reads the feed text after logging `log` (unless empty). A text that is
+    // not a feed logs "ERROR: feed: ..." and touches nothing (check ok());
+    // otherwise the document is kept in `jsonvale` and its "title" in `title`.
+    FeedDocument readFeed(std::string_view log, const std::string& text, std::string& title);
+    // A waiting sequence: logs "ConvertTospriteCall", waits until `*flag` is
+    // set (tested at once, then once per frame), then starts `chain`.
+    Sequence startWhenSet(const bool* flag, std::function<Sequence()> chain);
     // The download chain: logs `log` (unless empty), then for i below the
     // length of `bound` fetches `addresses` at i, makes a sprite of the picture
     // and appends it to `images`, one download at a time; then runs `end`. A
@@ -47,6 +101,11 @@ protected:
     Sequence downloadChain(std::string log, const Addresses* addresses, const Addresses* bound, Pictures* images,
                            int fit, std::function<void()> end, std::function<void()> afterEach = {});
 };
+
+// A pass's log lines: "Skip Data" (own entry) or "ADD Data" for each entry it
+// read, when `entries`, then "ERROR: feed: ..." where it stopped. True when it
+// read every entry.
+bool logPass(const FeedPass& pass, bool entries = true);
 
 // The sprite of a downloaded picture. An address converted before in this run
 // gets its earlier sprite back, and every placeholder shares one, so visits

@@ -186,12 +186,14 @@ TEST_F(CrossPromoParts, SliderFeedAloneDownloadsItsBannersAndLeavesTheListEmpty)
 
 TEST_F(CrossPromoParts, OneAtATimeFeedShowsEachElementWhenItsPicturesAreIn) {
     emptyScene();
-    place(canvas(R"(
+    // Both elements hidden until the feed switches them on.
+    const char* screen = R"(
         {"name": "Scroller", "active": false, "components": [{"type": "RectTransform"}]},
         {"name": "Icon", "active": false, "components": [{"type": "RectTransform"}]},
         {"name": "Feed", "components": [
             {"type": "CrossPromoDataCall", "CPShort": "/UI/Icon", "CrossPromotionScroller": "/UI/Scroller",
-             "JSONHandler": "/UI/Feed", "CurrentAppPackageName": "com.mechacity.robot"}]})"));
+             "JSONHandler": "/UI/Feed", "CurrentAppPackageName": "com.mechacity.robot"}]})";
+    place(canvas(screen));
     using C = CrossPromoDataCall::parseJSON;
     bool scrollerBeforeBanners = false, iconBeforeIcons = false;
     ASSERT_TRUE(runUntil([&] {
@@ -213,12 +215,7 @@ TEST_F(CrossPromoParts, OneAtATimeFeedShowsEachElementWhenItsPicturesAreIn) {
     // A later visit: shown at once, nothing fetched, and its own catalogue emptied.
     clearScene();
     int hits = server->totalHits();
-    place(canvas(R"(
-        {"name": "Scroller", "active": false, "components": [{"type": "RectTransform"}]},
-        {"name": "Icon", "active": false, "components": [{"type": "RectTransform"}]},
-        {"name": "Feed", "components": [
-            {"type": "CrossPromoDataCall", "CPShort": "/UI/Icon", "CrossPromotionScroller": "/UI/Scroller",
-             "JSONHandler": "/UI/Feed", "CurrentAppPackageName": "com.mechacity.robot"}]})"));
+    place(canvas(screen));
     h->frames(2);
     EXPECT_TRUE(active("/UI/Scroller"));
     EXPECT_TRUE(C::BackImages->empty());

@@ -6,10 +6,10 @@
 #include "game/PromoFixture.h"
 
 #include <cstdlib>
-#include <set>
 
 #include "crosspromo/CallForData.h"
 #include "platform/ui/Widgets.h"
+#include "support/Shots.h"
 
 using namespace mecha;
 
@@ -24,15 +24,7 @@ struct CrossPromoPictures : test::PromoFixture {
     }
     void shoot(const std::string& file) {
         h->frames(1);
-        Bitmap b;
-        ASSERT_TRUE(h->capture(b)) << file;
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
-        EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
-        if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
-            std::string error;
-            EXPECT_TRUE(h->screenshot(std::string(dir) + "/" + file, error)) << error;
-        }
+        test::shoot(*h, file);
     }
     bool feedReady() { return CallForData::InterstitialAdsCP && active("/Canvas/CPShort") && active("/Canvas/CrossPromo"); }
 };

@@ -9,26 +9,14 @@
 
 #include <cstdlib>
 #include <functional>
-#include <set>
 
 #include "HeroLevel.h"
+#include "support/Shots.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderComponents.h"
 
 namespace mecha::test {
 namespace {
-
-void shoot(Harness& h, const char* file) {
-    Bitmap b;
-    ASSERT_TRUE(h.capture(b)) << file;
-    if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
-        std::string error;
-        EXPECT_TRUE(h.screenshot(std::string(dir) + "/" + file, error)) << error;
-    }
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
-    EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
-}
 
 void press(Harness& h, Key k) {
     input().push(InputEvent::keyDown(k));

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 
 #include "app/Harness.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
 #include "shop/inapppurchase.h"
+#include "support/Shots.h"
 
 using namespace mecha;
 
@@ -62,14 +62,7 @@ TEST(ShopPictures, OwnedLockedAndNotEnoughCoins) {
         EXPECT_EQ(h.find("/Canvas/BuyPanel")->activeInHierarchy(), shot.tapBuy) << shot.file;
 
         Bitmap b;
-        ASSERT_TRUE(h.capture(b)) << shot.file;
-        if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
-            std::string error;
-            EXPECT_TRUE(h.screenshot(std::string(dir) + "/" + shot.file, error)) << error;
-        }
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
-        EXPECT_GT(colours.size(), 500u) << shot.file << ": a real picture, not a blank one";
+        ASSERT_NO_FATAL_FAILURE(test::shoot(h, shot.file, &b));
         // The button in the lower right: blue "play" when owned, orange "buy" when not.
         const Rgb button = at(b, b.width - 64, b.height - 60);
         if (shot.tapBuy) {

@@ -6,27 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 
 #include "app/Harness.h"
 #include "platform/character/CharacterBase.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
+#include "support/Shots.h"
 
 namespace mecha {
 namespace {
 
-void shoot(Harness& h, const std::string& file) {
-    Bitmap b;
-    ASSERT_TRUE(h.capture(b)) << file;
-    if (const char* dir = std::getenv("MECHA_SHOTS_DIR")) {
-        std::string error;
-        EXPECT_TRUE(h.screenshot(std::string(dir) + "/" + file, error)) << error;
-    }
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i < b.rgba.size(); i += 4) colours.insert(b.rgba[i] | b.rgba[i + 1] << 8 | b.rgba[i + 2] << 16);
-    EXPECT_GT(colours.size(), 500u) << file << ": a real picture, not a blank one";
-}
+using test::shoot;
 
 bool wanted(int level) {
     // MECHA_SHOT_LEVELS=1-3 (or one number) narrows the run; every level by default.

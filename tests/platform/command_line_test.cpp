@@ -1,39 +1,22 @@
 // The game's command line, as a player or a build script types it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "app/App.h"
+#include "support/RunMecha.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult mecha(const std::string& args) {
-    // A run that does not stop by itself is cut off (status 124), not waited for.
-    std::string cmd = "timeout 60 " + std::string(MECHA_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
+using test::RunResult;
+using test::runMecha;
 
 TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
     for (const char* flag : {"--help", "-h", "--headless --help"}) {
-        RunResult r = mecha(flag);
+        RunResult r = runMecha(flag);
         EXPECT_EQ(r.status, 0) << flag << ": " << r.out;
         EXPECT_EQ(r.out.rfind("usage: mecha", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("--frames N"), std::string::npos) << r.out;
@@ -87,7 +70,7 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
     ASSERT_TRUE(one) << error;
     EXPECT_EQ(one->firstLevel, 7);
     EXPECT_EQ(one->lastLevel, 7);
-    RunResult r = mecha("--headless --prefs ''");
+    RunResult r = runMecha("--headless --prefs ''");
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("mecha: --prefs needs a value, found an empty one"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage: mecha"), std::string::npos) << r.out;
@@ -112,7 +95,7 @@ TEST(CommandLine, FramesWithoutAScreenshotRunThatManyFramesAndExit) {
     auto o = parseOptions({"--headless", "--frames", "30"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->frames, 30);
-    RunResult r = mecha("--headless --frames 30 --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
+    RunResult r = runMecha("--headless --frames 30 --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
     EXPECT_EQ(r.status, 0) << "a run of --frames must end by itself: " << r.out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/RunMecha.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
@@ -207,16 +208,10 @@ TEST_F(LoaderTest, LongAndClimbingNamesAreMessagesNotCrashes) {
 TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
     assets.scene("Broken", R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})");
     assets.write("scenes/build.json", R"({"scenes":["Broken"]})");
-    std::string cmd = std::string(MECHA_BINARY) + " --headless --seconds 0.1 --prefs " + assets.dir() +
-                      "/p.sqlite --assets " + assets.dir() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    int status = pclose(p);
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("Broken.json: object '/A', component 'NoSuchType'"), std::string::npos) << out;
+    test::RunResult r = test::runMecha("--headless --seconds 0.1 --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
+    ASSERT_NE(r.status, -1);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("Broken.json: object '/A', component 'NoSuchType'"), std::string::npos) << r.out;
 }
 
 // A broken build list used to leave the engine's constructor as an exception
@@ -234,18 +229,13 @@ TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
     for (const Case& c : cases) {
         assets.write("scenes/build.json", c.list);
         for (const char* mode : {"--headless --seconds 0.1", "--script /dev/null"}) {
-            std::string cmd = std::string(MECHA_BINARY) + " " + mode + " --prefs " + assets.dir() +
-                              "/p.sqlite --assets " + assets.dir() + " 2>&1";
-            FILE* p = popen(cmd.c_str(), "r");
-            ASSERT_NE(p, nullptr);
-            std::string out;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) out += buf;
-            int status = pclose(p);
-            EXPECT_TRUE(WIFEXITED(status)) << "killed by a signal: " << out;
-            EXPECT_NE(WEXITSTATUS(status), 0) << out;
-            EXPECT_NE(out.find("build.json: "), std::string::npos) << out;
-            EXPECT_NE(out.find(c.mentions), std::string::npos) << mode << ": " << out;
+            test::RunResult r =
+                test::runMecha(std::string(mode) + " --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
+            ASSERT_NE(r.status, -1);
+            EXPECT_FALSE(r.signalled) << "killed by a signal: " << r.out;
+            EXPECT_NE(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("build.json: "), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find(c.mentions), std::string::npos) << mode << ": " << r.out;
         }
         Harness h(assets.dir());  // and the engine is made, with the reason kept
         EXPECT_NE(h.engine().fatalError().find(c.mentions), std::string::npos) << h.engine().fatalError();

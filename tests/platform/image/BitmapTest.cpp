@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <jpeglib.h>
@@ -28,7 +29,11 @@ Bitmap gradient(int w, int h) {
     return b;
 }
 
-std::vector<uint8_t> encodeJpeg(const Bitmap& b) {
+// A JPEG compressed in memory by libjpeg: `setUp` picks the coding once the
+// defaults for `components` and `space` are set; `fillRow` writes row y.
+std::vector<uint8_t> compressJpeg(int w, int h, int components, J_COLOR_SPACE space,
+                                  const std::function<void(jpeg_compress_struct&)>& setUp,
+                                  const std::function<void(int y, uint8_t* row)>& fillRow) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -36,17 +41,16 @@ std::vector<uint8_t> encodeJpeg(const Bitmap& b) {
     unsigned char* mem = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(b.width);
-    c.image_height = JDIMENSION(b.height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
+    setUp(c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(b.width) * 3);
+    std::vector<uint8_t> row(size_t(w) * size_t(components));
     while (c.next_scanline < c.image_height) {
-        const uint8_t* src = b.at(0, int(c.next_scanline));
-        for (int x = 0; x < b.width; ++x) for (int k = 0; k < 3; ++k) row[x * 3 + k] = src[x * 4 + k];
+        fillRow(int(c.next_scanline), row.data());
         JSAMPROW r[1] = {row.data()};
         jpeg_write_scanlines(&c, r, 1);
     }
@@ -55,6 +59,15 @@ std::vector<uint8_t> encodeJpeg(const Bitmap& b) {
     jpeg_destroy_compress(&c);
     free(mem);
     return out;
+}
+
+void quality95(jpeg_compress_struct& c) { jpeg_set_quality(&c, 95, TRUE); }
+
+std::vector<uint8_t> encodeJpeg(const Bitmap& b) {
+    return compressJpeg(b.width, b.height, 3, JCS_RGB, quality95, [&](int y, uint8_t* row) {
+        const uint8_t* src = b.at(0, y);
+        for (int x = 0; x < b.width; ++x) for (int k = 0; k < 3; ++k) row[x * 3 + k] = src[x * 4 + k];
+    });
 }
 
 // A 16-bit RGBA PNG, Adam7-interlaced, written with libpng's low-level writer.
@@ -98,33 +111,12 @@ std::vector<uint8_t> patchSof(std::vector<uint8_t> jpeg, uint8_t marker, uint8_t
     return jpeg;
 }
 
+// CMYK with Adobe's marker (no YCCK transform), as Photoshop writes it.
 std::vector<uint8_t> encodeCmykJpeg(int w, int h, const uint8_t stored[4]) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);  // CMYK as YCCK-free CMYK with Adobe's marker, as Photoshop writes it
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 4);
-    for (int x = 0; x < w; ++x)
-        for (int k = 0; k < 4; ++k) row[size_t(x * 4 + k)] = stored[k];
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r[1] = {row.data()};
-        jpeg_write_scanlines(&c, r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return compressJpeg(w, h, 4, JCS_CMYK, quality95, [&](int, uint8_t* row) {
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k) row[size_t(x * 4 + k)] = stored[k];
+    });
 }
 
 // This libpng's simplified reader gave wrong pixels for about half of a 16-bit
@@ -174,18 +166,6 @@ TEST(Bitmap, UnsupportedJpegsSayWhatIsUnsupported) {
 // two passes of successive approximation. A few kilobytes that would cost a
 // full pass over the picture per scan.
 std::vector<uint8_t> encodeManyScans(int w, int h) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
     std::vector<jpeg_scan_info> scans;
     auto scan = [&](int ss, int se, int ah, int al) {
         jpeg_scan_info s{};
@@ -197,20 +177,13 @@ std::vector<uint8_t> encodeManyScans(int w, int h) {
     for (int k = 1; k < 64; ++k) scan(k, k, 0, 1);
     scan(0, 0, 1, 0);
     for (int k = 1; k < 64; ++k) scan(k, k, 1, 0);
-    c.scan_info = scans.data();
-    c.num_scans = int(scans.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x) row[size_t(x)] = uint8_t(x * 7 + int(c.next_scanline) * 3);
-        JSAMPROW r[1] = {row.data()};
-        jpeg_write_scanlines(&c, r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    auto setUp = [&](jpeg_compress_struct& c) {
+        c.scan_info = scans.data();
+        c.num_scans = int(scans.size());
+    };
+    return compressJpeg(w, h, 1, JCS_GRAYSCALE, setUp, [&](int y, uint8_t* row) {
+        for (int x = 0; x < w; ++x) row[size_t(x)] = uint8_t(x * 7 + y * 3);
+    });
 }
 
 TEST(Bitmap, AJpegOfHundredsOfScansIsRefused) {
