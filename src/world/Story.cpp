@@ -29,7 +29,7 @@ void Story::start() {
 
 void Story::update() {
     // 1. The trigger.
-    if (EnemyKillTally::kill.get() == story_start_on_enemies && !check) {
+    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());
