@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "hero/HeroCharacter.h"
 #include "level/LevelController.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
+#include "platform/character/CarController.h"
 #include "platform/character/CharacterBase.h"
 #include "platform/character/HeroController.h"
 #include "platform/host/Runtime.h"
@@ -35,15 +37,44 @@ namespace mecha {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPi = 3.14159265358979f;
 constexpr int kStickFinger = 7;      // the thumb on the move stick
 constexpr int kTapFinger = 8;        // taps on buttons
+constexpr int kHoldFinger = 9;       // a held control: a pedal, the fly-down arrow
 constexpr double kLevelCap = 900;    // game seconds: a level that takes longer is stuck
 constexpr double kMenuCap = 60;      // seconds on one menu screen before giving up
 const char* const kStick = "/Canvas/Controls/Sticks/MoveStick";
+const char* const kWheel = "/Canvas/Controls/CarControls/SteeringWheel";
+const char* const kAccelerator = "/Canvas/Controls/CarControls/Accelerator";
+const char* const kBrake = "/Canvas/Controls/CarControls/Brake";
+const char* const kToCar = "/Canvas/Controls/CarButton";
+const char* const kToRobot = "/Canvas/Controls/CarControls/RobotButton";
+const char* const kFlyToggle = "/Canvas/Controls/RobotControls/FlyButton";
+const char* const kFlyDown = "/Canvas/Controls/RobotControls/FlyDown";
+
+// How the bot travels, by the length of the navmesh path to its goal, when no
+// enemy is near: long trips in the car, some middling ones in the air, the
+// rest (and every fight) on foot.
+constexpr float kQuiet = 14;        // metres: no enemy this close, or it stays on foot
+constexpr float kDriveTrip = 24;    // metres of path: fold into the car
+constexpr float kUnfold = 12;       // metres of path left: the car unfolds
+constexpr float kFlyTrip = 14;      // metres of path: take off, stamina allowing
+constexpr float kLand = 7;          // metres of path left: come down
+constexpr double kFlightEvery = 8;  // game seconds from one take-off to the next
 
 float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool active(SceneObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
+
+// Metres along the path's corners from `at`.
+float pathLength(Vec3 at, const std::vector<Vec3>& corners) {
+    float len = 0;
+    for (const Vec3& c : corners) {
+        len += flatDistance(at, c);
+        at = c;
+    }
+    return len;
+}
 
 // What the bot looks for in a level, gathered once when it starts (hidden
 // groups too: they show later) and filtered by what is live each frame.
@@ -124,6 +155,7 @@ private:
 
     void releaseAll() {
         steer({});
+        hold(nullptr);
         key(Key::F, false);
         key(Key::Space, false);
     }
@@ -131,14 +163,7 @@ private:
     // The thumb on the move stick: a world direction (y ignored) through the
     // camera's heading into the stick's two axes; none lifts the thumb.
     void steer(std::optional<Vec3> worldDir) {
-        SceneObject* stick = e_.findPath(kStick);
-        ui::ElementRect r;
-        const bool usable = worldDir && active(stick) && ui::computeRect(*stick, r);
-        if (!usable) {
-            if (thumbDown_) input().push(InputEvent::pointerUp(kStickFinger, thumbAt_));
-            thumbDown_ = false;
-            return;
-        }
+        if (!worldDir) return thumb(kStick, {});
         Vec3 fwd{0, 0, 1}, right{1, 0, 0};
         if (SceneObject* cam = e_.findPath("/HeroCamera"); active(cam)) {
             Vec3 f = cam->forward();
@@ -151,17 +176,45 @@ private:
         Vec3 d = *worldDir;
         d.y = 0;
         const float len = d.length();
-        Vec2 axes = len > 1e-4f ? Vec2{dot(d, right) / len, dot(d, fwd) / len} : Vec2{};
+        thumb(kStick, len > 1e-4f ? Vec2{dot(d, right) / len, dot(d, fwd) / len} : Vec2{});
+    }
+
+    // The thumb on an on-screen stick (the move stick or the steering wheel),
+    // pushed to `axes` (each -1 .. 1); none lifts it.
+    void thumb(const char* path, std::optional<Vec2> axes) {
+        SceneObject* stick = e_.findPath(path);
+        ui::ElementRect r;
+        const bool usable = axes && active(stick) && ui::computeRect(*stick, r);
+        if (thumbDown_ && (!usable || thumbOn_ != path)) {
+            input().push(InputEvent::pointerUp(kStickFinger, thumbAt_));
+            thumbDown_ = false;
+        }
+        if (!usable) return;
         const Vec2 centre = (r.min + r.max) * 0.5f;
         float radius = 80;
         if (auto* js = stick->get<VirtualJoystick>()) radius = js->radius;
-        const Vec2 at = r.toScreen.apply(centre + axes * (radius * 1.05f));
+        const Vec2 at = r.toScreen.apply(centre + *axes * (radius * 1.05f));
         if (!thumbDown_) {
             input().push(InputEvent::pointerDown(kStickFinger, r.toScreen.apply(centre)));
             thumbDown_ = true;
+            thumbOn_ = path;
         }
         input().push(InputEvent::pointerMove(kStickFinger, at));
         thumbAt_ = at;
+    }
+
+    // A finger held on one on-screen control (a pedal, the fly-down arrow);
+    // nullptr or another control lifts it first.
+    void hold(const char* path) {
+        if (holding_ == path) return;
+        if (holding_) input().push(InputEvent::pointerUp(kHoldFinger, holdAt_));
+        holding_ = nullptr;
+        SceneObject* o = path ? e_.findPath(path) : nullptr;
+        ui::ElementRect r;
+        if (!active(o) || !ui::computeRect(*o, r)) return;
+        holdAt_ = r.screenCenter();
+        input().push(InputEvent::pointerDown(kHoldFinger, holdAt_));
+        holding_ = path;
     }
 
     // ------------------------------------------------------------ screens
@@ -172,6 +225,7 @@ private:
             scene_ = scene;
             enteredAt_ = e_.realTime();
             thumbDown_ = false;
+            holding_ = nullptr;
             if (scene == "MainScene") beginLevel();
         }
         if (scene == "MainScene") return playLevel();
@@ -202,6 +256,8 @@ private:
         lastPos_ = {};
         progressAt_ = e_.time();
         dodgeUntil_ = 0;
+        hero_ = {};
+        folding_ = nextFold_ = takeoff_ = nextFlight_ = 0;
     }
 
     void playLevel() {
@@ -265,7 +321,7 @@ private:
 
     void levelLost() {
         releaseAll();
-        const auto* hero = e_.findObjectOfType<HeroController>();
+        const auto* hero = hero_.get() ? hero_.get()->get<HeroCharacter>() : nullptr;
         const bool died = !hero || hero->dead() || hero->health <= 0;
         std::ostringstream s;
         s << "autoplay: level " << level_ << " failed: "
@@ -338,15 +394,49 @@ private:
         return n;
     }
 
+    bool pressable(const char* path) const {
+        SceneObject* o = e_.findPath(path);
+        auto* button = active(o) ? o->get<ui::Button>() : nullptr;
+        return button && button->interactable;
+    }
+
+    // True once `at` has not moved 0.6 m for `seconds` of game time.
+    bool stalled(Vec3 at, double seconds) {
+        if (flatDistance(at, lastPos_) > 0.6f) {
+            lastPos_ = at;
+            progressAt_ = e_.time();
+        }
+        return e_.time() - progressAt_ > seconds;
+    }
+
+    // The navmesh's path to the goal, asked again every `every` seconds (often
+    // when going fast, or the corners are behind before it asks): sets trip_
+    // to its length and returns the first corner more than `ahead` metres away.
+    Vec3 pathCorner(Vec3 at, SceneObject* goal, float ahead, double every) {
+        const Vec3 to = goal->position();
+        if (goal->ref() != pathFor_ || e_.time() >= nextPath_) {
+            pathFor_ = goal->ref();
+            nextPath_ = e_.time() + every;
+            path_.clear();
+            if (NavWorld* nav = NavWorld::current(); nav && nav->hasMesh()) nav->findPath(at, to, &path_);
+        }
+        trip_ = path_.empty() ? flatDistance(at, to) : pathLength(at, path_);
+        for (const Vec3& corner : path_)
+            if (flatDistance(corner, at) > ahead) return corner;
+        return to;
+    }
+
     void fight() {
-        auto* hero = e_.findObjectOfType<HeroController>();
+        if (SceneObject* car = e_.findWithTag("HeroCar")) return drive(*car);
+        auto* hero = e_.findObjectOfType<HeroCharacter>();
         if (!hero || hero->dead()) return releaseAll();
+        hero_ = hero->object().ref();
+        if (e_.time() < folding_) return releaseAll();  // the fold into the car plays out
         const Vec3 at = hero->object().position();
         Goal goal = choose(at, *hero);
         if (!goal.object) return releaseAll();  // a story on its way, or nothing left to do
 
-        const Vec3 to = goal.object->position();
-        const float d = flatDistance(at, to);
+        const float d = flatDistance(at, goal.object->position());
         // Outnumbered at close quarters: the special power.
         if (const char* power = powerButton(); power && enemiesWithin(at, 4.5f) >= 2) tapOnce(power, 1);
         const float reach = std::max(hero->attackRange * 0.8f, 1.2f);
@@ -361,34 +451,80 @@ private:
         }
         if (goal.enemy && d < reach * 0.7f) return steer({});  // close enough: stand and hit
 
-        // Walk: the navmesh's path around what stands in the way.
-        if (goal.object->ref() != pathFor_ || e_.time() >= nextPath_) {
-            pathFor_ = goal.object->ref();
-            nextPath_ = e_.time() + 0.4;
-            path_.clear();
-            if (NavWorld* nav = NavWorld::current(); nav && nav->hasMesh()) nav->findPath(at, to, &path_);
-        }
-        Vec3 aim = to;
-        for (const Vec3& corner : path_)
-            if (flatDistance(corner, at) > 0.8f) {
-                aim = corner;
-                break;
-            }
-        Vec3 dir = aim - at;
+        // Walk (or fly): the navmesh's path around what stands in the way.
+        Vec3 dir = pathCorner(at, goal.object, 0.8f, hero->isFlying ? 0.1 : 0.4) - at;
+        if (travel(*hero, at)) return;
         // Stuck against something: jump, then sidestep for a moment.
-        if (flatDistance(at, lastPos_) > 0.6f) {
-            lastPos_ = at;
-            progressAt_ = e_.time();
-        } else if (e_.time() - progressAt_ > 1.0) {
+        if (stalled(at, 1.0)) {
             key(Key::Space, true);
             dodge_ = cross(Vec3{0, 1, 0}, dir) * ((frames_ / 120) % 2 ? 1.0f : -1.0f);
             dodgeUntil_ = e_.time() + 0.6;
             progressAt_ = e_.time();
             path_.clear();
         }
-        if (keys_[size_t(Key::Space)] && e_.time() > progressAt_ + 0.1) key(Key::Space, false);
+        if (keys_[size_t(Key::Space)] && e_.time() > std::max(progressAt_, takeoff_) + 0.1) key(Key::Space, false);
         if (e_.time() < dodgeUntil_) dir = dir.normalized() + dodge_.normalized();
         steer(dir);
+    }
+
+    // How to go on from here, by the trip's length when no enemy is near:
+    // folds into the car for a long one (true: the robot stands while it
+    // folds), jumps and takes off for a middling one now and then, and comes
+    // down near the goal or a fight.
+    bool travel(HeroCharacter& hero, Vec3 at) {
+        const bool quiet = enemiesWithin(at, kQuiet) == 0;
+        if (hero.isFlying) {
+            hold(trip_ < kLand || !quiet ? kFlyDown : nullptr);
+            return false;
+        }
+        hold(nullptr);
+        if (takeoff_ > 0) {  // jumped to take off: in the air, the fly toggle
+            if (!hero.grounded() && e_.time() - takeoff_ > 0.2 && tapOnce(kFlyToggle, 0.3)) takeoff_ = 0;
+            if (e_.time() - takeoff_ > 1) takeoff_ = 0;  // down again without flying
+            return false;
+        }
+        if (!quiet || !hero.grounded()) return false;
+        if (trip_ > kDriveTrip && e_.time() >= nextFold_) {
+            if (!pressable(kToCar) || !tapOnce(kToCar)) return false;  // walks on until the button takes it
+            folding_ = progressAt_ = e_.time() + 1.2;
+            releaseAll();
+            return true;
+        }
+        if (trip_ > kFlyTrip && e_.time() >= nextFlight_ && hero.stamina > 0.7f * hero.maxStamina) {
+            key(Key::Space, true);
+            takeoff_ = e_.time();
+            nextFlight_ = e_.time() + kFlightEvery;
+        }
+        return false;
+    }
+
+    // At the wheel: the wheel turned towards the path ahead, the pedals held
+    // for a speed that takes the corners. Near the goal or a fight, or
+    // stuck, it unfolds into the robot.
+    void drive(SceneObject& car) {
+        key(Key::F, false);
+        key(Key::Space, false);
+        auto* hero = hero_.get() ? hero_.get()->get<HeroCharacter>() : nullptr;
+        auto* wheels = car.get<CarController>();
+        const Vec3 at = car.position();
+        Goal goal = hero && wheels ? choose(at, *hero) : Goal{};
+        const Vec3 aim = goal.object ? pathCorner(at, goal.object, 5, 0.1) : at;
+        const bool stuck = stalled(at, 1.5);
+        if (!goal.object || trip_ < kUnfold || enemiesWithin(at, kQuiet) > 0 || stuck) {
+            thumb(kWheel, {});
+            hold(nullptr);
+            if (tapOnce(kToRobot)) {
+                nextFold_ = e_.time() + (stuck ? 8 : 3);
+                progressAt_ = e_.time();
+            }
+            return;
+        }
+        const Vec3 f = car.forward(), to = aim - at;
+        const float turn = std::remainder(std::atan2(to.x, to.z) - std::atan2(f.x, f.z), 2 * kPi);
+        thumb(kWheel, Vec2{std::clamp(turn / 0.5f, -1.0f, 1.0f), 0});
+        const float want = std::abs(turn) > 0.5f ? 7.0f : trip_ < kUnfold + 10 ? 9.0f : 15.0f;  // m/s
+        const float v = wheels->speed();
+        hold(v < want ? kAccelerator : v > want + 3 ? kBrake : nullptr);
     }
 
     Runtime& rt_;
@@ -402,7 +538,10 @@ private:
     double enteredAt_ = 0, nextTap_ = 0;
     bool keys_[size_t(Key::Count)] = {};
     bool thumbDown_ = false;
+    const char* thumbOn_ = nullptr;
     Vec2 thumbAt_;
+    const char* holding_ = nullptr;
+    Vec2 holdAt_;
 
     LevelController* lc_ = nullptr;
     bool continued_ = false, won_ = false, reported_ = false;
@@ -413,6 +552,9 @@ private:
     Sights sights_;
     double nextPath_ = 0, progressAt_ = 0, dodgeUntil_ = 0;
     Vec3 lastPos_, dodge_;
+    float trip_ = 0;  // metres of path to the goal
+    ObjectRef hero_;  // the robot, kept while it is folded away
+    double folding_ = 0, nextFold_ = 0, takeoff_ = 0, nextFlight_ = 0;
 };
 
 }  // namespace

@@ -4,7 +4,11 @@
 // events at the elements' places on the screen) and keys (F to strike,
 // Space to jump). It reads the scene to decide where to go: the enemies, the
 // key, maps and police zones that bring more enemies, health packs, and a
-// path on the level's navmesh around what stands in the way.
+// path on the level's navmesh around what stands in the way. It uses the
+// hero's forms as a player does: a long trip with nobody near goes in the car
+// form (the to-car button, then the wheel and the pedals along the path,
+// back to the robot near the goal), and now and then a middling one in the
+// air (a jump, the fly toggle, the down arrow to land), stamina allowing.
 //
 // One level (`first` 0): the level stored under "CurrentLevel", from the
 // level scene. A range: from the first scene of the build list through the

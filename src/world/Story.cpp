@@ -16,10 +16,6 @@ void setJoysticks(bool on) {
         if (SceneObject* o = engine().findWithTag(tag))
             if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
 }
-
-void show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
 }  // namespace
 
 void Story::start() {
@@ -29,7 +25,7 @@ void Story::start() {
 
 void Story::update() {
     // 1. The trigger.
-    if (EnemyKillTally::kill.get() == story_start_on_enemies && !check) {
+    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());

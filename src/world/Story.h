@@ -1,12 +1,14 @@
 #pragma once
-// A story panel in the middle of a level. Once the kill tally `kill` equals
+// A story panel in the middle of a level. Once the kill tally `kill` reaches
 // `story_start_on_enemies` the mission timer stops, the on-screen controls
 // go, and 2 game seconds later the panel shows and the story types out (ticks
 // until the panel is continued). The panel's continue button
 // (story_can_enem_contr::story_continue) hides it; in the next frame this
 // component shows `new_enemies_on` and gives the timer and the controls back.
-// The trigger is an equality test once per frame: a tally that steps over the
-// number never opens the story. It runs at most once per level.
+// The trigger is "at least", once per frame: two deaths counted between two
+// frames (one smash can fell two) may step the tally over the number, and a
+// story that then never opened would keep its wave hidden, leaving the kill
+// target out of reach. It runs at most once per level.
 //
 // The continue flags are process-wide and outlive the level that raised them,
 // so opening a story lowers them again: the next level's story, or a second

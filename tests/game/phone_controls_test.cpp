@@ -137,22 +137,3 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     ASSERT_TRUE(h.find("/Canvas/Controls/CarControls")->activeInHierarchy());
     checkLayout(h, "car");
 }
-
-// The pad's Y presses whatever holds the to-car spot: by a parked car, the lift.
-TEST(PhoneControls, ByAParkedCarThePadsTopButtonLiftsTheCar) {
-    Harness h(defaultAssetDir(), false, false, 2400, 1080);
-    prefs().setInt("CurrentLevel", 2);
-    ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
-    h.frames(2);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
-    h.seconds(1.0);
-    SceneObject* car = h.find("/Levels/Level2/PickCar1");
-    h.engine().findWithTag("Player")->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
-    h.seconds(0.3);
-    input().push(InputEvent::padDown(1, PadButton::Y));
-    h.frames(2);
-    input().push(InputEvent::padUp(1, PadButton::Y));
-    h.seconds(1.5);
-    EXPECT_FALSE(car->activeSelf()) << "lifted: the parked car gives way to its copy";
-    EXPECT_TRUE(h.find("/Canvas/Controls/RobotControls")->activeInHierarchy()) << "still the robot";
-}

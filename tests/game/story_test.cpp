@@ -3,7 +3,8 @@
 // that a number of kills opens (timer, controls and joysticks off, the panel
 // 2 s later, continue, the new enemies in the next frame), and the cases that
 // go wrong easily: continue while typing, a kill count that steps over the
-// story's number, a second story in the same level, a story in the next level.
+// story's number (it still opens), a second story in the same level, a story
+// in the next level.
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
@@ -212,25 +213,28 @@ TEST(StoryPanel, KillsOpenItAndContinueBringsTheNewEnemies) {
     EXPECT_FALSE(l.active(kPanel));
 }
 
-TEST(StoryPanel, AKillCountThatStepsOverItsNumberNeverOpensIt) {
+TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {
     StoryLevel l(5);
     l.play();
     const int opensAt = l.story().story_start_on_enemies;
     l.killEnemies(opensAt - 1);
-    // Two deaths between two frames.
+    // Two deaths between two frames (a smash that fells two).
     int n = 0;
     for (SceneObject* o : l.find(l.base() + "/Enemies")->children())
         if (auto* c = o->get<CharacterBase>(); c && !c->dead() && n < 2) {
             c->kill();
             ++n;
         }
-    l.h.seconds(4);
+    l.h.frames(1);
     EXPECT_EQ(EnemyKillTally::kill.get(), opensAt + 1);
-    EXPECT_FALSE(l.story().check);
-    EXPECT_FALSE(l.active(kPanel));
+    EXPECT_TRUE(l.story().check);
+    EXPECT_FALSE(LevelController::time_run);
+    l.h.seconds(2.2);
+    ASSERT_TRUE(l.active(kPanel));
+    ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue"));
+    l.h.frames(2);
+    EXPECT_TRUE(l.active(l.base() + "/StoryWave1"));  // the wave the kill target counts on
     EXPECT_TRUE(LevelController::time_run);
-    EXPECT_TRUE(l.active("/Canvas/Controls"));
-    EXPECT_FALSE(l.active(l.base() + "/StoryWave1"));
 }
 
 TEST(StoryPanel, ASecondStoryInTheSameLevelWaitsForItsOwnContinue) {

@@ -56,6 +56,34 @@ TEST_F(FollowCameraWalls, AWallPullsTheCameraInAtOnceAndItEasesOutWhenTheWayIsCl
     EXPECT_NEAR(cam->currentDistance(), 9, 0.05f);
 }
 
+TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesOverTheTargetAndSettlesBackLater) {
+    // A slim robot (capsule radius 0.4, the camera sphere's width) stands with
+    // its back on a wall: the wall's near face is 0.4 m behind the look point.
+    // Closing in would put the camera in the robot's head; it looks down from
+    // above and behind instead.
+    auto* body = target->add<CapsuleCollider>();
+    body->radius = 0.4f;
+    body->height = 2.2f;
+    body->center = {0, 1.1f, 0};
+    body->refreshShape();
+    SceneObject* wall = box("Wall", {0, 1.5f, -0.9f}, {10, 6, 1});
+    steps(1);
+    Vec3 at = cam->object().position();
+    EXPECT_TRUE(seesTarget());
+    EXPECT_GT(at.z, -0.4f + 0.1f) << "inside or behind the wall";
+    EXPECT_GT(cam->currentDistance(), 1.0f) << "in the robot's head";
+    EXPECT_GT(at.y, focus().y + 1.0f) << "above the robot";
+    EXPECT_LT(cam->object().forward().y, -0.9f) << "looking down at it";
+
+    // The wall goes: it comes down behind the target again, gently.
+    wall->setActive(false);
+    steps(1);
+    EXPECT_GT(cam->object().position().y, focus().y + 1);
+    steps(180);
+    EXPECT_NEAR(cam->object().position().z, -9, 0.1f);
+    EXPECT_NEAR(cam->object().position().y, focus().y, 0.1f);
+}
+
 TEST_F(FollowCameraWalls, MovingBodiesAndTheTargetItselfDoNotPullItIn) {
     // The target's own collider and a crate with a body between the two.
     auto* own = target->add<BoxCollider>();

@@ -126,19 +126,50 @@ void FollowCamera::lateUpdate() {
     if (!placed_ || smoothing <= 0) ideal_ = want;
     else ideal_ = lerp(ideal_, want, 1 - std::exp(-smoothing * dt));
     Vec3 away = ideal_ - focus;
-    float reach = away.length();
-    float allowed = reach;
+    const float reach = away.length();
     PhysicsWorld* world = PhysicsWorld::current();
-    if (world && collisionRadius > 0 && reach > 1e-3f) {
+    const bool collides = world && collisionRadius > 0 && reach > 1e-3f;
+    // How far the sphere gets from the look point along `dir` (unit). A
+    // target hugging a wall can have its look point nearer the wall than the
+    // sphere is wide; Bullet then reports the overlap as a hit at 0 in every
+    // direction, so a sphere half as wide goes instead.
+    auto clearance = [&](Vec3 dir) {
         RaycastHit hit;
-        if (world->sphereCast(focus, collisionRadius, away, reach, &hit, t, true)) allowed = std::max(hit.distance, 0.0f);
+        for (float r : {collisionRadius, collisionRadius * 0.5f}) {
+            if (!world->sphereCast(focus, r, dir, reach, &hit, t, true)) return reach;
+            if (hit.distance > 0.01f) break;
+        }
+        return std::max(hit.distance, 0.0f);
+    };
+    // Backed against a wall (the look point too near it for the camera to
+    // stand behind): the camera rises over the target instead of closing in
+    // to its head, up to kMaxRise of the way to straight overhead; at once,
+    // and it comes down again at easeOut.
+    constexpr float kMaxRise = 0.85f;
+    Vec3 dir = reach > 1e-3f ? away * (1 / reach) : Vec3{0, 0, 0};
+    auto risen = [&](float rise) { return lerp(dir, Vec3{0, 1, 0}, rise).normalized(); };
+    float allowed = reach;
+    if (collides) {
+        float need = 0;
+        if (float here = clearance(dir); here < std::min(minDistance, reach)) {
+            need = kMaxRise;
+            for (float rise : {0.3f, 0.6f})
+                if (clearance(risen(rise)) >= std::min(minDistance, reach)) {
+                    need = rise;
+                    break;
+                }
+        }
+        if (!placed_ || need > rise_) rise_ = need;
+        else rise_ += (need - rise_) * (1 - std::exp(-easeOut * dt));
+        if (rise_ > 1e-3f) dir = risen(rise_);
+        allowed = clearance(dir);
     }
     // In at once, out gently: a wall never shows between, and the view does
     // not jump back the moment a corner is passed.
     if (!placed_ || allowed < current_) current_ = allowed;
     else current_ = std::min(allowed, current_ + (allowed - current_) * (1 - std::exp(-easeOut * dt)));
     placed_ = true;
-    Vec3 at = reach > 1e-3f ? focus + away * (current_ / reach) : ideal_;
+    Vec3 at = reach > 1e-3f ? focus + dir * current_ : ideal_;
     // The shake moves the camera and not where it looks, and only inwards of
     // a wall it was pulled in by (its size is well under the sweep's radius).
     if (float amp = std::min(shakeNow(), collisionRadius > 0 ? collisionRadius * 0.5f : 1.0f); amp > 0)

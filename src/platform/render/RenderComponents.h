@@ -75,7 +75,10 @@ public:
 // swept from the target's look point towards the wanted spot stops at the
 // first static collider (buildings, kerbs, trunks; moving bodies are ignored),
 // and the camera comes in to that distance in the same frame, then eases back
-// out at easeOut once the way is clear again.
+// out at easeOut once the way is clear again. With the target backed against
+// a wall (the sphere stops within minDistance of the look point) it rises
+// over the target instead, to look down from behind and above, and settles
+// back at easeOut when it can.
 // The sphere is wider than the near clip plane, so no wall is ever cut open.
 class FollowCamera final : public Component {
 public:
@@ -90,6 +93,7 @@ public:
     bool followHeading = true;  // swing round behind the target as it turns; false: only drags turn it
     float collisionRadius = 0.4f;  // metres; 0: no collision (menu backdrops)
     float easeOut = 3;             // 1/s: how fast it moves back out after being pulled in
+    float minDistance = 2.5f;      // metres: closer than this to the look point, it rises instead
 
     void lateUpdate() override;
     // The camera's distance from the look point now (pulled in or not).
@@ -110,7 +114,8 @@ public:
             .field("yaw", &FollowCamera::yaw)
             .field("followHeading", &FollowCamera::followHeading)
             .field("collisionRadius", &FollowCamera::collisionRadius)
-            .field("easeOut", &FollowCamera::easeOut);
+            .field("easeOut", &FollowCamera::easeOut)
+            .field("minDistance", &FollowCamera::minDistance);
     }
 
 private:
@@ -118,6 +123,7 @@ private:
     float heading_ = 0;  // radians
     Vec3 ideal_{};       // where it would be with nothing in the way (smoothed)
     float current_ = 0;  // metres from the look point
+    float rise_ = 0;     // 0 .. kMaxRise of the way from behind to overhead
 };
 
 class DirectionalLight final : public Component {
