@@ -15,6 +15,7 @@
 #include "platform/scene/FieldAccess.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Pointer.h"
 
 namespace mecha {
 namespace {
@@ -121,6 +122,19 @@ void ScriptRunner::addInputCommands() {
         r.harness().frames(1);
         r.expect(true, "", "");
     });
+    // A game pad button: down for one frame (or SECONDS of frames), then up in
+    // one more, so a press through the focus or a shortcut completes as a tap.
+    addCommand("pad", 1, 2, false, [](ScriptRunner& r, Args a) {
+        PadButton b;
+        if (!padButtonFromName(a[0], b)) return r.expect(false, "pad button " + a[0] + " to be pressed", "an unknown pad button");
+        const int n = a.size() > 1 ? framesFor("pad", a[1]) : 1;
+        constexpr int kScriptPad = 9;
+        input().push(InputEvent::padDown(kScriptPad, b));
+        r.harness().frames(n);
+        input().push(InputEvent::padUp(kScriptPad, b));
+        r.harness().frames(1);
+        r.expect(true, "", "");
+    });
     // A finger put down at the element's centre, moved evenly by (DX, DY) screen
     // pixels (y up) over the time, then lifted: a joystick or a camera drag.
     addCommand("drag", 4, 4, false, [](ScriptRunner& r, Args a) {
@@ -196,6 +210,10 @@ void ScriptRunner::addWorldCommands() {
         long long n = 0;
         for (SceneObject* o : r.harness().engine().liveObjects()) n += o->name() == a[0] && !o->destroying();
         r.expect(n == want, a[1] + " live objects named " + a[0], std::to_string(n));
+    });
+    addCommand("expect-selected", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* s = ui::selected();
+        r.expect(s && s->path() == a[0], a[0] + " selected", s ? s->path() : "nothing selected");
     });
     addCommand("expect-missing", 1, 1, false, [](ScriptRunner& r, Args a) {
         SceneObject* o = r.harness().find(a[0]);

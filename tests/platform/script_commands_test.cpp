@@ -30,7 +30,7 @@ struct Gauge final : Component {
     static inline ProcessValue<std::string> word{"Gauge.word", "idle"};
 
     void update() override {
-        if (input().key(Key::W)) ++held;
+        if (input().key(Key::W) || input().button("Fly")) ++held;
         maxX = std::max(maxX.get(), input().axis("Horizontal"));
     }
     void Open() { openLink("https://example.com/game"); }
@@ -68,7 +68,11 @@ struct ScriptCommandsTest : ::testing::Test {
             {"name":"UI","components":[{"type":"Canvas"}],"children":[
               {"name":"Stick","components":[{"type":"RectTransform","sizeDelta":[200,200]},{"type":"Image"},
                 {"type":"VirtualJoystick","radius":90}]},
-              {"name":"Label","components":[{"type":"RectTransform","anchoredPosition":[400,0]},{"type":"Text","text":"hi"}]}]}]})");
+              {"name":"Label","components":[{"type":"RectTransform","anchoredPosition":[400,0]},{"type":"Text","text":"hi"}]},
+              {"name":"Fly","components":[{"type":"RectTransform","anchoredPosition":[-400,0]},{"type":"Image"},
+                {"type":"VirtualButton","inputName":"Fly"},{"type":"PadShortcut","button":"X"}]},
+              {"name":"Say","components":[{"type":"RectTransform","anchoredPosition":[-400,-200]},{"type":"Image"},
+                {"type":"Button","onClick":[{"target":"/Gauge","call":"Gauge.Say"}]},{"type":"PadShortcut","button":"Y"}]}]}]})");
         assets.write("scenes/build.json", R"({"scenes":["Bench"]})");
     }
     int run(const std::string& script) {
@@ -146,6 +150,13 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOnTheTruthAndFailsNamingWhatItFound)
         {"drag /UI/Stick 30 0 0.2\nexpect-static Gauge.maxX 0.5\n", 1, "expected Gauge.maxX = 0.5"},
         {"drag /Nobody 10 0 0.2\n", 1, "found no such object"},
         {"drag /Crate 10 0 0.2\n", 1, "found an object under no canvas"},
+        // pad buttons, pressed once or held; the selected element
+        {"pad Y\nexpect-log-count gauge says 1\nexpect-selected /UI/Say\n", 0, "3 passed"},
+        {"pad X 0.5\nexpect-static Gauge.held 30\n", 0, "2 passed"},
+        {"pad Z\n", 1, "found an unknown pad button"},
+        {"pad X forever\n", 2, "pad takes seconds"},
+        {"expect-selected /UI/Say\n", 1, "found nothing selected"},
+        {"pad Y\nexpect-selected /UI/Fly\n", 1, "expected /UI/Fly selected, found /UI/Say"},
         // native calls: quoted texts, and the form that wants no arguments
         {"native-callback Gauge Ask\nexpect-native-call QueryNative Gauge Answer \"two words\"\n"
          "expect-native-call ShowAD_YS ()\n", 0, "2 passed"},

@@ -9,7 +9,7 @@ import os
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, NAVY, ORANGE, ROOT, WHITE, at, button, call, canvas, group,
                      label, mesh, panel, rect, ui)
 from .level_promo import shop_promo
-from .pad import SHOP as SHOP_PADS, pad_shortcuts
+from .pad import SHOP as SHOP_PADS, pad_navigator, pad_shortcuts
 
 # The robots in the shop's order, with the names the screen gives them. The
 # first is the one every player owns.
@@ -241,4 +241,4 @@ def interface(bars):
 
 def scene():
     bars = [{k: fraction(stats_of(r["template"]), k) for k in FULL_MARKS} for r in ROBOTS]
-    return {"objects": pad_shortcuts(world() + [interface(bars)], SHOP_PADS)}
+    return {"objects": pad_navigator(pad_shortcuts(world() + [interface(bars)], SHOP_PADS))}

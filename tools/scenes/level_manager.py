@@ -3,7 +3,7 @@ LevelIcon template itself."""
 from .backdrop import backdrop
 from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
 from .level_promo import other_games_button, promo_strip, promo_strip_feed
-from .pad import LEVEL_SELECT, pad_shortcuts
+from .pad import LEVEL_SELECT, pad_navigator, pad_shortcuts
 
 
 def level_icon():
@@ -50,5 +50,5 @@ def scene():
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click"},
         {"type": "LevelManagerFunctions"}])
     click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
-    return {"objects": pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, c], LEVEL_SELECT)}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, c], LEVEL_SELECT))}
 

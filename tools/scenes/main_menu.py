@@ -4,7 +4,7 @@ from .backdrop import backdrop
 from .publisher import main_menu_additions
 from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, appear, at,
                      button, call, canvas, label, panel, rect, ui)
-from .pad import MENU, pad_shortcuts
+from .pad import MENU, pad_navigator, pad_shortcuts
 
 
 def scene():
@@ -68,7 +68,7 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3) + [music, root], MENU)}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3) + [music, root], MENU))}
 
 
 

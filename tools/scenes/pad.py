@@ -2,7 +2,13 @@
 which element. A pad press acts as a tap on the element's centre, so a button
 under a dialog or a hidden one ignores it, and two elements may share a pad
 button when only one of them is reachable at a time (a panel's main button and
-the button of the dialog over it)."""
+the button of the dialog over it).
+
+Menu screens also get the focus navigator (pad_navigator): the d-pad and the
+left stick move a focus among every button a tap could reach, "A" presses it.
+There an "A" shortcut marks the button a panel focuses first; the other
+shortcuts (B closes, Y watches a video ...) still press their buttons."""
+from .common import at, ui
 
 MENU = {
     "/Canvas/Menu/PlayGroup/Play": "A",
@@ -34,6 +40,42 @@ LEVEL_SELECT = {
     "/Canvas/Back": "B",
 }
 
+POLICY = {
+    "/Canvas/Box/Agree": "A",
+    "/Canvas/Box/Refuse": "B",
+    "/Canvas/Box/Policy": "X",
+}
+
+# The publisher's hub: the start button, and the panels that survive into the
+# other screens (sign-in, lottery, stamina, the privacy notice, the eye
+# reminder). A claim dialog's plain claim is "A", its video claim "Y" (as the
+# shop's video).
+HOME = {
+    "/Canvas/Start": "A",
+    "/AdMore/签到/Box/Close": "B",
+    **{f"/AdMore/签到/主签到/Day{d}/guang": "A" for d in range(1, 8)},
+    "/AdMore/签到/领取/单倍领取": "A",
+    "/AdMore/签到/领取/双倍领取": "Y",
+    "/AdMore/签到/签到成功/Box/OK": "A",
+    "/AdMore/抽奖/主抽奖/领取": "A",
+    "/AdMore/抽奖/主抽奖/关闭": "B",
+    "/AdMore/抽奖/领取/单倍领取": "A",
+    "/AdMore/抽奖/领取/双倍领取": "Y",
+    "/AdMore/抽奖/领取成功/Box/OK": "A",
+    "/AdMore/体力/Box/金币体力": "A",
+    "/AdMore/体力/Box/视频体力": "Y",
+    "/AdMore/体力/Box/Top/HomeBtn": "X",
+    "/AdMore/体力/Box/Close": "B",
+    "/AdMore/体力/获得体力/Box/OK": "A",
+    "/AdMore/金币不足/金币激励": "A",
+    "/AdMore/金币不足/Box/Close": "B",
+    "/Splash/policy/Box/Agree": "A",
+    "/Splash/policy/Box/Refuse": "B",
+    "/Splash/policy/Box/Read": "X",
+    "/Splash/policy/Box/Full": "Y",
+    "/EyeProtection/Reminder/Box/OK": "A",
+}
+
 # In the level the sticks, jump (A), boost (LeftShoulder), attack (X), the
 # car's pedals (triggers) and flight read the pad directly; these are the
 # tap-only buttons.
@@ -43,11 +85,14 @@ LEVEL = {
     "/Canvas/Controls/CarControls/RobotButton": "Y",
     "/Canvas/Controls/RobotControls/Power1": "RightShoulder",
     "/Canvas/Controls/RobotControls/Power2": "RightTrigger",
+    # Only the car reads the left trigger (its brake); the pick-up is the robot's.
+    "/Canvas/Controls/RobotControls/PickButton": "LeftTrigger",
     "/Canvas/InstructionPanel/Box/Continue": "A",
     "/Canvas/StoryPanel/Box/Continue": "A",
     "/Canvas/PausePanel/Box/Resume": "A",
     "/Canvas/PausePanel/Box/Restart": "X",
     "/Canvas/PausePanel/Box/Home": "B",
+    "/Canvas/PausePanel/Box/Exit": "Y",
     "/Canvas/FailedPanel/Box/Restart": "A",
     "/Canvas/FailedPanel/Box/Home": "B",
     "/Canvas/MissionCompletePanel/Box/Next": "A",
@@ -71,3 +116,20 @@ def pad_shortcuts(objects, table):
             level = o.get("children", [])
         o.setdefault("components", []).append({"type": "PadShortcut", "button": pad})
     return objects
+
+
+# Above every other canvas (the eye reminder's is 30000), so the frame is never
+# hidden under the panel it marks.
+NAVIGATOR_ORDER = 32000
+FRAME = [1, 0.84, 0.25, 1]
+
+
+def pad_navigator(objects):
+    """Adds the screen's focus navigator: a canvas of its own, drawn last, with
+    the frame that follows the focused button (hidden until a pad is used)."""
+    frame = ui("Frame", [at((0.5, 0.5), (0, 0), (100, 100)),
+                         {"type": "Image", "sprite": "focus_frame", "imageType": "sliced", "color": FRAME,
+                          "raycastTarget": False}], active=False)
+    return objects + [ui("PadFocus", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                                       "sortingOrder": NAVIGATOR_ORDER},
+                                      {"type": "PadNavigator", "highlight": "/PadFocus/Frame"}], [frame])]

@@ -8,6 +8,7 @@ from .backdrop import backdrop
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, WHITE, at, button, call, canvas, label,
                      panel, rect, ui)
 from .loading import loading_screen
+from .pad import HOME, POLICY, pad_navigator, pad_shortcuts
 
 INK = [0.08, 0.06, 0.02, 1]
 CREAM = [1, 0.96, 0.86, 1]
@@ -330,7 +331,8 @@ def home():
            [label("Label", "开始游戏", 52)]),
         compliance_row(),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
-    return {"objects": backdrop(distance=10, height=2.0, yaw=150, look=3.2) + [root, admore(), privacy_panel(), eye_reminder()]}
+    return {"objects": pad_navigator(pad_shortcuts(
+        backdrop(distance=10, height=2.0, yaw=150, look=3.2) + [root, admore(), privacy_panel(), eye_reminder()], HOME))}
 
 
 def policy():
@@ -345,7 +347,7 @@ def policy():
             button("Refuse", at((0.5, 0), (-140, 56), (260, 74)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=34),
         ]),
     ], [{"type": "DidiStart", "m_index": 1}])
-    return {"objects": backdrop(distance=12, height=3.0, yaw=240, look=3) + [root]}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=12, height=3.0, yaw=240, look=3) + [root], POLICY))}
 
 
 def numbered():

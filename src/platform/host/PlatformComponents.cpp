@@ -4,6 +4,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/anim/Debris.h"
 #include "platform/anim/PopIn.h"
+#include "platform/input/PadNavigator.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/anim/Animator.h"
@@ -39,6 +40,7 @@ void registerPlatformComponents() {
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");
     r.add<PadShortcut>("PadShortcut");
+    r.add<PadNavigator>("PadNavigator");
     r.add<PopIn>("PopIn");
     r.add<ImpactDebris>("ImpactDebris");
     r.add<MeshRenderer>("MeshRenderer");

@@ -54,6 +54,7 @@ void Input::apply(const InputEvent& e) {
         case T::KeyDown: press(keys_[size_t(e.key)], true); break;
         case T::KeyUp: press(keys_[size_t(e.key)], false); break;
         case T::PointerDown: {
+            pointerDownFrame_ = frame_;
             std::erase_if(touches_, [&](const Touch& t) { return t.id == e.pointer; });
             ui::pointerDown(e.pointer, e.pos);
             Touch t;

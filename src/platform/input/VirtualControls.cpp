@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/input/PadNavigator.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 
@@ -87,6 +88,7 @@ void PadShortcut::update() {
         return;
     }
     if (!in.padButtonDown(pad_)) return;
+    if (PadNavigator* nav = PadNavigator::active(); nav && nav->takes(pad_)) return;
     ui::ElementRect r;
     if (!ui::computeRect(object(), r)) return;
     Vec2 centre = r.screenCenter();

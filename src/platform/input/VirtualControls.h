@@ -69,7 +69,9 @@ inline constexpr const char* kPadButtonNames[] = {
 // is active, shown, receives pointers and no panel covers it), a disabled
 // button ignores it, and hold-type controls (VirtualButton) are held.
 // Put it on a Button or an on-screen control; the shop's arrows take the
-// shoulder buttons, a panel's main button takes "A".
+// d-pad, a panel's main button takes "A". On a screen with a PadNavigator the
+// navigator presses the focused button with "A" instead, and an "A" shortcut
+// marks the button it focuses first on its panel.
 class PadShortcut final : public Component {
 public:
     std::string button = "A";
@@ -77,6 +79,7 @@ public:
     void awake() override;
     void update() override;
     void onDisable() override;
+    PadButton pad() const { return pad_; }
     static void describe(Fields<PadShortcut>& f) { f.oneOf("button", &PadShortcut::button, kPadButtonNames); }
 
 private:

@@ -80,6 +80,22 @@ void drawBuiltIns() {
     // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
     add("panel", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.6f); }), 24);
     add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
+    // The game pad's focus: a bold rounded frame in a soft glow, sliced around any button.
+    add("focus_frame", [] {
+        Bitmap b(64, 64);
+        const float px = 2.0f / 64;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
+                float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
+                float line = std::clamp(0.5f - (d - 0.08f) / px, 0.0f, 1.0f);
+                float glow = d < 0.3f ? 0.55f * (1 - d / 0.3f) * (1 - d / 0.3f) : 0.0f;
+                uint8_t* p = b.at(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(std::max(line, glow) * 255 + 0.5f);
+            }
+        return b;
+    }(), 24);
     add("pill", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }), 31);
     add("circle", drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }));
     add("ring", drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }));

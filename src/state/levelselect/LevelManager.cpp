@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Pointer.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
 
@@ -34,6 +35,9 @@ void LevelManager::unlockPass() {
         ++NextLevel;
         if (SceneObject* lock = lockOf(icon)) lock->setActive(false);
     }
+    // The newest open level is the screen's first choice: a pad's focus starts there.
+    if (NextLevel >= 1 && NextLevel <= TotalNumberOfLevels)
+        if (SceneObject* o = MadIcons[NextLevel - 1].get()) ui::setSelected(o);
 }
 
 bool LevelManager::locked(int level) const {

@@ -1,0 +1,277 @@
+#include "platform/input/PadNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/input/VirtualControls.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/Widgets.h"
+
+namespace mecha {
+namespace {
+
+// Apart from fingers, taps (1000), script drags (2000) and shortcuts (0x10000 + index).
+constexpr int kPadPointer = 0x20000;
+// Stick travel (after the dead zone) that counts as pushing in a direction.
+constexpr float kStickPush = 0.5f;
+
+bool centreOf(const SceneObject& o, Vec2& out) {
+    ui::ElementRect r;
+    if (!ui::computeRect(o, r)) return false;
+    out = r.screenCenter();
+    return true;
+}
+
+// A finger on the element's centre lands on it (or on something inside it).
+bool underFinger(const SceneObject& o) {
+    if (!o.activeInHierarchy() || o.destroying()) return false;
+    Vec2 c;
+    if (!centreOf(o, c)) return false;
+    Vec2 s = ui::screenSize();
+    if (c.x < 0 || c.y < 0 || c.x > s.x || c.y > s.y) return false;
+    SceneObject* hit = ui::hitTest(c);
+    while (hit && hit != &o) hit = hit->parent();
+    return hit != nullptr;
+}
+
+bool isAncestor(const SceneObject* up, const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o == up) return true;
+    return false;
+}
+
+bool hasShortcut(const SceneObject& o, PadButton b) {
+    auto* s = o.get<PadShortcut>();
+    return s && s->enabled() && s->pad() == b;
+}
+
+// The panel now lying over `lost`: the topmost part of the covering element's
+// branch that is not also the lost button's.
+SceneObject* coveringPanel(SceneObject* cover, const SceneObject* lost) {
+    if (!cover) return nullptr;
+    SceneObject* panel = cover;
+    for (SceneObject* o = cover->parent(); o && !isAncestor(o, lost); o = o->parent()) panel = o;
+    return panel;
+}
+
+Vec2 unit(int dir) {
+    static const Vec2 dirs[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    return dirs[dir];
+}
+
+constexpr PadButton kDPad[] = {PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight};
+
+}  // namespace
+
+bool PadNavigator::reachable(const SceneObject& o) {
+    auto* b = o.get<ui::Button>();
+    return b && b->enabled() && b->interactable && underFinger(o);
+}
+
+PadNavigator* PadNavigator::active() {
+    return Engine::exists() ? engine().findObjectOfType<PadNavigator>() : nullptr;
+}
+
+bool PadNavigator::takes(PadButton b) const {
+    if (b == PadButton::A) return true;
+    bool dpad = false;
+    for (PadButton d : kDPad) dpad |= d == b;
+    if (!dpad) return false;
+    for (SceneObject* o : engine().liveObjects())
+        if (hasShortcut(*o, b) && underFinger(*o)) return false;
+    return true;
+}
+
+std::vector<SceneObject*> PadNavigator::candidates() const {
+    // In drawing order, so the last of them lies on top.
+    std::vector<SceneObject*> out;
+    auto walk = [&](auto& self, SceneObject* o) -> void {
+        if (!o->activeInHierarchy() || o->destroying()) return;
+        if (o->get<ui::Button>() && reachable(*o)) out.push_back(o);
+        for (SceneObject* k : o->children()) self(self, k);
+    };
+    for (ui::Canvas* c : ui::rootCanvases()) walk(walk, &c->object());
+    return out;
+}
+
+void PadNavigator::setFocus(SceneObject* button) {
+    focus_ = button ? button->ref() : ObjectRef{};
+    hadFocus_ = button != nullptr;
+    if (!button) return;
+    centreOf(*button, lastCentre_);
+    // The selected element is the toolkit's focus too: lists scroll to it.
+    ui::setSelected(button);
+    lastSelected_ = button->ref();
+}
+
+void PadNavigator::remember(SceneObject* lost) {
+    std::erase_if(history_, [&](const ObjectRef& r) { return !r || r.get() == lost; });
+    history_.push_back(lost->ref());
+    if (history_.size() > 8) history_.erase(history_.begin());
+}
+
+void PadNavigator::refocus() {
+    SceneObject* lost = focus_.get();
+    std::vector<SceneObject*> cs = candidates();
+    if (cs.empty()) return;  // nothing to focus; keep the lost one to come back to
+    auto isCandidate = [&](SceneObject* o) { return o && std::find(cs.begin(), cs.end(), o) != cs.end(); };
+    auto nearest = [&](auto&& keep) {
+        SceneObject* best = nullptr;
+        float bestD = std::numeric_limits<float>::max();
+        for (SceneObject* o : cs) {
+            Vec2 c;
+            if (!keep(o) || !centreOf(*o, c)) continue;
+            Vec2 d = c - lastCentre_;
+            if (float dd = d.x * d.x + d.y * d.y; dd < bestD) bestD = dd, best = o;
+        }
+        return best;
+    };
+    // A panel's main button is the one with the "A" shortcut; the topmost wins.
+    auto mainButton = [&](auto&& keep) -> SceneObject* {
+        for (auto it = cs.rbegin(); it != cs.rend(); ++it)
+            if (keep(*it) && hasShortcut(**it, PadButton::A)) return *it;
+        return nullptr;
+    };
+
+    SceneObject* pick = nullptr;
+    // Still there but something lies over it: a dialog opened; go into it.
+    if (!pick && lost && lost->activeInHierarchy() && !lost->destroying()) {
+        if (SceneObject* panel = coveringPanel(ui::hitTest(lastCentre_), lost)) {
+            auto inPanel = [&](SceneObject* o) { return isAncestor(panel, o); };
+            pick = mainButton(inPanel);
+            if (!pick) pick = nearest(inPanel);
+        }
+    }
+    // Gone (its dialog closed): back to where the focus was before.
+    for (auto it = history_.rbegin(); !pick && it != history_.rend(); ++it)
+        if (isCandidate(it->get())) pick = it->get();
+    auto any = [](SceneObject*) { return true; };
+    if (!pick) pick = mainButton(any);
+    if (!pick && hadFocus_) pick = nearest(any);
+    if (!pick) {  // a fresh screen: the top-left button
+        float best = -std::numeric_limits<float>::max();
+        for (SceneObject* o : cs) {
+            Vec2 c;
+            if (centreOf(*o, c) && c.y - c.x > best) best = c.y - c.x, pick = o;
+        }
+    }
+    if (lost && lost != pick) remember(lost);
+    std::erase_if(history_, [&](const ObjectRef& r) { return r.get() == pick; });
+    setFocus(pick);
+}
+
+void PadNavigator::move(Dir d) {
+    SceneObject* f = focus_.get();
+    if (!f) return;
+    Vec2 from = lastCentre_, dir = unit(d);
+    SceneObject* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (SceneObject* o : candidates()) {
+        Vec2 c;
+        if (o == f || !centreOf(*o, c)) continue;
+        Vec2 v = c - from;
+        float along = v.x * dir.x + v.y * dir.y;
+        if (along < 1) continue;  // behind or level with the focus
+        // Straight ahead beats off to the side: a grid's next cell, not a
+        // closer button two rows away.
+        float across = std::fabs(v.x * dir.y - v.y * dir.x);
+        float cost = along + 2 * across;
+        if (cost < bestCost) bestCost = cost, best = o;
+    }
+    if (best) setFocus(best);
+}
+
+PadNavigator::Dir PadNavigator::heldDirection() const {
+    const Input& in = input();
+    for (int d = 0; d < 4; ++d)
+        if (in.padButton(kDPad[d]) && takes(kDPad[d])) return Dir(d);
+    float x = in.padAxis(PadAxis::LeftX), y = in.padAxis(PadAxis::LeftY);
+    if (std::max(std::fabs(x), std::fabs(y)) < kStickPush) return None;
+    if (std::fabs(x) > std::fabs(y)) return x > 0 ? Right : Left;
+    return y > 0 ? Up : Down;
+}
+
+void PadNavigator::press() {
+    SceneObject* f = focus_.get();
+    if (!f || !centreOf(*f, pressAt_)) return;
+    pressing_ = true;
+    ui::pointerDown(kPadPointer, pressAt_);
+}
+
+void PadNavigator::release() {
+    if (!pressing_) return;
+    pressing_ = false;
+    ui::pointerUp(kPadPointer, pressAt_);
+}
+
+void PadNavigator::lateUpdate() {
+    const Input& in = input();
+    // A finger or the mouse: the player is not on a pad; the frame goes.
+    if (in.pointerWentDown()) padInUse = false;
+    bool padMoved = false;
+    for (int b = 0; b < int(PadButton::Count); ++b) padMoved |= in.padButtonDown(PadButton(b));
+    bool wasShown = padInUse;
+    Dir d = heldDirection();
+    if (padMoved || d != None) padInUse = true;
+
+    // A tap, or the screen's own first choice, moves the focus too; a pad
+    // shortcut's press does not (the focus stays where the player put it).
+    if (SceneObject* s = ui::selected(); s != lastSelected_.get()) {
+        lastSelected_ = s ? s->ref() : ObjectRef{};
+        if (s && !padMoved && !pressing_ && reachable(*s)) setFocus(s);
+    }
+    if (pressing_ && !in.padButton(PadButton::A)) release();
+    if (!pressing_) {
+        if (SceneObject* f = focus_.get(); f && reachable(*f)) centreOf(*f, lastCentre_);
+        else refocus();
+    }
+
+    // Held directions repeat as console menus do; the first push of a hidden
+    // focus only shows where it is.
+    if (d != held_) {
+        held_ = d;
+        heldFor_ = 0;
+        nextRepeat_ = repeatDelay;
+        if (d != None && wasShown && !pressing_) move(d);
+    } else if (d != None) {
+        heldFor_ += engine().unscaledDeltaTime();
+        if (heldFor_ >= nextRepeat_) {
+            nextRepeat_ += repeatEvery;
+            if (!pressing_) move(d);
+        }
+    }
+    if (in.padButtonDown(PadButton::A) && !pressing_) press();
+    place();
+}
+
+void PadNavigator::place() {
+    SceneObject* h = highlight.get();
+    if (!h) return;
+    SceneObject* f = focus_.get();
+    bool show = padInUse && f && (pressing_ || reachable(*f));
+    if (h->activeSelf() != show) h->setActive(show);
+    if (!show) return;
+    auto* rt = h->get<ui::RectTransform>();
+    ui::ElementRect fr, pr;
+    if (!rt || !h->parent() || !ui::computeRect(*f, fr) || !ui::computeRect(*h->parent(), pr)) return;
+    Vec2 lo, hi;
+    fr.screenBounds(lo, hi);
+    ui::Affine2 toLocal = pr.toScreen.inverse();
+    Vec2 a = toLocal.apply(lo), b = toLocal.apply(hi);
+    // A slow breath, so the eye finds the frame on a busy screen.
+    float grow = margin + 3 * float(std::sin(engine().realTime() * 5));
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = (a + b) * 0.5f - (pr.min + pr.max) * 0.5f;
+    rt->sizeDelta = Vec2{std::fabs(b.x - a.x), std::fabs(b.y - a.y)} + Vec2{2 * grow, 2 * grow};
+}
+
+void PadNavigator::onDisable() {
+    release();
+    held_ = None;
+    if (SceneObject* h = highlight.get()) h->setActive(false);
+}
+
+}  // namespace mecha

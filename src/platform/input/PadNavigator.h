@@ -1,0 +1,88 @@
+#pragma once
+// Menu focus for game pads, as every console menu has it: the d-pad and the
+// left stick move a focus among the buttons a finger could tap right now, to
+// the nearest one in the pressed direction; "A" presses the focused button as
+// a finger on its centre would (down with A, up with it), so a disabled,
+// covered or locked button behaves exactly as under a tap. A frame drawn above
+// everything follows the focus once a pad is used, and hides again when a
+// finger or the mouse presses.
+//
+// Reachable (a candidate): an active, enabled, pressable Button whose centre is
+// on screen and hit-tests to the button or something inside it (nothing
+// covers it). The focus starts on, and follows, the selected element (a tap's
+// button, or the screen's own first choice through ui::setSelected). When the
+// focused button stops being reachable the focus moves on: into the panel
+// that now covers it (a dialog opened), else back to the button focused before
+// (its dialog closed), preferring a panel's "A" shortcut, else the nearest.
+//
+// Put one on a top canvas drawn above the others, with the frame as a child;
+// one per screen. While it is active it owns "A" and the d-pad: PadShortcuts
+// on "A" stand down, and a d-pad direction that a reachable PadShortcut takes
+// (the shop's arrows) stays with that shortcut (the stick still moves the
+// focus). Held directions repeat after repeatDelay, every repeatEvery, in real
+// seconds (a paused game still navigates). Main thread only.
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/scene/Registry.h"
+
+namespace mecha {
+
+class PadNavigator final : public Component {
+public:
+    ObjectRef highlight;         // the frame around the focus; a RectTransform directly under this canvas
+    float margin = 16;           // canvas units the frame stands out around the button
+    float repeatDelay = 0.4f;    // real seconds before a held direction repeats
+    float repeatEvery = 0.12f;   // real seconds between repeats
+
+    // A pad was used since the last touch: the highlight shows. Survives
+    // scene loads, so a pad player sees the focus on the next screen at once.
+    static inline ProcessValue<bool> padInUse{"PadNavigator.padInUse", false};
+
+    void lateUpdate() override;
+    void onDisable() override;
+
+    SceneObject* focus() const { return focus_.get(); }
+    // Moves the focus there (a reachable button), or clears it.
+    void setFocus(SceneObject* button);
+    // The reachable buttons, in scene order.
+    std::vector<SceneObject*> candidates() const;
+    // A finger on the object's centre would land on it.
+    static bool reachable(const SceneObject& button);
+    // The navigator of the running screen, if one is active: PadShortcuts ask
+    // it whether it takes their pad button.
+    static PadNavigator* active();
+    // This navigator takes the pad button now: "A", and d-pad directions no
+    // reachable PadShortcut takes.
+    bool takes(PadButton b) const;
+
+    static void describe(Fields<PadNavigator>& f) {
+        f.field("highlight", &PadNavigator::highlight)
+            .field("margin", &PadNavigator::margin)
+            .field("repeatDelay", &PadNavigator::repeatDelay)
+            .field("repeatEvery", &PadNavigator::repeatEvery);
+    }
+
+private:
+    enum Dir { None = -1, Up, Down, Left, Right };
+    Dir heldDirection() const;
+    void move(Dir d);
+    void refocus();
+    void press();
+    void release();
+    void place();
+    void remember(SceneObject* lost);
+
+    ObjectRef focus_;
+    ObjectRef lastSelected_;      // the selected element as last seen: a change is a tap or a screen's choice
+    std::vector<ObjectRef> history_;  // buttons the focus was taken from, latest last
+    Vec2 lastCentre_;             // screen pixels of the focus when last reachable
+    bool hadFocus_ = false;
+    Dir held_ = None;
+    float heldFor_ = 0, nextRepeat_ = 0;
+    bool pressing_ = false;
+    Vec2 pressAt_;
+};
+
+}  // namespace mecha
