@@ -72,8 +72,11 @@ bool PadNavigator::reachable(const SceneObject& o) {
 }
 
 PadNavigator* PadNavigator::active() {
-    return Engine::exists() ? engine().findObjectOfType<PadNavigator>() : nullptr;
+    PadNavigator* n = current_.get();
+    return n && n->isActiveAndEnabled() ? n : nullptr;
 }
+
+void PadNavigator::onEnable() { current_ = object().refTo<PadNavigator>(); }
 
 bool PadNavigator::takes(PadButton b) const {
     if (b == PadButton::A) return true;
@@ -310,6 +313,7 @@ void PadNavigator::place() {
 }
 
 void PadNavigator::onDisable() {
+    if (current_.get() == this) current_ = {};
     release();
     held_ = None;
     if (SceneObject* h = highlight.get()) h->setActive(false);

@@ -41,6 +41,7 @@ public:
     // scene loads, so a pad player sees the focus on the next screen at once.
     static inline ProcessValue<bool> padInUse{"PadNavigator.padInUse", false};
 
+    void onEnable() override;
     void lateUpdate() override;
     void onDisable() override;
 
@@ -77,6 +78,8 @@ private:
     void release();
     void place();
     void remember(SceneObject* lost);
+
+    static inline Ref<PadNavigator> current_;  // the active one, looked up on every pad press
 
     ObjectRef focus_;
     ObjectRef lastSelected_;      // the selected element as last seen: a change is a tap or a screen's choice
