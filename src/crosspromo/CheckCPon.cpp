@@ -4,6 +4,6 @@
 
 namespace mecha {
 
-void CheckCPon::start() { crosspromo::show(Crosspromotional, CallForData::Fetched); }
+void CheckCPon::start() { show(Crosspromotional, CallForData::Fetched); }
 
 }  // namespace mecha

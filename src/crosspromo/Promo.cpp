@@ -130,10 +130,6 @@ void showPicture(ui::Image* image, const ui::SpriteRef& picture) {
     image->imageType = "simple";
 }
 
-void show(ObjectRef object, bool on) {
-    if (SceneObject* o = object.get()) o->setActive(on);
-}
-
 void enableScrollHandler(ObjectRef object) {
     if (SceneObject* o = object.get())
         if (auto* h = o->get<JsonScrollHandler>()) h->setEnabled(true);

@@ -116,7 +116,6 @@ ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& pi
 // element's own colour is for the stand-in it showed before.
 void showPicture(ui::Image* image, const ui::SpriteRef& picture);
 
-void show(ObjectRef object, bool on);
 // Switches on the JsonScrollHandler of that object (it starts disabled).
 void enableScrollHandler(ObjectRef object);
 // The image element of the first active object tagged "CPButton", or nullptr.

@@ -16,7 +16,7 @@ void Zelk_Ads::ShowInterstitial() {
     const size_t i = size_t(count);
     if (i >= Catalogue::GameName->size() || i >= Catalogue::link->size()) return;
     crosspromo::showPicture(MainImage.get(), (*Catalogue::InterStitialImage)[i]);
-    crosspromo::show(interstitialPanel, true);
+    show(interstitialPanel, true);
     GameLink = (*Catalogue::link)[i];
     if (ui::Text* t = Name.get()) t->text = (*Catalogue::GameName)[i];
     startSequence(ShowCross());
@@ -25,7 +25,7 @@ void Zelk_Ads::ShowInterstitial() {
 
 Sequence Zelk_Ads::ShowCross() {
     co_await seconds(2);
-    crosspromo::show(CrossButton, true);
+    show(CrossButton, true);
 }
 
 void Zelk_Ads::InstallNow() {
@@ -34,8 +34,8 @@ void Zelk_Ads::InstallNow() {
 }
 
 void Zelk_Ads::Cross() {
-    crosspromo::show(interstitialPanel, false);
-    crosspromo::show(CrossButton, false);
+    show(interstitialPanel, false);
+    show(CrossButton, false);
 }
 
 }  // namespace mecha

@@ -8,9 +8,6 @@
 namespace mecha {
 
 namespace {
-void show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
 void lookup(ObjectRef& ref, const char* tag) {
     if (ref.get()) return;
     if (SceneObject* o = Engine::current().findWithTag(tag)) ref = o->ref();

@@ -6,12 +6,6 @@
 
 namespace mecha {
 
-namespace {
-void show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
-}  // namespace
-
 void detection::onTriggerStay(Collider& other) {
     if (other.object().tag() != "Player") return;
     show(Pick_Button, true);

@@ -6,12 +6,6 @@
 
 namespace mecha {
 
-namespace {
-void show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
-}  // namespace
-
 void transform_control::setJoysticks(bool on) {
     for (const char* tag : {"joy1", "joy2", "joy3"})
         if (SceneObject* o = engine().findWithTag(tag))

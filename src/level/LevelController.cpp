@@ -28,10 +28,6 @@ void addScore(int coins) {
 }
 }  // namespace
 
-void LevelController::show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
-
 void LevelController::setImage(ObjectRef o, bool on) {
     if (SceneObject* obj = o.get())
         if (auto* image = obj->get<ui::Image>()) image->setEnabled(on);

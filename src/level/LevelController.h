@@ -160,7 +160,6 @@ private:
     void awardKills();
     void hideLevelContent();
     static void setJoysticks(bool on);
-    static void show(ObjectRef o, bool on);
     static void setImage(ObjectRef o, bool on);
     void setHealthBar(bool on);
 

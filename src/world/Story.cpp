@@ -16,10 +16,6 @@ void setJoysticks(bool on) {
         if (SceneObject* o = engine().findWithTag(tag))
             if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
 }
-
-void show(ObjectRef o, bool on) {
-    if (SceneObject* obj = o.get()) obj->setActive(on);
-}
 }  // namespace
 
 void Story::start() {

@@ -1,7 +1,7 @@
 // The level's on-screen controls on a phone held sideways (2400 x 1080 on a
 // 6-inch screen, 439 pixels an inch): the stick and at most four buttons at a
 // time, each at least 9 mm across, none over the timer, the health bar or the
-// minimap. Laid out headless at that size, in each form of the hero.
+// minimap. Laid out headless at that size, in every state of the hero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Harness.h"
+#include "platform/input/Input.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
@@ -62,20 +63,76 @@ void checkLayout(Harness& h, const char* form) {
     EXPECT_LE(sticks, 1) << form;
     EXPECT_LE(buttons, 4) << form;
     EXPECT_GE(buttons, 2) << form << ": the controls are there";
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(boundsOf(*shown[i]).overlaps(boundsOf(*shown[j])))
+                << form << ": " << shown[i]->path() << " and " << shown[j]->path() << " on one spot";
 }
+
+bool drawn(Harness& h, const char* path) {
+    SceneObject* o = h.find(path);
+    auto* img = o ? o->get<ui::Image>() : nullptr;
+    return o && o->activeInHierarchy() && img && img->enabled();
+}
+
+void press(Harness& h, Key k) {
+    input().push(InputEvent::keyDown(k));
+    h.frames(1);
+    input().push(InputEvent::keyUp(k));
+    h.frames(1);
+}
+
+constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
+constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
 
 }  // namespace
 
+// Every state a player meets, in one run of level 2 (its power is there from
+// the start): on foot, by a parked car (the pick-up takes the to-car button's
+// spot), in the air with the fly button offered, flying, paused, in the car.
 TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     Harness h(defaultAssetDir(), false, false, 2400, 1080);
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
     h.frames(2);
     ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
-    h.seconds(0.5);
+    h.seconds(1.0);
     EXPECT_EQ(ui::screenSize().x, 2400);
     checkLayout(h, "robot on the ground");
-    ASSERT_TRUE(h.tap("/Canvas/Controls/CarButton"));
+    EXPECT_TRUE(drawn(h, kCarButton));
+
+    SceneObject* hero = h.engine().findWithTag("Player");
+    SceneObject* car = h.find("/Levels/Level2/PickCar1");
+    const Vec3 start = hero->position();
+    hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
+    h.seconds(0.3);
+    ASSERT_TRUE(h.find(kPick)->activeInHierarchy()) << "in the car's zone";
+    EXPECT_FALSE(drawn(h, kCarButton)) << "the pick-up has its spot";
+    checkLayout(h, "robot by a parked car");
+
+    press(h, Key::Space);
+    h.seconds(0.3);
+    ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyButton"));
+    checkLayout(h, "in the air, the fly button offered");
+    press(h, Key::X);
+    h.seconds(0.3);
+    ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyUp"));
+    EXPECT_FALSE(drawn(h, kPick)) << "the climb button has its spot";
+    checkLayout(h, "flying");
+    press(h, Key::X);  // the flight ends; back down, away from the car
+    h.seconds(1.5);
+    hero->setPosition(start);
+    h.seconds(0.3);
+    EXPECT_FALSE(h.find(kPick)->activeInHierarchy());
+    EXPECT_TRUE(drawn(h, kCarButton)) << "back on its spot";
+
+    ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+    h.realSeconds(0.2);
+    checkLayout(h, "paused");
+    ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Resume"));
+    h.seconds(0.2);
+
+    ASSERT_TRUE(h.tap(kCarButton));
     h.seconds(1.5);
     ASSERT_TRUE(h.find("/Canvas/Controls/CarControls")->activeInHierarchy());
     checkLayout(h, "car");

@@ -66,7 +66,7 @@ TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesOverTheTargetAndSettlesBackLa
     body->height = 2.2f;
     body->center = {0, 1.1f, 0};
     body->refreshShape();
-    SceneObject* wall = box("Wall", {0, 1.5f, -0.9f}, {10, 6, 1});
+    SceneObject* wall = box("Tower", {0, 15, -0.9f}, {10, 30, 1});
     steps(1);
     Vec3 at = cam->object().position();
     EXPECT_TRUE(seesTarget());

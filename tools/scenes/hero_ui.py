@@ -14,13 +14,12 @@ RC = f"{M}/Controls/RobotControls"
 DARK = [0.05, 0.07, 0.12, 0.82]
 
 
-def arrow_button(name, pos, size, color, virtual, spin):
-    """One image: the arrow sprite turned to point up (90) or down (-90)."""
-    o = ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": "arrow_right", "color": color,
-                                                   "enabled": False},
-                  {"type": "VirtualButton", "inputName": virtual}])
-    o["rotation"] = [0, 0, spin]
-    return o
+def fly_button(name, pos, size, sprite, virtual):
+    """One image: a round button drawn whole in its sprite (disc, ring and
+    icon), so switching the image off leaves nothing of it on screen."""
+    return ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": sprite, "color": WHITE,
+                                                     "enabled": False},
+                     {"type": "VirtualButton", "inputName": virtual}])
 
 
 def ability_button(name, pos, size, sprite, color, binding, text, active=False):
@@ -36,9 +35,9 @@ def ability_button(name, pos, size, sprite, color, binding, text, active=False):
 def hero_ability_buttons():
     fly = [
         # The toggle takes the jump button's place once the robot is in the air.
-        arrow_button("FlyButton", (-300, 90), 120, [0.35, 0.9, 1, 0.95], "Fly", 90),
-        arrow_button("FlyUp", (-430, 210), 110, [0.55, 1, 0.7, 0.95], "FlyUp", 90),
-        arrow_button("FlyDown", (-430, 80), 110, [1, 0.8, 0.4, 0.95], "FlyDown", -90),
+        fly_button("FlyButton", (-300, 90), 120, "button_fly", "Fly"),
+        fly_button("FlyUp", (-430, 210), 110, "button_fly_up", "FlyUp"),
+        fly_button("FlyDown", (-430, 80), 110, "button_fly_down", "FlyDown"),
     ]
     powers = [
         ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
@@ -46,6 +45,8 @@ def hero_ability_buttons():
     ]
     pick = [ability_button("PickButton", (-450, 330), 116, "car", [0.95, 0.75, 0.15, 0.95],
                            call(M, "pick_script.pick_Car"), "举车")]
+    # Flying over a parked car offers no lift: the climb button has that spot.
+    pick[0]["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
     return fly + powers + pick
 
 

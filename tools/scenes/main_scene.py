@@ -210,6 +210,14 @@ def hud():
     return ui("HUD", [FULL], [status, timer, kills, coins, pause, minimap, bonus])
 
 
+def pedal_tag(text):
+    """A pedal's name under it, on a dark pill: it stands on the road and the
+    pavement, and white letters alone get lost on the white markings."""
+    return ui("Tag", [at((0.5, 0), (0, -20), (76, 32)),
+                      {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK, "raycastTarget": False}],
+              [label("Label", text, 22, FULL)])
+
+
 def controls():
     """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls."""
     # Each stick is one image and the knob another: switching the tagged
@@ -225,7 +233,7 @@ def controls():
     sticks = ui("Sticks", [FULL], [
         stick,
         ui("AttackButton", [at((1, 0), (-140, 140), (140, 140)),
-                            {"type": "Image", "sprite": "fist", "color": [1, 0.42, 0.32, 0.95]},
+                            {"type": "Image", "sprite": "button_attack", "color": WHITE},
                             {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3"),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
@@ -238,17 +246,21 @@ def controls():
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
+    # It shares its spot with the car pick-up (by a parked car) and the climb
+    # button (in flight), and steps aside while either is shown.
+    car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
+                                                            f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
                                  {"type": "VirtualJoystick", "radius": 90, "verticalAxis": "WheelY"}])
     race = ui("Accelerator", [at((1, 0), (-120, 130), (110, 170)),
                               {"type": "Image", "sprite": "pedal", "color": [0.3, 0.85, 0.45, 0.92]},
                               {"type": "VirtualButton", "inputName": "Accelerate"}],
-              [label("Label", "油门", 22, at((0.5, 0), (0, -18), (110, 28)))])
+              [pedal_tag("油门")])
     brake = ui("Brake", [at((1, 0), (-270, 110), (100, 130)),
                          {"type": "Image", "sprite": "pedal", "color": [0.95, 0.3, 0.25, 0.92]},
                          {"type": "VirtualButton", "inputName": "Brake"}],
-               [label("Label", "刹车", 22, at((0.5, 0), (0, -18), (100, 28)))])
+               [pedal_tag("刹车")])
     robot_btn = round_button("RobotButton", at((1, 0), (-150, 330), (104, 104)), "robot", [0.3, 0.6, 1, 0.92],
                              binding=call(M, "transform_control.transfor_Hero"), text="机甲")
     car = ui("CarControls", [FULL], [wheel, race, brake, robot_btn], active=False)
@@ -406,17 +418,24 @@ def scene():
 # ------------------------------------------------------------------ phone layout
 
 # A phone held sideways (2400 x 1080 on 6 inches: 1.68 px per canvas unit, so
-# 9 mm is 93 units): the stick bottom left, at most four buttons at a time in
-# an arc under the right thumb, well clear of the minimap above them. Sprint is
-# the stick pushed past its rim, so it needs no button of its own. Centres and
-# sizes in canvas units from the bottom-right corner.
+# 9 mm is 93 units): the stick bottom left, at most four buttons at a time on
+# four spots in an arc under the right thumb, well clear of the minimap above
+# them. Sprint is the stick pushed past its rim, so it needs no button of its
+# own. The spots, from the bottom-right corner in canvas units:
+#   strike            (-135, 135)  always
+#   jump / fly / down (-330,  90)  on the ground / in the air / flying
+#   car / lift / up   (-320, 260)  to-car, the pick-up by a parked car, climbing
+#   power             (-140, 295)  the power picked up
+# Controls on one spot are never shown together (GiveWay, or the hero's own
+# switching of the fly buttons).
 PHONE_BUTTONS = {
     "Controls/Sticks/AttackButton": ((-135, 135), (150, 150)),
     "Controls/RobotControls/GroundControls/JumpButton": ((-330, 90), (124, 124)),
     "Controls/RobotControls/FlyButton": ((-330, 90), (124, 124)),
-    "Controls/RobotControls/FlyUp": ((-500, 235), (116, 116)),
-    "Controls/RobotControls/FlyDown": ((-500, 95), (116, 116)),
-    "Controls/CarButton": ((-320, 260), (116, 116)),
+    "Controls/RobotControls/FlyDown": ((-330, 90), (124, 124)),
+    "Controls/CarButton": ((-320, 260), (120, 120)),
+    "Controls/RobotControls/PickButton": ((-320, 260), (120, 120)),
+    "Controls/RobotControls/FlyUp": ((-320, 260), (120, 120)),
     "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
     "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),
     "Controls/CarControls/Accelerator": ((-130, 140), (124, 176)),

@@ -104,7 +104,9 @@ def coin_drop():
     """The coin a kill leaves: the coin, popping out of the body with a hop."""
     c = coin()
     c["name"] = "CoinDrop"
-    c["children"][0]["components"].append({"type": "PopIn", "duration": 0.4, "hop": 0.8, "overshoot": 1.3})
+    # The pop has a sound of its own, not the pickup's chime.
+    c["children"][0]["components"].append({"type": "PopIn", "duration": 0.4, "hop": 0.8, "overshoot": 1.3,
+                                            "sound": "coin_pop", "volume": 0.8})
     return c
 
 

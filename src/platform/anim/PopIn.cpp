@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -12,6 +14,7 @@ void PopIn::start() {
     pos_ = object().localPosition();
     t_ = 0;
     apply(0);
+    if (sound) audio::Mixer::current().play(audio::findClip(sound.name), volume, false);
 }
 
 void PopIn::update() {

@@ -113,6 +113,13 @@ int Mixer::voices() const {
     return n;
 }
 
+int Mixer::voicesOf(const Clip* clip) const {
+    lock();
+    int n = int(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return clip && v.clip == clip; }));
+    unlock();
+    return n;
+}
+
 void Mixer::pump(float seconds) {
     if (device_ || seconds <= 0) return;
     pumpCarry_ += double(seconds) * kSampleRate;

@@ -31,6 +31,8 @@ public:
     void stopAll();
     bool silent() const { return device_ == 0; }
     int voices() const;
+    // Voices now playing this clip (tests ask which sound a moment made).
+    int voicesOf(const Clip* clip) const;
 
     // Silent mixers move their voices on by this many seconds.
     void pump(float seconds);

@@ -182,6 +182,20 @@ void makeAll() {
         normalise(c, 0.6f);
         g_clips["music"] = c;
     }
+    {
+        // Coins bursting out of a beaten enemy: a quick upward run of bright
+        // bell tones, over the pickup's two-step chime an octave lower so the
+        // two never sound alike. Made after the music, with no noise: the
+        // other clips keep their bytes.
+        Clip c = make(0.5f);
+        const int run[4] = {19, 24, 28, 31};
+        for (int i = 0; i < 4; ++i) {
+            note(c, 0.045f * float(i), 0.3f, noteHz(run[i]), 0.45f, 0.002f, 0.07f, true);
+            note(c, 0.045f * float(i), 0.2f, noteHz(run[i] + 12), 0.15f, 0.001f, 0.04f, true);
+        }
+        normalise(c, 0.7f);
+        g_clips["coin_pop"] = c;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/ActiveSwitch.h"
+#include "platform/ui/GiveWay.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
@@ -36,6 +37,7 @@ void registerPlatformComponents() {
     r.add<ui::ScrollRect>("ScrollRect");
     r.add<ui::Mask>("Mask");
     r.add<ui::ActiveSwitch>("ActiveSwitch");
+    r.add<ui::GiveWay>("GiveWay");
     r.add<ui::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<VirtualButton>("VirtualButton");
     r.add<VirtualJoystick>("VirtualJoystick");

@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/ProcessState.h"
@@ -129,23 +130,28 @@ void FollowCamera::lateUpdate() {
     const float reach = away.length();
     PhysicsWorld* world = PhysicsWorld::current();
     const bool collides = world && collisionRadius > 0 && reach > 1e-3f;
-    // How far the sphere gets from the look point along `dir` (unit). A
-    // target hugging a wall can have its look point nearer the wall than the
-    // sphere is wide; Bullet then reports the overlap as a hit at 0 in every
-    // direction, so a sphere half as wide goes instead.
+    // A target hugging a wall can have its look point nearer the wall than the
+    // sphere is wide, and Bullet is not consistent about a sweep that starts
+    // overlapping (a hit at 0 in some directions, none in others): then a
+    // sphere half as wide sweeps instead.
+    float radius = collisionRadius;
+    if (collides)
+        for (Collider* c : world->overlapSphere(focus, radius))
+            if (!c->isTrigger && !c->attachedRigidbody()) {
+                radius *= 0.5f;
+                break;
+            }
+    // How far the sphere gets from the look point along `dir` (unit).
     auto clearance = [&](Vec3 dir) {
         RaycastHit hit;
-        for (float r : {collisionRadius, collisionRadius * 0.5f}) {
-            if (!world->sphereCast(focus, r, dir, reach, &hit, t, true)) return reach;
-            if (hit.distance > 0.01f) break;
-        }
-        return std::max(hit.distance, 0.0f);
+        if (world->sphereCast(focus, radius, dir, reach, &hit, t, true)) return std::max(hit.distance, 0.0f);
+        return reach;
     };
     // Backed against a wall (the look point too near it for the camera to
     // stand behind): the camera rises over the target instead of closing in
     // to its head, up to kMaxRise of the way to straight overhead; at once,
     // and it comes down again at easeOut.
-    constexpr float kMaxRise = 0.85f;
+    constexpr float kMaxRise = 0.95f;
     Vec3 dir = reach > 1e-3f ? away * (1 / reach) : Vec3{0, 0, 0};
     auto risen = [&](float rise) { return lerp(dir, Vec3{0, 1, 0}, rise).normalized(); };
     float allowed = reach;
@@ -153,7 +159,7 @@ void FollowCamera::lateUpdate() {
         float need = 0;
         if (float here = clearance(dir); here < std::min(minDistance, reach)) {
             need = kMaxRise;
-            for (float rise : {0.3f, 0.6f})
+            for (float rise : {0.3f, 0.6f, 0.85f})
                 if (clearance(risen(rise)) >= std::min(minDistance, reach)) {
                     need = rise;
                     break;

@@ -24,6 +24,9 @@ struct ObjectRef {
     bool operator==(const ObjectRef&) const = default;
 };
 
+// Switches the object on or off; a handle whose object is gone is left alone.
+void show(ObjectRef object, bool on);
+
 // A component on a scene object. Components live exactly as long as their
 // object, so the object's handle guards the pointer.
 template <class T>

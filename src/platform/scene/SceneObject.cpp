@@ -13,6 +13,10 @@ SceneObject* ObjectRef::get() const {
     return Engine::current().resolve(*this);
 }
 
+void show(ObjectRef object, bool on) {
+    if (SceneObject* o = object.get()) o->setActive(on);
+}
+
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setTag(std::string tag) {

@@ -75,6 +75,69 @@ float star(float x, float y, float r, float inner) {
     return polygon(x, y, vx, vy, 10);
 }
 
+float fist(float x, float y) {
+    // A fist seen from the front: four fingers curled side by side, their
+    // knuckles rounded, over the thumb folded across them and the back of the
+    // hand below; thin gaps keep them apart at any size.
+    float fingers = 1e3f;
+    for (int i = 0; i < 4; ++i) fingers = std::min(fingers, box(x + 0.54f - 0.36f * float(i), y - 0.32f, 0.03f, 0.22f) - 0.12f);
+    float thumb = box(x + 0.1f, y + 0.14f, 0.48f, 0.04f) - 0.1f;
+    float back = box(x + 0.04f, y + 0.54f, 0.4f, 0.2f) - 0.12f;
+    float gap = segment(x, y, -0.5f, -0.04f, 0.8f, -0.04f, 0.035f);
+    return std::max(std::min(std::min(fingers, back), std::max(thumb, -gap)), -gap);
+}
+
+// A jet seen from above, nose up: the take-off button's "fly".
+float jet(float x, float y) {
+    float body = segment(x, y, 0, -0.62f, 0, 0.8f, 0.13f);
+    const float wx[6] = {0, 0.92f, 0.92f, 0, -0.92f, -0.92f}, wy[6] = {0.38f, -0.12f, -0.3f, -0.02f, -0.3f, -0.12f};
+    const float tx[3] = {0, 0.42f, -0.42f}, ty[3] = {-0.42f, -0.8f, -0.8f};
+    return std::min(body, std::min(polygon(x, y, wx, wy, 6), polygon(x, y, tx, ty, 3)));
+}
+
+// A solid arrow pointing up: a head over a stem.
+float upArrow(float x, float y) {
+    const float hx[3] = {-0.72f, 0, 0.72f}, hy[3] = {0.02f, 0.8f, 0.02f};
+    return std::min(polygon(x, y, hx, hy, 3), box(x, y + 0.38f, 0.24f, 0.42f));
+}
+
+// A round on-screen button drawn whole in one picture, for the controls that
+// must be a single image (the hero switches their image on and off, and with
+// it their presses): a disc in `disc`, the white ring of the other round
+// buttons, and a white icon in its middle half. Coloured here, so the scene
+// draws it untinted.
+Bitmap roundButton(int size, Color disc, const Sdf& icon) {
+    Bitmap bm(size, size);
+    const float px = 2.0f / float(size);
+    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
+            float d = cover(circle(fx, fy, 0.98f) / px);
+            float ring = 0.58f * cover((std::fabs(circle(fx, fy, 0.86f)) - 0.12f) / px);
+            float mark = cover(icon(fx * 2, fy * 2) * 0.5f / px);
+            // "Over" in straight alpha: the disc, then the ring, then the icon.
+            float r = disc.r, g = disc.g, b = disc.b, a = d * disc.a;
+            for (float layer : {ring, mark}) {
+                layer *= d;
+                float out = layer + a * (1 - layer);
+                if (out > 0) {
+                    float keep = a * (1 - layer) / out;
+                    r = r * keep + (1 - keep);
+                    g = g * keep + (1 - keep);
+                    b = b * keep + (1 - keep);
+                }
+                a = out;
+            }
+            uint8_t* p = bm.at(x, y);
+            p[0] = uint8_t(r * 255 + 0.5f);
+            p[1] = uint8_t(g * 255 + 0.5f);
+            p[2] = uint8_t(b * 255 + 0.5f);
+            p[3] = uint8_t(a * 255 + 0.5f);
+        }
+    return bm;
+}
+
 void drawBuiltIns() {
     auto add = [](const char* name, const Bitmap& b, float border = 0) { addSprite(name, b, border); };
     // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
@@ -203,15 +266,14 @@ void drawBuiltIns() {
         float legs = std::min(box(x - 0.22f, y + 0.66f, 0.13f, 0.3f), box(x + 0.22f, y + 0.66f, 0.13f, 0.3f));
         return std::min(std::min(head, torso), std::min(arms, legs));
     }));
-    add("fist", drawSdf(128, [](float x, float y) {
-        // Four knuckles over a palm, the thumb folded across it.
-        float palm = box(x, y + 0.2f, 0.5f, 0.38f) - 0.12f;
-        float knuckles = 1e3f;
-        for (int i = 0; i < 4; ++i) knuckles = std::min(knuckles, circle(x + 0.45f - 0.3f * float(i), y - 0.3f, 0.19f));
-        float thumb = segment(x, y, -0.62f, 0.05f, 0.15f, -0.12f, 0.15f);
-        float crease = segment(x, y, -0.45f, 0.08f, 0.55f, 0.08f, 0.035f);
-        return std::max(std::min(std::min(palm, knuckles), thumb), -crease);
-    }));
+    add("fist", drawSdf(128, fist));
+    // The one-image buttons of the level's controls, at about their size on a
+    // phone so they stay crisp there.
+    add("button_attack", roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist));
+    add("button_fly", roundButton(224, {0.1f, 0.62f, 0.92f, 0.94f}, jet));
+    add("button_fly_up", roundButton(224, {0.18f, 0.7f, 0.4f, 0.94f}, upArrow));
+    add("button_fly_down", roundButton(224, {0.93f, 0.55f, 0.12f, 0.94f},
+                                       [](float x, float y) { return upArrow(x, -y); }));
     add("boost", drawSdf(128, [](float x, float y) {
         const float ax[3] = {-0.7f, 0.05f, -0.7f}, ay[3] = {0.7f, 0, -0.7f};
         const float bx[3] = {-0.05f, 0.7f, -0.05f}, by[3] = {0.7f, 0, -0.7f};

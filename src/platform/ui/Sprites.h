@@ -1,7 +1,9 @@
 #pragma once
 // Named sprites in the interface atlas: the ones drawn in code at start
-// (rounded panels, circles, icons; white so an Image's colour tints them) and
-// pictures under assets/sprites/NAME.png or .jpg, decoded on first use.
+// (rounded panels, circles, icons: white so an Image's colour tints them; the
+// coin and the one-image round buttons "button_*" in their own colours, drawn
+// untinted) and pictures under assets/sprites/NAME.png or .jpg, decoded on
+// first use.
 // Scenes name them as assets of kind "sprite". Main thread only.
 #include <memory>
 #include <string>

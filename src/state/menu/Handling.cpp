@@ -9,10 +9,6 @@
 namespace mecha {
 
 namespace {
-void show(ObjectRef o, bool on) {
-    if (SceneObject* s = o.get()) s->setActive(on);
-}
-
 // Hiding and showing again restarts an object's appearance animation.
 void replay(ObjectRef o) {
     show(o, false);
