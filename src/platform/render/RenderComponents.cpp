@@ -178,7 +178,7 @@ void FollowCamera::lateUpdate() {
     Vec3 at = reach > 1e-3f ? focus + dir * current_ : ideal_;
     // The shake moves the camera and not where it looks, and only inwards of
     // a wall it was pulled in by (its size is well under the sweep's radius).
-    if (float amp = std::min(shakeNow(), collisionRadius > 0 ? collisionRadius * 0.5f : 1.0f); amp > 0)
+    if (float amp = std::min(shakeNow(), collisionRadius > 0 ? radius * 0.5f : 1.0f); amp > 0)
         at = at + Vec3{shakeNoise(), shakeNoise(), shakeNoise()} * amp;
     me.setPosition(at);
     me.setRotation(Quat::lookRotation(focus - me.position()));
