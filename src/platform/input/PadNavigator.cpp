@@ -64,6 +64,27 @@ Vec2 unit(int dir) {
 
 constexpr PadButton kDPad[] = {PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight};
 
+// Scrolls the list holding `item` (if any) until the item is wholly in view.
+void reveal(SceneObject& item) {
+    for (SceneObject* o = item.parent(); o; o = o->parent()) {
+        auto* list = o->get<ui::ScrollRect>();
+        if (!list || !list->isActiveAndEnabled()) continue;
+        SceneObject* view = list->viewport ? list->viewport.get() : o;
+        ui::ElementRect ir, vr;
+        if (!view || !ui::computeRect(item, ir) || !ui::computeRect(*view, vr)) return;
+        Vec2 ilo, ihi, vlo, vhi;
+        ir.screenBounds(ilo, ihi);
+        vr.screenBounds(vlo, vhi);
+        Vec2 d;
+        if (ilo.y < vlo.y) d.y = vlo.y - ilo.y;
+        else if (ihi.y > vhi.y) d.y = vhi.y - ihi.y;
+        if (ilo.x < vlo.x) d.x = vlo.x - ilo.x;
+        else if (ihi.x > vhi.x) d.x = vhi.x - ihi.x;
+        list->scrollBy(d);
+        return;
+    }
+}
+
 }  // namespace
 
 bool PadNavigator::reachable(const SceneObject& o) {
@@ -116,27 +137,6 @@ std::vector<SceneObject*> PadNavigator::moveTargets() const {
         }
     }
     return out;
-}
-
-// Scrolls the list holding `item` (if any) until the item is wholly in view.
-static void reveal(SceneObject& item) {
-    for (SceneObject* o = item.parent(); o; o = o->parent()) {
-        auto* list = o->get<ui::ScrollRect>();
-        if (!list || !list->isActiveAndEnabled()) continue;
-        SceneObject* view = list->viewport ? list->viewport.get() : o;
-        ui::ElementRect ir, vr;
-        if (!view || !ui::computeRect(item, ir) || !ui::computeRect(*view, vr)) return;
-        Vec2 ilo, ihi, vlo, vhi;
-        ir.screenBounds(ilo, ihi);
-        vr.screenBounds(vlo, vhi);
-        Vec2 d;
-        if (ilo.y < vlo.y) d.y = vlo.y - ilo.y;
-        else if (ihi.y > vhi.y) d.y = vhi.y - ihi.y;
-        if (ilo.x < vlo.x) d.x = vlo.x - ilo.x;
-        else if (ihi.x > vhi.x) d.x = vhi.x - ihi.x;
-        list->scrollBy(d);
-        return;
-    }
 }
 
 void PadNavigator::setFocus(SceneObject* button) {
