@@ -1,10 +1,10 @@
 // The hero stays in view in the narrow streets: over the QA bot's runs of all
-// twenty levels (it walks, drives the car form on long trips and flies now and
-// then), every frame's ray from the drawing camera to the hero's chest (the
-// follow camera's look point) is clear of the level's buildings and props,
-// and the camera's eye is never inside one. Counted per follow camera: the
-// robot's, the car's, and the robot's in flight. Prints the count as a figure,
-// like the benchmarks.
+// twenty levels, with the three robots in turn (it walks, drives the car form
+// on long trips and flies now and then), every frame's ray from the drawing
+// camera to the hero's chest (the follow camera's look point) is clear of the
+// level's buildings and props, and the camera's eye is never inside one.
+// Counted per follow camera: the robot's, the car's, and the robot's in
+// flight. Prints the counts as figures, like the benchmarks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -74,11 +74,12 @@ TEST(CameraVisibility, TheHeroIsInViewInEveryFrameOfEveryLevel) {
     for (int n = 1; n <= 20; ++n) {
         Harness h;
         prefs().setInt("CurrentLevel", n);
+        prefs().setInt("CurrentItemInPlay", n % 3);  // each robot and its car, slim and wide
         ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
         HeroVisibility probe;
         h.engine().addSubsystem(&probe);
         std::ostringstream out;
-        runAutoplay(h.runtime(), {}, out);  // a lost level still counts its frames
+        if (runAutoplay(h.runtime(), {}, out) != 0) std::printf("%s", out.str().c_str());  // its frames still count
         h.engine().removeSubsystem(&probe);
         for (int f = 0; f < kForms; ++f) {
             form[f].add(probe.form[f]);

@@ -8,6 +8,7 @@
 #include "platform/input/PadNavigator.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
 using namespace mecha;
@@ -184,11 +185,18 @@ TEST(PadNavigation, AFingerHidesTheFrameAndTheFocusFollowsTheTap) {
     h.frames(1);
     p.press(D);
     EXPECT_TRUE(p.frameShown());
-    input().push(InputEvent::pointerDown(0, {5, 5}));
-    input().push(InputEvent::pointerUp(0, {5, 5}));
+    // A finger on level 2 (locked: the tap does nothing else).
+    ui::ElementRect r;
+    ASSERT_TRUE(ui::computeRect(*h.find("/Canvas/Levels/Level2"), r));
+    input().push(InputEvent::pointerDown(0, r.screenCenter()));
+    input().push(InputEvent::pointerUp(0, r.screenCenter()));
     h.frames(1);
     EXPECT_FALSE(p.frameShown());
     EXPECT_FALSE(PadNavigator::padInUse);
+    EXPECT_EQ(p.focus(), "/Canvas/Levels/Level2");
+    // Back on the pad: the frame comes back where the finger was, then moves on.
+    play(p, {{R, "/Canvas/Levels/Level2"}, {R, "/Canvas/Levels/Level3"}}, "after the tap");
+    EXPECT_TRUE(p.frameShown());
 }
 
 }  // namespace

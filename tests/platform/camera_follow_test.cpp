@@ -66,8 +66,13 @@ TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesOverTheTargetAndSettlesBackLa
     body->height = 2.2f;
     body->center = {0, 1.1f, 0};
     body->refreshShape();
-    SceneObject* wall = box("Tower", {0, 15, -0.9f}, {10, 30, 1});
     steps(1);
+    SceneObject* wall = box("Tower", {0, 15, -0.9f}, {10, 30, 1});
+    // In at once, with the wall never in between; up over a moment.
+    steps(1);
+    EXPECT_TRUE(seesTarget());
+    EXPECT_GT(cam->object().position().z, -0.4f + 0.1f) << "inside or behind the wall";
+    steps(25);
     Vec3 at = cam->object().position();
     EXPECT_TRUE(seesTarget());
     EXPECT_GT(at.z, -0.4f + 0.1f) << "inside or behind the wall";

@@ -64,6 +64,27 @@ Vec2 unit(int dir) {
 
 constexpr PadButton kDPad[] = {PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft, PadButton::DPadRight};
 
+// Scrolls the list holding `item` (if any) until the item is wholly in view.
+void reveal(SceneObject& item) {
+    for (SceneObject* o = item.parent(); o; o = o->parent()) {
+        auto* list = o->get<ui::ScrollRect>();
+        if (!list || !list->isActiveAndEnabled()) continue;
+        SceneObject* view = list->viewport ? list->viewport.get() : o;
+        ui::ElementRect ir, vr;
+        if (!view || !ui::computeRect(item, ir) || !ui::computeRect(*view, vr)) return;
+        Vec2 ilo, ihi, vlo, vhi;
+        ir.screenBounds(ilo, ihi);
+        vr.screenBounds(vlo, vhi);
+        Vec2 d;
+        if (ilo.y < vlo.y) d.y = vlo.y - ilo.y;
+        else if (ihi.y > vhi.y) d.y = vhi.y - ihi.y;
+        if (ilo.x < vlo.x) d.x = vlo.x - ilo.x;
+        else if (ihi.x > vhi.x) d.x = vhi.x - ihi.x;
+        list->scrollBy(d);
+        return;
+    }
+}
+
 }  // namespace
 
 bool PadNavigator::reachable(const SceneObject& o) {
@@ -72,8 +93,11 @@ bool PadNavigator::reachable(const SceneObject& o) {
 }
 
 PadNavigator* PadNavigator::active() {
-    return Engine::exists() ? engine().findObjectOfType<PadNavigator>() : nullptr;
+    PadNavigator* n = current_.get();
+    return n && n->isActiveAndEnabled() ? n : nullptr;
 }
+
+void PadNavigator::onEnable() { current_ = object().refTo<PadNavigator>(); }
 
 bool PadNavigator::takes(PadButton b) const {
     if (b == PadButton::A) return true;
@@ -94,6 +118,24 @@ std::vector<SceneObject*> PadNavigator::candidates() const {
         for (SceneObject* k : o->children()) self(self, k);
     };
     for (ui::Canvas* c : ui::rootCanvases()) walk(walk, &c->object());
+    return out;
+}
+
+std::vector<SceneObject*> PadNavigator::moveTargets() const {
+    std::vector<SceneObject*> out = candidates();
+    // A list's buttons scrolled out of its view: the focus may go there too,
+    // and the list scrolls to show them, as a thumb would.
+    for (SceneObject* o : engine().liveObjects()) {
+        auto* list = o->get<ui::ScrollRect>();
+        SceneObject* content = list ? list->content.get() : nullptr;
+        if (!content || !list->isActiveAndEnabled() || !underFinger(list->viewport ? *list->viewport.get() : *o)) continue;
+        for (ui::Button* b : content->getAllInChildren<ui::Button>()) {
+            SceneObject& item = b->object();
+            if (b->enabled() && b->interactable && item.activeInHierarchy() &&
+                std::find(out.begin(), out.end(), &item) == out.end())
+                out.push_back(&item);
+        }
+    }
     return out;
 }
 
@@ -169,7 +211,7 @@ void PadNavigator::move(Dir d) {
     Vec2 from = lastCentre_, dir = unit(d);
     SceneObject* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
-    for (SceneObject* o : candidates()) {
+    for (SceneObject* o : moveTargets()) {
         Vec2 c;
         if (o == f || !centreOf(*o, c)) continue;
         Vec2 v = c - from;
@@ -181,7 +223,9 @@ void PadNavigator::move(Dir d) {
         float cost = along + 2 * across;
         if (cost < bestCost) bestCost = cost, best = o;
     }
-    if (best) setFocus(best);
+    if (!best) return;
+    reveal(*best);
+    setFocus(best);
 }
 
 PadNavigator::Dir PadNavigator::heldDirection() const {
@@ -269,6 +313,7 @@ void PadNavigator::place() {
 }
 
 void PadNavigator::onDisable() {
+    if (current_.get() == this) current_ = {};
     release();
     held_ = None;
     if (SceneObject* h = highlight.get()) h->setActive(false);

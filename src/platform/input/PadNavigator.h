@@ -9,7 +9,8 @@
 //
 // Reachable (a candidate): an active, enabled, pressable Button whose centre is
 // on screen and hit-tests to the button or something inside it (nothing
-// covers it). The focus starts on, and follows, the selected element (a tap's
+// covers it); a push may also go to a list's button scrolled out of view,
+// and the list scrolls to show it. The focus starts on, and follows, the selected element (a tap's
 // button, or the screen's own first choice through ui::setSelected). When the
 // focused button stops being reachable the focus moves on: into the panel
 // that now covers it (a dialog opened), else back to the button focused before
@@ -40,14 +41,18 @@ public:
     // scene loads, so a pad player sees the focus on the next screen at once.
     static inline ProcessValue<bool> padInUse{"PadNavigator.padInUse", false};
 
+    void onEnable() override;
     void lateUpdate() override;
     void onDisable() override;
 
     SceneObject* focus() const { return focus_.get(); }
     // Moves the focus there (a reachable button), or clears it.
     void setFocus(SceneObject* button);
-    // The reachable buttons, in scene order.
+    // The reachable buttons, in drawing order (the last lies on top).
     std::vector<SceneObject*> candidates() const;
+    // Where a push may take the focus: the reachable buttons, and the buttons
+    // of a reachable list that are scrolled out of its view (it scrolls them in).
+    std::vector<SceneObject*> moveTargets() const;
     // A finger on the object's centre would land on it.
     static bool reachable(const SceneObject& button);
     // The navigator of the running screen, if one is active: PadShortcuts ask
@@ -73,6 +78,8 @@ private:
     void release();
     void place();
     void remember(SceneObject* lost);
+
+    static inline Ref<PadNavigator> current_;  // the active one, looked up on every pad press
 
     ObjectRef focus_;
     ObjectRef lastSelected_;      // the selected element as last seen: a change is a tap or a screen's choice

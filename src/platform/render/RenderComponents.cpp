@@ -149,8 +149,8 @@ void FollowCamera::lateUpdate() {
     };
     // Backed against a wall (the look point too near it for the camera to
     // stand behind): the camera rises over the target instead of closing in
-    // to its head, up to kMaxRise of the way to straight overhead; at once,
-    // and it comes down again at easeOut.
+    // to its head, up to kMaxRise of the way to straight overhead, and comes
+    // down again at easeOut.
     constexpr float kMaxRise = 0.95f;
     Vec3 dir = reach > 1e-3f ? away * (1 / reach) : Vec3{0, 0, 0};
     auto risen = [&](float rise) { return lerp(dir, Vec3{0, 1, 0}, rise).normalized(); };
@@ -165,8 +165,11 @@ void FollowCamera::lateUpdate() {
                     break;
                 }
         }
-        if (!placed_ || need > rise_) rise_ = need;
-        else rise_ += (need - rise_) * (1 - std::exp(-easeOut * dt));
+        // A quick crane move up rather than a cut (the sweep below keeps the
+        // way clear meanwhile), a slow one down.
+        constexpr float kRiseRate = 8;  // 1/s
+        if (!placed_) rise_ = need;
+        else rise_ += (need - rise_) * (1 - std::exp(-(need > rise_ ? kRiseRate : easeOut) * dt));
         if (rise_ > 1e-3f) dir = risen(rise_);
         allowed = clearance(dir);
     }
@@ -178,7 +181,7 @@ void FollowCamera::lateUpdate() {
     Vec3 at = reach > 1e-3f ? focus + dir * current_ : ideal_;
     // The shake moves the camera and not where it looks, and only inwards of
     // a wall it was pulled in by (its size is well under the sweep's radius).
-    if (float amp = std::min(shakeNow(), collisionRadius > 0 ? collisionRadius * 0.5f : 1.0f); amp > 0)
+    if (float amp = std::min(shakeNow(), collisionRadius > 0 ? radius * 0.5f : 1.0f); amp > 0)
         at = at + Vec3{shakeNoise(), shakeNoise(), shakeNoise()} * amp;
     me.setPosition(at);
     me.setRotation(Quat::lookRotation(focus - me.position()));

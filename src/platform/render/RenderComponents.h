@@ -79,7 +79,9 @@ public:
 // a wall (the sphere stops within minDistance of the look point) it rises
 // over the target instead, to look down from behind and above, and settles
 // back at easeOut when it can.
-// The sphere is wider than the near clip plane, so no wall is ever cut open.
+// The sphere is wider than the near clip plane, so no wall is ever cut open;
+// only a look point already nearer a wall than that (a slim robot hugging
+// it) sweeps a sphere half as wide, which the wall behind the camera allows.
 class FollowCamera final : public Component {
 public:
     ObjectRef target;

@@ -143,7 +143,8 @@ void drawBuiltIns() {
     // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
     add("panel", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.6f); }), 24);
     add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
-    // The game pad's focus: a bold rounded frame in a soft glow, sliced around any button.
+    // The game pad's focus: a bold rounded line (tinted by the image) edged in
+    // dark on both sides, so it reads on light panels and dark ones alike.
     add("focus_frame", [] {
         Bitmap b(64, 64);
         const float px = 2.0f / 64;
@@ -151,11 +152,12 @@ void drawBuiltIns() {
             for (int x = 0; x < 64; ++x) {
                 float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
                 float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
-                float line = std::clamp(0.5f - (d - 0.08f) / px, 0.0f, 1.0f);
-                float glow = d < 0.3f ? 0.55f * (1 - d / 0.3f) * (1 - d / 0.3f) : 0.0f;
+                float line = std::clamp(0.5f - (d - 0.07f) / px, 0.0f, 1.0f);
+                float edge = 0.7f * std::clamp(0.5f - (d - 0.14f) / px, 0.0f, 1.0f);
+                float a = line + edge * (1 - line);
                 uint8_t* p = b.at(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(std::max(line, glow) * 255 + 0.5f);
+                p[0] = p[1] = p[2] = uint8_t(a > 0 ? 255 * line / a + 0.5f : 0);
+                p[3] = uint8_t(a * 255 + 0.5f);
             }
         return b;
     }(), 24);

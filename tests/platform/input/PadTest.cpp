@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/character/Controls.h"
 #include "platform/input/Input.h"
+#include "platform/input/PadNavigator.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/VirtualControls.h"
 #include "platform/ui/Widgets.h"
@@ -163,6 +166,88 @@ TEST_F(PadTest, PadShortcutsPressTheirElementOnlyWhereATapWouldReachIt) {
     s.frame();
     in.deliver();
     EXPECT_FALSE(in.button("FlyDown"));
+}
+
+}  // namespace
+}  // namespace mecha
+
+namespace mecha {
+namespace {
+
+// A row of buttons (the middle one the panel's "A" button, the right one not
+// pressable), an arrow on the d-pad's right, a navigator with its frame, and a
+// dialog that covers the row's middle.
+const char* kMenu = R"([{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Left", "components": [{"type": "RectTransform", "anchoredPosition": [-300, 0]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Middle", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+        {"type": "PadShortcut", "button": "A"}]},
+    {"name": "Dead", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0]}, {"type": "Image"},
+        {"type": "Button", "interactable": false}]},
+    {"name": "Arrow", "components": [{"type": "RectTransform", "anchoredPosition": [550, 20]}, {"type": "Image"},
+        {"type": "Button"}, {"type": "PadShortcut", "button": "DPadRight"}]},
+    {"name": "Dialog", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [400, 400]}, {"type": "Image"}],
+     "children": [{"name": "Ok", "components": [{"type": "RectTransform", "anchoredPosition": [0, -120]},
+        {"type": "Image"}, {"type": "Button"}]}]}]},
+  {"name": "Pad", "components": [{"type": "Canvas", "sortingOrder": 100}, {"type": "PadNavigator", "highlight": "/Pad/Frame"}],
+   "children": [{"name": "Frame", "active": false, "components": [{"type": "RectTransform"},
+        {"type": "Image", "raycastTarget": false}]}]}])";
+
+TEST_F(PadTest, TheNavigatorMovesAmongWhatATapReachesAndPressesWithA) {
+    PadNavigator::padInUse = false;  // no pad used yet in this run
+    UiScene s(kMenu);
+    Input& in = input();
+    std::map<std::string, int> clicks;
+    for (const char* b : {"Left", "Middle", "Arrow", "Dialog/Ok"})
+        s.find(std::string("/C/") + b)->get<ui::Button>()->addListener([&clicks, b] { ++clicks[b]; });
+    auto press = [&](PadButton b) {
+        in.push(InputEvent::padDown(1, b));
+        in.deliver();
+        s.frame();
+        in.push(InputEvent::padUp(1, b));
+        in.deliver();
+        s.frame();
+    };
+    auto push = [&](float x) {
+        in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, x));
+        in.deliver();
+        s.frame();
+        in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, 0));
+        in.deliver();
+        s.frame();
+    };
+    auto* nav = s.find("/Pad")->get<PadNavigator>();
+    auto focus = [&] { return nav->focus() ? nav->focus()->name() : "nothing"; };
+    s.frame();
+    EXPECT_EQ(focus(), "Middle") << "the panel's A button comes first";
+    EXPECT_FALSE(s.find("/Pad/Frame")->activeSelf()) << "hidden until a pad is used";
+    // The d-pad's right belongs to the arrow's shortcut: it presses the arrow
+    // and leaves the focus; the stick moves it, past the button that cannot be pressed.
+    press(PadButton::DPadRight);
+    EXPECT_EQ(clicks["Arrow"], 1);
+    EXPECT_EQ(focus(), "Middle");
+    EXPECT_TRUE(s.find("/Pad/Frame")->activeSelf());
+    push(1);
+    EXPECT_EQ(focus(), "Arrow");
+    push(-1);
+    push(-1);
+    EXPECT_EQ(focus(), "Left");
+    // A presses the focus once; the "A" shortcut on Middle stands down.
+    press(PadButton::A);
+    EXPECT_EQ(clicks["Left"], 1);
+    EXPECT_EQ(clicks["Middle"], 0);
+    // A dialog over the row: its button takes the focus; A presses it.
+    push(1);
+    ASSERT_EQ(focus(), "Middle");
+    s.find("/C/Dialog")->setActive(true);
+    s.frame();
+    EXPECT_EQ(focus(), "Ok");
+    press(PadButton::A);
+    EXPECT_EQ(clicks["Dialog/Ok"], 1);
+    EXPECT_EQ(clicks["Middle"], 0);
+    // Closed: the focus goes back to the button it covered.
+    s.find("/C/Dialog")->setActive(false);
+    s.frame();
+    EXPECT_EQ(focus(), "Middle");
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Real pictures of the game pad's focus frame: on level select (the newest
+// open level) and on the publisher's sign-in panel. The frame must be drawn
+// around the focused button, above it and above the panel it sits on. Needs a
+// display (the suite runs under xvfb-run); skipped elsewhere. With
+// MECHA_SHOTS_DIR set the pictures are written there (scripts/pad-screenshots
+// keeps docs/screenshots/ current).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/PadNavigator.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Layout.h"
+#include "support/Shots.h"
+
+using namespace mecha;
+
+namespace {
+
+void press(Harness& h, PadButton b) {
+    input().push(InputEvent::padDown(1, b));
+    h.frames(1);
+    input().push(InputEvent::padUp(1, b));
+    h.frames(1);
+}
+
+// The frame's gold shows just outside the focused button's left edge, at its
+// middle height.
+bool goldBesideTheFocus(const Bitmap& shot) {
+    PadNavigator* nav = PadNavigator::active();
+    SceneObject* f = nav ? nav->focus() : nullptr;
+    ui::ElementRect r;
+    if (!f || !ui::computeRect(*f, r)) return false;
+    Vec2 lo, hi;
+    r.screenBounds(lo, hi);
+    const int row = shot.height - int((lo.y + hi.y) / 2);
+    for (int x = int(lo.x) - 24; x <= int(lo.x) + 4; ++x) {
+        if (x < 0 || x >= shot.width) continue;
+        const uint8_t* p = shot.at(x, row);
+        if (p[0] > 200 && p[1] > 150 && p[2] < 120) return true;
+    }
+    return false;
+}
+
+TEST(PadPictures, TheFocusFrameOnLevelSelectAndOnTheSignInPanel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    {
+        Harness h(defaultAssetDir(), false, /*window=*/true);
+        for (int k = 1; k <= 6; ++k) prefs().setInt("Level" + std::to_string(k), 1);
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(2);
+        press(h, PadButton::DPadDown);  // the first push shows the focus where it starts
+        h.frames(20);
+        ASSERT_EQ(PadNavigator::active()->focus()->path(), "/Canvas/Levels/Level7");
+        Bitmap shot;
+        ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-level-select.png", &shot));
+        EXPECT_TRUE(goldBesideTheFocus(shot)) << "the frame around level 7";
+    }
+    {
+        Harness h(defaultAssetDir(), false, /*window=*/true);
+        ASSERT_TRUE(h.load("Home"));
+        h.frames(2);
+        press(h, PadButton::DPadRight);
+        h.frames(20);
+        ASSERT_EQ(PadNavigator::active()->focus()->path(), "/AdMore/签到/主签到/Day1/guang");
+        Bitmap shot;
+        ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-sign-in.png", &shot));
+        EXPECT_TRUE(goldBesideTheFocus(shot)) << "the frame around today's cell";
+    }
+}
+
+}  // namespace
