@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/PadNavigator.h"
 #include "platform/native/NativeHost.h"
@@ -67,6 +68,7 @@ TEST(PadNavigation, LevelSelectStartsOnTheNewestLevelAndMovesAcrossTheGrid) {
              {D, "/Canvas/Levels/Level15"}, {L, "/Canvas/Levels/Level14"}, {U, "/Canvas/Levels/Level9"}},
          "grid");
     EXPECT_TRUE(p.frameShown());
+    EXPECT_EQ(h.find("/PadFocus")->get<AudioSource>()->playCount(), 5u) << "a click for each step, none for the first push";
     // A on a locked level does what a tap does there: nothing.
     p.press(A);
     h.seconds(1);

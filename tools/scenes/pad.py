@@ -130,10 +130,13 @@ FRAME = [1, 0.84, 0.25, 1]
 
 def pad_navigator(objects):
     """Adds the screen's focus navigator: a canvas of its own, drawn last, with
-    the frame that follows the focused button (hidden until a pad is used)."""
+    the frame that follows the focused button (hidden until a pad is used) and
+    a soft click for each step."""
     frame = ui("Frame", [at((0.5, 0.5), (0, 0), (100, 100)),
                          {"type": "Image", "sprite": "focus_frame", "imageType": "sliced", "color": FRAME,
                           "raycastTarget": False}], active=False)
     return objects + [ui("PadFocus", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                        "sortingOrder": NAVIGATOR_ORDER},
-                                      {"type": "PadNavigator", "highlight": "/PadFocus/Frame"}], [frame])]
+                                      {"type": "AudioSource", "clip": "click", "volume": 0.35},
+                                      {"type": "PadNavigator", "highlight": "/PadFocus/Frame", "tick": "/PadFocus"}],
+                         [frame])]
