@@ -15,6 +15,8 @@ namespace {
 
 // Apart from fingers, taps (1000), script drags (2000) and shortcuts (0x10000 + index).
 constexpr int kPadPointer = 0x20000;
+// Per real second: how fast the frame closes on its button.
+constexpr float kGlide = 25;
 // Stick travel (after the dead zone) that counts as pushing in a direction.
 constexpr float kStickPush = 0.5f;
 
@@ -25,8 +27,9 @@ bool centreOf(const SceneObject& o, Vec2& out) {
     return true;
 }
 
-// A finger on the element's centre lands on it (or on something inside it).
-bool underFinger(const SceneObject& o) {
+}  // namespace
+
+bool PadNavigator::underFinger(const SceneObject& o) {
     if (!o.activeInHierarchy() || o.destroying()) return false;
     Vec2 c;
     if (!centreOf(o, c)) return false;
@@ -36,6 +39,8 @@ bool underFinger(const SceneObject& o) {
     while (hit && hit != &o) hit = hit->parent();
     return hit != nullptr;
 }
+
+namespace {
 
 bool isAncestor(const SceneObject* up, const SceneObject* o) {
     for (; o; o = o->parent())
@@ -296,6 +301,7 @@ void PadNavigator::place() {
     if (!h) return;
     SceneObject* f = focus_.get();
     bool show = padInUse && f && (pressing_ || reachable(*f));
+    bool appearing = show && !h->activeSelf();
     if (h->activeSelf() != show) h->setActive(show);
     if (!show) return;
     auto* rt = h->get<ui::RectTransform>();
@@ -307,9 +313,14 @@ void PadNavigator::place() {
     Vec2 a = toLocal.apply(lo), b = toLocal.apply(hi);
     // A slow breath, so the eye finds the frame on a busy screen.
     float grow = margin + 3 * float(std::sin(engine().realTime() * 5));
+    const Vec2 pos = (a + b) * 0.5f - (pr.min + pr.max) * 0.5f;
+    const Vec2 size = Vec2{std::fabs(b.x - a.x), std::fabs(b.y - a.y)} + Vec2{2 * grow, 2 * grow};
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = (a + b) * 0.5f - (pr.min + pr.max) * 0.5f;
-    rt->sizeDelta = Vec2{std::fabs(b.x - a.x), std::fabs(b.y - a.y)} + Vec2{2 * grow, 2 * grow};
+    // The frame glides to the next button (most of the way in a tenth of a
+    // second, real time), so the eye follows where the focus went.
+    float t = appearing ? 1 : 1 - std::exp(-kGlide * engine().unscaledDeltaTime());
+    rt->anchoredPosition = rt->anchoredPosition + (pos - rt->anchoredPosition) * t;
+    rt->sizeDelta = rt->sizeDelta + (size - rt->sizeDelta) * t;
 }
 
 void PadNavigator::onDisable() {

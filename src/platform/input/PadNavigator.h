@@ -53,8 +53,11 @@ public:
     // Where a push may take the focus: the reachable buttons, and the buttons
     // of a reachable list that are scrolled out of its view (it scrolls them in).
     std::vector<SceneObject*> moveTargets() const;
-    // A finger on the object's centre would land on it.
+    // A pressable button that a finger on its centre would land on.
     static bool reachable(const SceneObject& button);
+    // A finger on the element's centre would land on it (or on something
+    // inside it): it is active, its centre is on screen and nothing covers it.
+    static bool underFinger(const SceneObject& element);
     // The navigator of the running screen, if one is active: PadShortcuts ask
     // it whether it takes their pad button.
     static PadNavigator* active();

@@ -89,14 +89,10 @@ void PadShortcut::update() {
     }
     if (!in.padButtonDown(pad_)) return;
     if (PadNavigator* nav = PadNavigator::active(); nav && nav->takes(pad_)) return;
-    ui::ElementRect r;
-    if (!ui::computeRect(object(), r)) return;
-    Vec2 centre = r.screenCenter();
     // Only where a finger on the centre would land on this element.
-    SceneObject* hit = ui::hitTest(centre);
-    while (hit && hit != &object()) hit = hit->parent();
-    if (!hit) return;
-    at_ = centre;
+    ui::ElementRect r;
+    if (!PadNavigator::underFinger(object()) || !ui::computeRect(object(), r)) return;
+    at_ = r.screenCenter();
     holding_ = true;
     ui::pointerDown(pointerId(), at_);
 }
