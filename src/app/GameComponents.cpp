@@ -26,6 +26,7 @@
 #include "shop/ShopCaption.h"
 #include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
+#include "state/ChosenRobot.h"
 #include "state/LoadingBar.h"
 #include "state/levelselect/LevelManager.h"
 #include "state/menu/Handling.h"
@@ -64,6 +65,7 @@ void registerAllComponents() {
     r.add<inapppurchase>("inapppurchase");
     r.add<ShopCaption>("ShopCaption");
     r.add<Turntable>("Turntable");
+    r.add<ChosenRobot>("ChosenRobot");
     r.add<LevelController>("LevelController");
     r.add<RobotStats>("RobotStats");
     registerHeroComponents(r);

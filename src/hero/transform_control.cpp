@@ -12,6 +12,19 @@ void transform_control::setJoysticks(bool on) {
             if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
 }
 
+Quat transform_control::upright(const SceneObject& car) {
+    // Only the car's heading: a car that stopped tilted (against a kerb, on a
+    // crate, rolled by a crash) must not lay the robot on its side, and
+    // nothing would stand a standing robot up again.
+    Vec3 heading = car.forward();
+    heading.y = 0;
+    if (heading.length() < 0.05f) {  // nose up or down: its sides still say which way
+        heading = cross(car.right(), Vec3{0, 1, 0});
+        heading.y = 0;
+    }
+    return heading.length() < 1e-4f ? Quat{} : Quat::lookRotation(heading.normalized());
+}
+
 void transform_control::start() {
     if (Hero_List.empty() || car_List.empty()) return;
     const int robot = currentRobotInRange(int(std::min(Hero_List.size(), car_List.size())));
@@ -70,7 +83,7 @@ void transform_control::transfor_Hero() {
     SceneObject* c = car.get();
     if (h && c) {
         h->setPosition(c->position());
-        h->setRotation(c->rotation());
+        h->setRotation(upright(*c));
     }
     show(car, false);
     if (auto* s = sound_of_transform.get()) s->play();

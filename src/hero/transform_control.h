@@ -5,6 +5,7 @@
 // "car_position" and takes over the camera and the controls; the to-robot
 // button unfolds it at once where the car stands. The buttons guard it: each
 // transformation hides the button that started it until the new form is in place.
+// The robot stands up straight, facing the car's way, however the car was tilted.
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -52,6 +53,8 @@ private:
     Sequence findAnchor();
     Sequence carSetting();
     static void setJoysticks(bool on);
+    // Upright, facing the car's heading.
+    static Quat upright(const SceneObject& car);
 };
 
 }  // namespace mecha

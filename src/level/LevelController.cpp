@@ -1,5 +1,6 @@
 #include "level/LevelController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/StoredChoice.h"
@@ -41,9 +42,21 @@ void LevelController::setJoysticks(bool on) {
 }
 
 void LevelController::setHealthBar(bool on) {
-    if (auto* bar = hlth_Bar.get()) bar->setEnabled(on);
-    if (auto* back = hlth_Bar_B.get()) back->setEnabled(on);
+    // The heart goes with them: beside an empty track it would read as a dead robot.
+    for (auto* image : {hlth_Bar.get(), hlth_Bar_B.get(), hlth_Heart.get()})
+        if (image) image->setEnabled(on);
 }
+
+void LevelController::setFailedReason(const char* text) {
+    if (auto* label = Failed_Reason.get()) label->text = text;
+}
+
+void LevelController::awake() {
+    // Before any enemy's first physics step: nobody attacks behind the briefing.
+    briefing = true;
+}
+
+void LevelController::onDestroy() { briefing = false; }
 
 void LevelController::start() {
     // 1. The music waits for Continue.
@@ -56,6 +69,9 @@ void LevelController::start() {
     failed = false;
     Mission = false;
     key = false;
+    // The mission clock is this level's own: it waits for Continue even when the
+    // last level was left while its clock ran (lost, restarted, gone home).
+    time_run = false;
     // 3.
     show(pause_bttn, false);
     show(car_btn, false);
@@ -94,15 +110,20 @@ void LevelController::start() {
 }
 
 void LevelController::lateUpdate() {
-    // 1. Health bar.
+    // 1. Health bar: full at the chosen robot's own maximum (robots differ), and
+    // a health pack's extra above it still reads full.
     if (!failed)
         if (SceneObject* hero = player22.get())
             if (auto* character = hero->get<HeroController>())
-                if (auto* bar = hlth_Bar.get()) bar->fillAmount = character->health / 100.0f;
+                if (auto* bar = hlth_Bar.get())
+                    bar->fillAmount = character->maxHealth > 0
+                                          ? std::clamp(character->health / character->maxHealth, 0.0f, 1.0f)
+                                          : 0.0f;
     // 2. Timeout.
     if (level_setting::missiontime <= 0 && !failed) {
         failed = true;
         if (auto* t = Timer.get()) t->text = "00:00";
+        setFailedReason(kTimeUpText);
         startSequence(dead(0));
     }
     // 3. A picked-up coin.
@@ -113,8 +134,10 @@ void LevelController::lateUpdate() {
         if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
     }
     // 4. Timer: the text shows the time before this frame's countdown.
+    // A lost level's clock stands still behind the failed panel, whatever else
+    // (a story closing) sets the flag again.
     const float before = level_setting::missiontime;
-    if (time_run) level_setting::missiontime -= engine().deltaTime();
+    if (time_run && !failed) level_setting::missiontime -= engine().deltaTime();
     if (auto* t = Timer.get()) t->text = convertToHHMMSS(before);
     // 5. Objective.
     switch (level_) {
@@ -175,6 +198,7 @@ void LevelController::Continue() {
         if (auto* source = music->get<AudioSource>()) source->play();
     show(Instruction_Pannel, false);
     show(mobile_control, true);
+    briefing = false;
     time_run = true;
     setJoysticks(true);
     show(pause_bttn, true);
@@ -237,7 +261,10 @@ void LevelController::Next_Level() {
 
 // ---------------------------------------------------------------- endings
 
-void LevelController::OnCharacterDead(SceneObject&) { startSequence(dead(3)); }
+void LevelController::OnCharacterDead(SceneObject&) {
+    if (!failed) setFailedReason(kDestroyedText);  // a level lost on time stays lost on time
+    startSequence(dead(3));
+}
 
 void LevelController::awardKills() { addScore(EnemyKillTally::NOE * kCoinsPerKill); }
 
@@ -247,6 +274,7 @@ void LevelController::hideLevelContent() {
 
 Sequence LevelController::dead(float wait) {
     failed = true;
+    time_run = false;  // the clock stops with the loss
     if (auto* s = fail_sound.get()) s->play();
     co_await seconds(wait);
     show(MinMap, false);

@@ -54,6 +54,8 @@ public:
     ObjectRef robot_btn;
     Ref<ui::Image> hlth_Bar;
     Ref<ui::Image> hlth_Bar_B;
+    Ref<ui::Image> hlth_Heart;     // the heart beside the bar: it comes and goes with it
+    Ref<ui::Text> Failed_Reason;   // on the failed panel: the time ran out or the robot fell
     Ref<AudioSource> bns_snd;
     std::string StorePage;  // the game's store page, opened by Rate_now
 
@@ -69,11 +71,21 @@ public:
     static inline ProcessValue<bool> time_run{"LevelController.time_run", false};  // the mission timer runs
     static inline ProcessValue<bool> Mission{"LevelController.Mission", false};    // the objective has been met
     static inline ProcessValue<bool> key{"LevelController.key", false};  // levels 1, 8, 15: the key or prisoner
+    // Raised from the moment the level scene exists until Continue (or until the
+    // scene goes): while the player reads the briefing, enemies keep to their
+    // patrols and nobody is hurt.
+    static inline ProcessValue<bool> briefing{"LevelController.briefing", false};
+
+    // What the failed panel says about why.
+    static constexpr const char* kTimeUpText = "时间到！";
+    static constexpr const char* kDestroyedText = "机器人被击毁！";
 
     static constexpr int kLevelCount = 20;
 
+    void awake() override;
     void start() override;
     void lateUpdate() override;
+    void onDestroy() override;
 
     // Buttons.
     void Continue();
@@ -143,6 +155,8 @@ public:
             .field("robot_btn", &LevelController::robot_btn)
             .field("hlth_Bar", &LevelController::hlth_Bar)
             .field("hlth_Bar_B", &LevelController::hlth_Bar_B)
+            .field("hlth_Heart", &LevelController::hlth_Heart)
+            .field("Failed_Reason", &LevelController::Failed_Reason)
             .field("bns_snd", &LevelController::bns_snd)
             .field("StorePage", &LevelController::StorePage)
             .action("Continue", &LevelController::Continue)
@@ -162,6 +176,7 @@ private:
     static void setJoysticks(bool on);
     static void setImage(ObjectRef o, bool on);
     void setHealthBar(bool on);
+    void setFailedReason(const char* text);
 
     int level_ = 1;
     Subscription onDeath_;

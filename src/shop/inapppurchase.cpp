@@ -39,8 +39,10 @@ int clampedSum(int a, int64_t b) {
 
 // The shop's credit rule: an absent "Score" reads as the amount itself, so the
 // first credit on a fresh store leaves twice the amount. Returns the new balance.
+// An absent balance is no coins, as everywhere else the balance is read: a
+// first video pays what its button promises, not twice that.
 int creditScore(int amount) {
-    const int balance = clampedSum(prefs().getInt(keys::Score, amount), amount);
+    const int balance = clampedSum(prefs().getInt(keys::Score, keys::ScoreDefault), amount);
     prefs().setInt(keys::Score, balance);
     return balance;
 }

@@ -1,5 +1,6 @@
 #include "world/EnemyCharacter.h"
 
+#include "level/LevelController.h"
 #include "world/EnemyKillTally.h"
 #include "world/Increase_Health.h"
 
@@ -16,5 +17,7 @@ void EnemyCharacter::step(float dt) {
     Increase_Health::giveTo(*this);
     EnemyAI::step(dt);
 }
+
+bool EnemyCharacter::mayEngage() const { return !LevelController::briefing; }
 
 }  // namespace mecha

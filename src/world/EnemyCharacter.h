@@ -4,7 +4,9 @@
 //   - per physics step, in the health check: the first step that finds health
 //     at 0 or below marks the enemy dead and counts it once on the kill tally;
 //   - per frame: a health pack's pending 15 health (Increase_Health) goes to
-//     the first character that updates.
+//     the first character that updates;
+//   - while the level's briefing is up (LevelController::briefing) it keeps to
+//     its patrol: nobody is hurt while reading the mission.
 #include "platform/character/EnemyAI.h"
 
 namespace mecha {
@@ -19,6 +21,7 @@ public:
 protected:
     void healthCheck() override;
     void step(float dt) override;
+    bool mayEngage() const override;
 };
 
 }  // namespace mecha

@@ -115,6 +115,35 @@ TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
     EXPECT_EQ(tc->anim.get()->currentState(), "Idle") << "the unfold hands over to standing";
 }
 
+TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {
+    // The car stopped tilted: against a kerb, up on a crate, rolled by a crash.
+    struct Case {
+        const char* what;
+        Vec3 euler;  // degrees
+    } cases[] = {{"rolled onto its side", {0, 30, 80}}, {"nose on a kerb", {-25, 200, 0}},
+                 {"crashed both ways", {35, -70, 50}}, {"standing on its nose", {90, 40, 0}}};
+    for (const Case& c : cases) {
+        HeroLevel l(2, 0);
+        l->seconds(1.0);
+        auto* tc = l.find("/Canvas")->get<transform_control>();
+        ASSERT_TRUE(l->tap(kCarButton));
+        l->seconds(1.1);
+        SceneObject* car = tc->car.get();
+        car->setRotation(Quat::euler(c.euler.x, c.euler.y, c.euler.z));
+        Vec3 heading = car->forward();
+        heading.y = 0;
+        if (heading.length() < 0.05f) heading = cross(car->right(), Vec3{0, 1, 0});
+        heading = heading.normalized();
+        ASSERT_TRUE(l->tap(kRobotButton));
+        SceneObject* hero = tc->hero.get();
+        EXPECT_GT(hero->rotation().rotate({0, 1, 0}).y, 0.999f) << c.what;
+        EXPECT_GT(dot(hero->forward(), heading), 0.99f) << c.what << ": it keeps the car's heading";
+        l->seconds(3.0);
+        EXPECT_GT(hero->rotation().rotate({0, 1, 0}).y, 0.999f) << c.what;
+        EXPECT_EQ(tc->anim.get()->currentState(), "Idle") << c.what;
+    }
+}
+
 TEST(HeroTransform, KeyboardDrivesTheCar) {
     HeroLevel l(2, 0);
     l->seconds(1.0);

@@ -1,6 +1,7 @@
 // The level scene "MainScene" played headless: start, timer, the two endings
-// and their coin awards, the objective's kill target (met when passed too), key levels, pickups,
-// pause, and the stored choices outside the lists.
+// and their coin awards, the objective's kill target (met when passed too),
+// key levels, pickups, pause, the briefing's truce, the health bar of each
+// robot, and the stored choices outside the lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "level/level_setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterBase.h"
+#include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
@@ -124,6 +126,7 @@ TEST(LevelScene, TimeoutFailsTheLevelAndPaysTheKills) {
     EXPECT_FALSE(l.active("/Levels/Level2"));
     EXPECT_EQ(score(), 50 + 100);
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "100");
+    EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kTimeUpText);
     EXPECT_EQ(EnemyKillTally::kill.get(), 0);
     // The death sequence runs once: more frames pay nothing more.
     l.h.seconds(2);
@@ -147,7 +150,9 @@ TEST(LevelScene, TheHerosDeathShowsTheFailedPanelThreeSecondsLater) {
     EXPECT_EQ(bar->fillAmount, shown);
     l.h.seconds(0.3);
     EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kDestroyedText);
     EXPECT_FALSE(bar->enabled());
+    EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());
     EXPECT_EQ(score(), 200);
 }
 
@@ -276,7 +281,7 @@ TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     EXPECT_TRUE(LevelController::key);
 }
 
-TEST(LevelScene, KillScoreAndTimerCarryIntoTheNextLevelOfTheSameRun) {
+TEST(LevelScene, TheKillScoreCarriesIntoTheNextLevelButItsTimerWaitsForContinue) {
     Harness h;
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
@@ -294,18 +299,95 @@ TEST(LevelScene, KillScoreAndTimerCarryIntoTheNextLevelOfTheSameRun) {
     for (const char* e : {"Enemy1", "Enemy2"}) h.find(std::string("/Levels/Level3/Enemies/") + e)->get<CharacterBase>()->kill();
     h.frames(3);
     h.engine().findWithTag("Player")->get<HeroController>()->kill();
+    h.frames(1);
+    // The clock stops with the robot and stands still behind the failed panel.
+    const float left = level_setting::missiontime;
     h.seconds(3.2);
     EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
-    // Lost while the timer ran: the restarted level's timer runs before Continue.
-    EXPECT_TRUE(LevelController::time_run);
-    ASSERT_TRUE(h.tap("/Canvas/FailedPanel/Box/Restart"));
-    h.seconds(3.2);
-    ASSERT_EQ(h.engine().sceneName(), "MainScene");
-    h.frames(1);
-    const std::string first = h.text("/Canvas/HUD/TimerPanel/Timer");
-    h.seconds(2.1);
-    EXPECT_TRUE(h.find("/Canvas/InstructionPanel")->activeInHierarchy());
-    EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first);
+    EXPECT_FALSE(LevelController::time_run);
+    EXPECT_EQ(level_setting::missiontime.get(), left);
+    // Lost while the timer ran, restarted, left for home: each time the next
+    // level's timer waits for its own Continue.
+    struct Way {
+        const char* button;  // on the failed or pause panel
+        const char* next;    // the scene that leads back in
+    } ways[] = {{"/Canvas/FailedPanel/Box/Restart", "Loading"},
+                {"/Canvas/PausePanel/Box/Restart", "Loading"},
+                {"/Canvas/PausePanel/Box/Home", "MainMenu"}};
+    for (const Way& way : ways) {
+        if (std::string(way.button).find("PausePanel") != std::string::npos) {
+            ASSERT_TRUE(h.load("MainScene"));
+            h.frames(1);
+            ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+            h.seconds(1);
+            ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+            ASSERT_TRUE(LevelController::time_run);
+        }
+        ASSERT_TRUE(h.tap(way.button)) << way.button;
+        h.frames(1);
+        EXPECT_EQ(h.engine().sceneName(), way.next) << way.button;
+        ASSERT_TRUE(h.load("MainScene"));
+        h.frames(1);
+        EXPECT_FALSE(LevelController::time_run) << way.button;
+        const std::string first = h.text("/Canvas/HUD/TimerPanel/Timer");
+        EXPECT_EQ(first, LevelController::convertToHHMMSS(h.find("/Levels/Level3")->get<level_setting>()->mission_time));
+        h.seconds(2.1);
+        EXPECT_TRUE(h.find("/Canvas/InstructionPanel")->activeInHierarchy());
+        EXPECT_EQ(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
+        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        h.seconds(1.1);
+        EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
+    }
+}
+
+TEST(LevelScene, NobodyIsHurtBehindTheBriefingNorInTheFirstSecondsAfterIt) {
+    for (int n = 1; n <= LevelController::kLevelCount; ++n) {
+        Level l(n);
+        HeroController* hero = l.heroController();
+        std::vector<EnemyAI*> enemies;
+        for (SceneObject* o : l.h.engine().findAllWithTag("Enemy"))
+            if (auto* e = o->get<EnemyAI>()) enemies.push_back(e);
+        ASSERT_FALSE(enemies.empty()) << "level " << n;
+        // A slow reader: half a minute behind the panel, the patrols walking.
+        for (int i = 0; i < 60; ++i) {
+            l.h.seconds(0.5);
+            for (EnemyAI* e : enemies) EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol) << "level " << n;
+        }
+        EXPECT_TRUE(l.active("/Canvas/InstructionPanel")) << "level " << n;
+        EXPECT_FALSE(l.lc().failed) << "level " << n;
+        EXPECT_EQ(hero->health, hero->maxHealth) << "level " << n;
+        // Nobody stands where they would see the hero the moment the truce ends.
+        for (EnemyAI* e : enemies)
+            EXPECT_GT(distance(e->object().position(), l.hero()->position()), e->sightRange)
+                << "level " << n << " " << e->object().name();
+        l.play();
+        l.h.seconds(2);
+        EXPECT_GT(hero->secondsSinceDamage(), 30) << "level " << n;
+        EXPECT_EQ(hero->health, hero->maxHealth) << "level " << n;
+    }
+}
+
+TEST(LevelScene, EnemiesBesideTheStartWaitForContinue) {
+    Level l(2);
+    HeroController* hero = l.heroController();
+    EXPECT_TRUE(LevelController::briefing);
+    // An enemy right in front of the hero, facing it, all the while the player reads.
+    auto* e = l.find("Enemies/Enemy1")->get<EnemyAI>();
+    auto standBeside = [&] {
+        e->object().setPosition(l.hero()->position() + l.hero()->forward() * 1.2f);
+        e->object().setRotation(Quat::lookRotation(l.hero()->position() - e->object().position()));
+    };
+    for (int i = 0; i < 10; ++i) {
+        standBeside();
+        l.h.seconds(0.5);
+    }
+    EXPECT_EQ(hero->health, hero->maxHealth);
+    EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+    standBeside();
+    l.play();
+    EXPECT_FALSE(LevelController::briefing);
+    l.h.seconds(3);
+    EXPECT_LT(hero->health, hero->maxHealth);  // now it fights
 }
 
 TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
@@ -318,6 +400,7 @@ TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
     EXPECT_TRUE(l.active("/Canvas/PausePanel"));
     EXPECT_FALSE(l.active("/Canvas/HUD/MiniMap"));
     EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
+    EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());  // no heart by an empty track
     Vec3 enemyAt = l.enemy("Enemy1")->object().position();
     l.h.realSeconds(10);
     EXPECT_NEAR(level_setting::missiontime.get(), time, 0.001f);
@@ -327,6 +410,7 @@ TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
     EXPECT_FALSE(l.active("/Canvas/PausePanel"));
     EXPECT_TRUE(l.active("/Canvas/HUD/MiniMap"));
     EXPECT_TRUE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
+    EXPECT_TRUE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());
     // The driving controls come back even in robot form (their group stays hidden).
     EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/Accelerator")->activeSelf());
     EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/RobotButton")->activeSelf());
@@ -381,6 +465,33 @@ TEST(LevelScene, OnlyTheFirstDeadEnemyDropsACoinUntilAnEnemyStartsAgain) {
     l.enemy("Enemy3")->kill();
     l.h.frames(3);
     EXPECT_EQ(count(), before + 2);
+}
+
+TEST(LevelScene, TheHealthBarIsFullAtTheChosenRobotsOwnMaximum) {
+    struct Case {
+        int robot;
+        const char* name;
+        float maxHealth;
+    } robots[] = {{0, "Blaze", 100}, {1, "Thunder", 80}, {2, "Titan", 130}};
+    for (const Case& c : robots) {
+        Level l(2, c.robot);
+        l.play();
+        HeroController* hero = l.heroController();
+        ASSERT_EQ(l.hero(), l.h.find(std::string("/Players/") + c.name));
+        ASSERT_FLOAT_EQ(hero->maxHealth, c.maxHealth);
+        auto* bar = l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>();
+        l.h.frames(1);
+        EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f) << c.name;
+        struct Reading {
+            float health, fill;
+        } readings[] = {{c.maxHealth / 2, 0.5f}, {c.maxHealth / 4, 0.25f},
+                        {c.maxHealth + 15, 1.0f}};  // a health pack's extra: full, not past the end
+        for (const Reading& r : readings) {
+            hero->health = r.health;
+            l.h.frames(1);
+            EXPECT_NEAR(bar->fillAmount, r.fill, 0.005f) << c.name << " at " << r.health;  // recovery creeps up
+        }
+    }
 }
 
 TEST(LevelScene, TheHealthPackGivesFifteenUncappedUntilRecoveryTrimsIt) {

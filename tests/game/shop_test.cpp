@@ -201,13 +201,13 @@ TEST_F(ShopTest, BuyDebitsTheKeyTheSceneNamesAndTheDisplayKeepsShowingScore) {
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "40");
 }
 
-TEST_F(ShopTest, AddCoinsReadsAnAbsentScoreAsTheAmountItself) {
+TEST_F(ShopTest, AddCoinsReadsAnAbsentScoreAsNoCoins) {
     struct Case {
         const char* name;
         bool stored;
         int before, amount, after;
     };
-    const Case cases[] = {{"absent, 500", false, 0, 500, 1000}, {"200, 500", true, 200, 500, 700},
+    const Case cases[] = {{"absent, 500", false, 0, 500, 500}, {"200, 500", true, 200, 500, 700},
                           {"0 stored, 500", true, 0, 500, 500}, {"near the top", true, 2147483000, 1000, 2147483647}};
     for (const Case& c : cases) {
         fresh();
@@ -224,14 +224,14 @@ TEST_F(ShopTest, AddCoinsReadsAnAbsentScoreAsTheAmountItself) {
 TEST_F(ShopTest, TheRKeyCreditsAThousandCoins) {
     open();
     pressKey(Key::R);
-    EXPECT_EQ(prefs().getInt("Score"), 2000) << "an absent balance reads as the amount";
+    EXPECT_EQ(prefs().getInt("Score"), 1000) << "an absent balance reads as no coins";
     pressKey(Key::R);
-    EXPECT_EQ(prefs().getInt("Score"), 3000);
+    EXPECT_EQ(prefs().getInt("Score"), 2000);
     h->frames(3);
-    EXPECT_EQ(prefs().getInt("Score"), 3000) << "one press, one credit";
+    EXPECT_EQ(prefs().getInt("Score"), 2000) << "one press, one credit";
     pressKey(Key::T);
-    EXPECT_EQ(prefs().getInt("Score"), 3000);
-    EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "3000");
+    EXPECT_EQ(prefs().getInt("Score"), 2000);
+    EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "2000");
 }
 
 TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {

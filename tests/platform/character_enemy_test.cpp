@@ -1,5 +1,6 @@
-// Enemies: the per-physics-step health check and a death counted once, and
-// sensing, chasing and striking the hero with a cooldown.
+// Enemies: the per-physics-step health check and a death counted once,
+// sensing, chasing and striking the hero with a cooldown, and a truce that
+// holds them to their patrol.
 #include "GameplayFixture.h"
 #include "platform/physics/Collider.h"
 
@@ -16,6 +17,12 @@ struct CountingEnemy : EnemyAI {
         EnemyAI::healthCheck();
         if (!was && dead()) ++tally;
     }
+};
+
+// How game code holds an enemy off: a truce it can lift.
+struct TruceEnemy : EnemyAI {
+    bool truce = true;
+    bool mayEngage() const override { return !truce; }
 };
 
 class Enemies : public GameplayFixture {
@@ -89,6 +96,30 @@ TEST_F(Enemies, SensesTheHeroInFrontChasesAndStrikesWithCooldown) {
         steps(30);
     }
     EXPECT_TRUE(e->dead());
+}
+
+TEST_F(Enemies, ATruceKeepsThemOnPatrolUntilItIsLifted) {
+    HeroController* h = hero({0, 0.05f, 0});
+    auto* e = enemy<TruceEnemy>({0, 0, -1.5f});  // within striking range, facing the hero
+    e->patrolPoints = {{4, 0, -4}, {-4, 0, -4}};
+    const Vec3 from = e->object().position();
+    steps(150);
+    EXPECT_EQ(h->health, h->maxHealth);
+    EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol);
+    EXPECT_EQ(e->target(), nullptr);
+    EXPECT_GT(distance(e->object().position(), from), 1.0f);  // it walks its beat meanwhile
+    // Lifted: it goes for the hero at once; raised again: it lets go.
+    e->truce = false;
+    int n = 0;
+    while (h->health == h->maxHealth && n++ < 250) steps(1);
+    EXPECT_LT(h->health, h->maxHealth);
+    e->truce = true;
+    steps(1);
+    EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol);
+    EXPECT_EQ(e->target(), nullptr);
+    const float health = h->health;
+    steps(100);
+    EXPECT_EQ(h->health, health);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 """What stands behind every screen: sky, sun, a camera on the hero, the city
-(the City template), and the level's own Hero and Car templates standing on
-the plaza. On a screen they are props: no physics moves them and no controls
-drive them."""
+(the City template), and the robot the player chose with its car form,
+standing on the plaza. On a screen they are props: no physics moves them and
+no controls drive them."""
 
 
 def sky():
@@ -21,17 +21,25 @@ def city():
     return {"template": "City"}
 
 
+# The robots in the shop's order: the one the player chose stands on the
+# plaza, with its own car form beside it (ChosenRobot shows them).
+ROBOTS = ["Blaze", "Thunder", "Titan"]
+
+
 def hero():
-    # Standing at rest: with no controller reporting the ground, the animation
-    # would play the hero falling.
-    return {"template": "Hero", "position": [-3, 0.35, 2], "rotation": [0, 200, 0],
-            "set": {"": {"Rigidbody": {"isKinematic": True}, "HeroController": {"enabled": False},
-                         "Animator": {"enabled": False}}}}
+    # The robot templates are bare models: no physics or controller moves them.
+    return {"name": "Hero", "position": [-3, 0, 2], "rotation": [0, 200, 0],
+            "children": [{"template": "robots/" + r, "name": r} for r in ROBOTS]}
 
 
 def car():
-    return {"template": "Car", "position": [5.5, 0.35, 5], "rotation": [0, -35, 0],
-            "set": {"": {"Rigidbody": {"isKinematic": True}, "CarController": {"enabled": False}}}}
+    return {"name": "Car", "position": [5.5, 0, 5], "rotation": [0, -35, 0],
+            "children": [{"template": "robots/" + r + "Car", "name": r + "Car"} for r in ROBOTS]}
+
+
+def chosen():
+    return {"name": "ChosenRobot", "components": [{"type": "ChosenRobot", "robots": [f"/Hero/{r}" for r in ROBOTS],
+                                                   "cars": [f"/Car/{r}Car" for r in ROBOTS]}]}
 
 
 def backdrop(distance=13, height=4.2, yaw=160, look=2.4):
@@ -46,4 +54,5 @@ def backdrop(distance=13, height=4.2, yaw=160, look=2.4):
         city(),
         hero(),
         car(),
+        chosen(),
     ]

@@ -20,6 +20,7 @@ A level whose kill target counts its map's or police squad's enemies says so
 import math
 
 from .story_texts import STORIES
+from .world_props import SIGHT_RANGE
 
 LEVEL_COUNT = 20
 
@@ -122,10 +123,12 @@ def level(n):
     enemies = []
     if n == 1:
         # The first level teaches the game: two enemies straight ahead, coins on
-        # the way, the key beyond the crossing in the same line.
+        # the way, the key beyond the crossing in the same line. Their beat
+        # keeps them out of sight of the start, so the player reads the
+        # briefing and takes the first steps unseen.
         for k in range(count):
-            enemies.append(soldier(f"Enemy{k + 1}", P(c, start_arm, 12, 2.5 - 5 * k),
-                                   [P(c, start_arm, 16, 2.5 - 5 * k), P(c, start_arm, 8, 2.5 - 5 * k)]))
+            enemies.append(soldier(f"Enemy{k + 1}", P(c, start_arm, 8, 2.5 - 5 * k),
+                                   [P(c, start_arm, 11, 2.5 - 5 * k), P(c, start_arm, 5, 2.5 - 5 * k)]))
     for k in range(count if n != 1 else 0):
         arm = (start_arm + 1 + k) % 4
         if arm == start_arm:
@@ -136,6 +139,7 @@ def level(n):
         enemies.append(soldier(f"Enemy{k + 1}", P(c, arm, along, side), route(c, row["route"], arm, along, side, k, block),
                                kind=KINDS[guards[k]]))
     children.append({"name": "Enemies", "children": enemies})
+    assert_unseen_from(children[0]["position"], enemies, n)
 
     pickups = []
     for k in range(row.get("coins", 4)):
@@ -213,6 +217,22 @@ def level(n):
                          "set": {"": {"Patrolligpoints": {"waypoints": [f"{root}/Route/Point{k}" for k in range(4)]}}}})
 
     return {"name": f"Level{n}", "components": components, "children": children}
+
+
+def assert_unseen_from(start, enemies, n, margin=3.0):
+    """No guard's post or beat comes within sight of the start point (plus a
+    margin): nobody is attacked while reading the briefing or in the first
+    seconds after it."""
+    def gap(a, b):  # from the start to the walk from a to b, on the ground
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        span = dx * dx + dz * dz
+        t = 0 if span == 0 else max(0.0, min(1.0, ((start[0] - a[0]) * dx + (start[2] - a[2]) * dz) / span))
+        return math.hypot(a[0] + t * dx - start[0], a[2] + t * dz - start[2])
+    for e in enemies:
+        beat = e["set"][""]["EnemyCharacter"]["patrolPoints"]
+        walk = [e["position"]] + beat + beat[:1]
+        nearest = min(gap(a, b) for a, b in zip(walk, walk[1:]))
+        assert nearest > SIGHT_RANGE + margin, f"Level{n}/{e['name']} comes {nearest:.1f} m from the start"
 
 
 def stories(n, c, root, start_arm, block=False):

@@ -16,7 +16,7 @@ def loading_screen(loader, title, tip, yaw):
 
 
 def characters():
-    return loading_screen("Loading_characters", "进入机甲库", "提示：每个机甲都能变形成跑车，按 X 切换形态", 120)
+    return loading_screen("Loading_characters", "进入机甲库", "提示：点“变车”按钮，机甲立刻变成跑车", 120)
 
 
 def levels():

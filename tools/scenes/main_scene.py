@@ -308,15 +308,17 @@ def pause_panel():
 
 
 def failed_panel():
-    body = [label("Message", "再接再厉，再试一次！", 30, at((0.5, 0.5), (0, 60), (560, 50)), [1, 0.85, 0.8, 1]),
-            ui("KillScore", [at((0.5, 0.5), (0, -20), (420, 70)), panel([0.02, 0.03, 0.06, 0.6])], [
+    # Reason: the controller writes why the level was lost (the time, or the robot).
+    body = [label("Reason", "", 40, at((0.5, 0.5), (0, 98), (580, 54)), [1, 0.62, 0.3, 1]),
+            label("Message", "再接再厉，再试一次！", 28, at((0.5, 0.5), (0, 48), (560, 44)), [1, 0.85, 0.8, 1]),
+            ui("KillScore", [at((0.5, 0.5), (0, -28), (420, 70)), panel([0.02, 0.03, 0.06, 0.6])], [
                 icon("Fist", "fist", at((0, 0.5), (40, 0), (40, 40)), [1, 0.5, 0.4, 1]),
                 label("Caption", "击杀得分", 28, rect((0, 0), (0.55, 1), (40, 0), (-30, 0)), WHITE),
                 label("Score", "0", 40, rect((0.55, 0), (1, 1), (0, 0), (-20, 0)), GOLD)])]
     b = [text_button("Restart", at((0.5, 0), (-125, 60), (230, 78)), "重新开始", ORANGE, call(M, "LevelController.Restart"),
                      "restart"),
          text_button("Home", at((0.5, 0), (125, 60), (230, 78)), "主页", GREY, call(M, "LevelController.home"), "home")]
-    return dialog("FailedPanel", "任务失败", [0.75, 0.2, 0.18, 1], body, b)
+    return dialog("FailedPanel", "任务失败", [0.75, 0.2, 0.18, 1], body, b, size=(660, 470))
 
 
 def mission_complete_panel():
@@ -389,6 +391,8 @@ def scene():
         "robot_btn": f"{M}/Controls/CarControls/RobotButton",
         "hlth_Bar": f"{M}/HUD/Status/HealthBar",
         "hlth_Bar_B": f"{M}/HUD/Status/HealthBack",
+        "hlth_Heart": f"{M}/HUD/Status/Heart",
+        "Failed_Reason": f"{M}/FailedPanel/Box/Reason",
         "bns_snd": "/CoinSound",
         "StorePage": STORE_PAGE,
     }

@@ -70,6 +70,10 @@ def enemy_body(main, trim, dark, hat):
         arm("L", -1), arm("R", 1), leg("L", -1), leg("R", 1)])
 
 
+# Metres within which an enemy sees the hero; levels keep their start points farther.
+SIGHT_RANGE = 16
+
+
 def enemy(name, main, trim, dark, hat, health, damage, speed):
     return {"name": name, "tag": "Enemy", "components": [
         {"type": "NavMeshAgent", "speed": 2, "radius": 0.5, "height": 2},
@@ -78,7 +82,7 @@ def enemy(name, main, trim, dark, hat, health, damage, speed):
         enemy_animator(),
         # The kill tally counts it; destroy_enemy removes the body 5 s after its death.
         {"type": "EnemyCharacter", "maxHealth": health, "health": health, "attackDamage": damage, "chaseSpeed": speed,
-         "sightRange": 16, "corpseTime": 0},
+         "sightRange": SIGHT_RANGE, "corpseTime": 0},
         {"type": "destroy_enemy"},
         {"type": "Enemy_bonus", "bonus_thing": "world/CoinDrop"}],
         "children": [

@@ -52,7 +52,16 @@ void EnemyAI::think(float dt) {
     if (!agent_) return;
     sinceStrike_ += dt;
     SceneObject* t = target_.get();
-    if (!t) {
+    if (!mayEngage()) {
+        // A truce: whatever it was after, it goes back to its beat.
+        if (t || mode_ != Mode::Patrol) {
+            target_ = {};
+            t = nullptr;
+            mode_ = Mode::Patrol;
+            chasing_ = {1e9f, 0, 0};
+            agent_->resume();
+        }
+    } else if (!t) {
         t = engine().findWithTag(targetTag);
         if (t && senses(*t)) {
             target_ = t->ref();

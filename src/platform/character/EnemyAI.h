@@ -14,7 +14,9 @@
 // destroyed after corpseTime seconds (0: kept).
 //
 // Game code counts kills through onKilled (this enemy) or killed() (any), or
-// extends healthCheck() in a subclass.
+// extends healthCheck() in a subclass. It can also hold an enemy off (a truce,
+// mayEngage() false): the enemy then drops its target and walks its patrol,
+// and neither senses, chases nor strikes until the truce ends.
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ protected:
     void die() override;
     // Senses and moves, once per physics step while alive.
     virtual void think(float dt);
+    // Whether the enemy may go for its target now; false: it only patrols.
+    virtual bool mayEngage() const { return true; }
     void play(const char* state, float fade = 0.1f);
 
     NavMeshAgent* agent_ = nullptr;

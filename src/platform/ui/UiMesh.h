@@ -8,6 +8,10 @@
 
 #include "platform/scene/Math.h"
 
+namespace mecha {
+class SceneObject;
+}
+
 namespace mecha::ui {
 
 struct UiVertex {
@@ -28,7 +32,11 @@ struct UiFrame {
     std::vector<uint32_t> indices;
     std::vector<UiDrawCmd> commands;
     int elements = 0;  // graphics drawn
-    void clear() { vertices.clear(); indices.clear(); commands.clear(); elements = 0; }
+    // With recordObjects set, the object of every graphic drawn, in drawing
+    // order (tests ask what lies over what; the game leaves it off).
+    bool recordObjects = false;
+    std::vector<const SceneObject*> drawnObjects;
+    void clear() { vertices.clear(); indices.clear(); commands.clear(); drawnObjects.clear(); elements = 0; }
 };
 
 void buildUi(UiFrame& out, Vec2 screen);
