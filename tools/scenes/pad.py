@@ -46,6 +46,14 @@ POLICY = {
     "/Canvas/Box/Policy": "X",
 }
 
+# The launch splash's privacy notice.
+SPLASH = {
+    "/Splash/policy/Box/Agree": "A",
+    "/Splash/policy/Box/Refuse": "B",
+    "/Splash/policy/Box/Read": "X",
+    "/Splash/policy/Box/Full": "Y",
+}
+
 # The publisher's hub: the start button, and the panels that survive into the
 # other screens (sign-in, lottery, stamina, the privacy notice, the eye
 # reminder). A claim dialog's plain claim is "A", its video claim "Y" (as the
@@ -69,10 +77,6 @@ HOME = {
     "/AdMore/体力/获得体力/Box/OK": "A",
     "/AdMore/金币不足/金币激励": "A",
     "/AdMore/金币不足/Box/Close": "B",
-    "/Splash/policy/Box/Agree": "A",
-    "/Splash/policy/Box/Refuse": "B",
-    "/Splash/policy/Box/Read": "X",
-    "/Splash/policy/Box/Full": "Y",
     "/EyeProtection/Reminder/Box/OK": "A",
 }
 
