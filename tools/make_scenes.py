@@ -15,9 +15,10 @@ from scenes import (city, hero_props, inapp, level_manager, levels, loading, mai
                     level_promo, publisher, render_test, robots, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
-# Index 2 is the publisher's hub: its consent screen's "agree" loads the scene at index 2.
-BUILD_LIST = ["MainMenu", "Loading_Characters", "Home", "InappScene", "Loading_Levels", "LevelManager", "Loading",
-              "MainScene", "Loading_mm", "Policy", "1"]
+# A launch opens the splash with the privacy notice (index 0); consent, there or
+# on the full policy screen, loads the scene at index 2: the main menu.
+BUILD_LIST = ["Splash", "Policy", "MainMenu", "Loading_Characters", "Home", "InappScene", "Loading_Levels",
+              "LevelManager", "Loading", "MainScene", "Loading_mm", "1"]
 
 
 def outputs():
@@ -45,6 +46,7 @@ def outputs():
 def publisher_outputs():
     """The publisher's scenes: its hub, the consent screen and the numbered scene the hub starts."""
     return [
+        ("scenes/Splash.json", publisher.splash),
         ("scenes/Home.json", publisher.home),
         ("scenes/Policy.json", publisher.policy),
         ("scenes/1.json", publisher.numbered),

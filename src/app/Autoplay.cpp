@@ -231,7 +231,10 @@ private:
         if (scene == "MainScene") return playLevel();
         releaseAll();
         if (e_.realTime() - enteredAt_ > kMenuCap) return void(finish(1, "stuck on the screen " + scene));
-        if (scene == "MainMenu") {
+        if (scene == "Splash") {
+            // The launch's privacy notice: the player agrees once it shows.
+            if (active(e_.findPath("/Splash/policy"))) tapOnce("/Splash/policy/Box/Agree");
+        } else if (scene == "MainMenu") {
             if (SceneObject* cover = e_.findPath("/Canvas/LoadingCover"); active(cover)) return;
             tapOnce("/Canvas/Menu/PlayGroup/Play");
         } else if (scene == "InappScene") {

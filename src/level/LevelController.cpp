@@ -166,10 +166,11 @@ void LevelController::lateUpdate() {
 }
 
 void LevelController::check(bool needsKey) {
-    // Equality, not "at least": a tally that steps over the target between two
-    // checks never meets it. It does not look at `failed` either: a win during
-    // the death sequence runs both endings.
-    if (EnemyKillTally::kill.get() != level_setting::enemies_count.get()) return;
+    // "At least", not equality: one smash can kill two enemies between two
+    // checks, and a tally that stepped over the target must still win the
+    // level. It does not look at `failed`: a win during the death sequence
+    // runs both endings.
+    if (EnemyKillTally::kill.get() < level_setting::enemies_count.get()) return;
     if (needsKey && !key) return;
     startSequence(MC());
     EnemyKillTally::kill = 0;

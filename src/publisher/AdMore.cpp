@@ -57,6 +57,7 @@ void AdMore::start() {
         if (all.front() == this) return;
     }
     engine().dontDestroyOnLoad(&object());
+    homeScene_ = lastScene_ = engine().sceneName();
 
     签到 = object().child("签到") ? object().child("签到")->ref() : ObjectRef{};
     抽奖 = object().child("抽奖") ? object().child("抽奖")->ref() : ObjectRef{};
@@ -68,6 +69,27 @@ void AdMore::start() {
     coinTxtUpdate(prefs().getInt("Coin", 0));
     onClick("主页/金币/金币激励", [this] { 金币激励(); });
     onClick("金币不足/金币激励", [this] { 金币激励(); });
+}
+
+void AdMore::update() {
+    if (engine().sceneName() != lastScene_) {
+        lastScene_ = engine().sceneName();
+        if (lastScene_ != homeScene_) leaveForeignScene();
+    }
+    if (a) {
+        auto step = a;  // the step may clear `a`
+        step();
+    }
+    if (settleLeft_ > 0) settleStep(engine().deltaTime());
+}
+
+void AdMore::leaveForeignScene() {
+    // Kept alive into a scene it was not made for (the consent screen, the
+    // levels): its balances and open panels would lie over that scene's own
+    // buttons. What it counts is stored, so closing loses nothing.
+    isShow(false);
+    for (const char* name : {"签到", "抽奖", "体力", "金币不足"})
+        if (SceneObject* p = object().child(name)) p->setActive(false);
 }
 
 void AdMore::金币激励() {
@@ -122,8 +144,13 @@ void AdMore::JudgeSign() {
     glow->setActive(true);
     auto* button = glow->get<ui::Button>();
     if (!button) button = addComponent<ui::Button>(glow, "Button");
-    button->addListener([this] {
-        if (SceneObject* claim = part("签到/领取")) claim->setActive(true);
+    const int reward = w < int(签到金币.size()) ? 签到金币[size_t(w)] : 0;
+    button->addListener([this, reward] {
+        if (SceneObject* claim = part("签到/领取")) {
+            // The claim dialog names what today's claim pays.
+            if (auto* t = MyHelper::FindChild<ui::Text>(claim, "Text金币")) t->text = std::to_string(reward) + "金币";
+            claim->setActive(true);
+        }
         logLine("一次");
     });
     ObjectRef g = glow->ref();
@@ -226,8 +253,22 @@ void AdMore::spinStep(float dt) {
     if (curTime > 8 && std::fabs(angle - float(targetR)) <= 22.5f) {
         isMoving = false;
         a = nullptr;
+        settleFrom_ = angle;
+        settleLeft_ = kSettleTime;
         invoke([this] { InveteFun(); }, 2);
     }
+}
+
+void AdMore::settleStep(float dt) {
+    auto* rt = roT.get() ? roT.get()->get<ui::RectTransform>() : nullptr;
+    if (!rt || a) {  // the wheel went away, or a new spin took over
+        settleLeft_ = 0;
+        return;
+    }
+    settleLeft_ = std::max(0.0f, settleLeft_ - dt);
+    const float u = 1 - settleLeft_ / kSettleTime;
+    const float ease = 1 - (1 - u) * (1 - u);  // slows into the middle
+    rt->rotation = settleFrom_ + (float(targetR) - settleFrom_) * ease;
 }
 
 void AdMore::InveteFun() {

@@ -41,12 +41,7 @@ public:
     int targetR = 0;
 
     void start() override;
-    void update() override {
-        if (a) {
-            auto step = a;  // the step may clear `a`
-            step();
-        }
-    }
+    void update() override;
 
     void isShow(bool show);
     bool judgeHaveTiLi();
@@ -68,6 +63,7 @@ public:
     void claimPrize(bool isDouble);
     void spinStep(float dt);
     static int sectorOf(int n);
+    static constexpr float kSettleTime = 0.5f;  // seconds the stopped wheel takes to centre its sector
     float curveAt(float x) const;
 
     static void describe(Fields<AdMore>& f) {
@@ -90,6 +86,15 @@ private:
     SceneObject* part(std::string_view path) const;
     void onClick(std::string_view path, std::function<void()> fn);
     void showTiLi();
+    void settleStep(float dt);
+    void leaveForeignScene();
+
+    // The stopped wheel eases on to the middle of the won sector, so the
+    // pointer never rests on a spoke between two prizes.
+    float settleLeft_ = 0, settleFrom_ = 0;
+    // The scene the panel came with: on any other scene its hub and panels are
+    // closed, so it never covers that scene's own screens.
+    std::string homeScene_, lastScene_;
 };
 
 }  // namespace mecha

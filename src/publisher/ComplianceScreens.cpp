@@ -10,12 +10,14 @@
 namespace mecha {
 
 bool Splansh2024::isNoFirst = false;
+int DidiStart::refusals = 0;
 Ref<EyeProtectionUI> EyeProtectionUI::_instance;
 
 namespace {
 const bool g_registered = [] {
     processstate::onReset([] {
         Splansh2024::isNoFirst = false;
+        DidiStart::refusals = 0;
         EyeProtectionUI::_instance = {};
     });
     return true;
@@ -25,6 +27,7 @@ const bool g_registered = [] {
 void Splansh2024::start() {
     if (isNoFirst) {
         object().setActive(false);
+        if (!laterScene.empty()) engine().loadScene(laterScene);
         return;
     }
     isNoFirst = true;
@@ -46,6 +49,16 @@ void DidiStart::OpenPolicy() { engine().loadScene("Policy"); }
 void DidiStart::Agree() {
     logLine("同意隐私政策，进入菜单");
     engine().loadScene(2);
+}
+
+void DidiStart::Refuse() {
+    if (++refusals >= 2) {
+        logLine("不同意隐私政策，退出游戏");
+        engine().quit();
+        return;
+    }
+    logLine("不同意隐私政策：需要同意后才能进入游戏");
+    if (SceneObject* t = tip.get()) t->setActive(true);
 }
 
 void EyeProtectionUI::awake() {

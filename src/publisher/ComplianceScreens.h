@@ -2,35 +2,47 @@
 // The publisher's compliance screens: the privacy panel of the first splash of
 // each launch, the policy-consent screen, the eye-protection reminder and the
 // home screen's start button.
+#include <string>
+
 #include "platform/scene/Registry.h"
 
 namespace mecha {
 
 // Shows its child "policy" 3 s after the first splash of the process; in any
 // later splash of the same launch it switches its own object off at once.
+// A splash scene of its own sets laterScene: a later visit in the same launch
+// goes straight on there instead of standing on an empty splash.
 class Splansh2024 final : public Component {
 public:
     static bool isNoFirst;  // process-wide, never stored: every launch shows the panel again
+    std::string laterScene;  // empty: stay (the panel sits on a screen of its own)
 
     void start() override;
     void policyShow();
 
-    static void describe(Fields<Splansh2024>& f) { f.action("policyShow", &Splansh2024::policyShow); }
+    static void describe(Fields<Splansh2024>& f) {
+        f.field("laterScene", &Splansh2024::laterScene).action("policyShow", &Splansh2024::policyShow);
+    }
 };
 
 // The policy-consent start screen. m_index 0: the screen opens "Policy" after
-// 2 s by itself; any other value waits for a button.
+// 2 s by itself; any other value waits for a button. Without consent the game
+// does not go on: the first refusal of a launch shows `tip` (consent is
+// needed, a second refusal leaves), the second quits the app.
 class DidiStart final : public Component {
 public:
     int m_index = 0;
+    ObjectRef tip;
+    static int refusals;  // this launch's refusals, on any consent screen
 
     void start() override;
     void OpenPolicy();
     void Agree();
-    void Refuse() {}
+    void Refuse();
 
     static void describe(Fields<DidiStart>& f) {
         f.field("m_index", &DidiStart::m_index)
+            .field("tip", &DidiStart::tip)
             .action("OpenPolicy", &DidiStart::OpenPolicy)
             .action("Agree", &DidiStart::Agree)
             .action("Refuse", &DidiStart::Refuse);

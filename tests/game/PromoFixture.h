@@ -54,17 +54,22 @@ struct PromoFixture : ::testing::Test {
         crosspromo::HostOverrides::jsonHost = server->url() + prefix;
     }
 
-    // Runs frames until the condition holds or `seconds` of real time pass.
+    // Runs frames until the condition holds, giving up once `seconds` have
+    // passed both in real time (the server's answers) and in game time (the
+    // waits between requests): a slow software-drawn window on a loaded machine
+    // runs few frames a second, and must not run out of game time first.
     bool runUntil(const std::function<bool()>& done, double seconds = 30) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        double gameTime = 0;
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            if (std::chrono::steady_clock::now() > end && gameTime > seconds) return false;
             h->frames(1);
+            gameTime += Harness::kFrameTime;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
-    // Frames for this much real time, at the game's own pace.
+    // Frames for this much time, real and game time alike.
     void runFor(double seconds) {
         runUntil([] { return false; }, seconds);
     }

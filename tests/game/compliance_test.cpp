@@ -1,5 +1,5 @@
-// The compliance widgets and screens on the real scenes ("Home", "Policy",
-// "MainMenu"), and on small fixtures where a real scene has no such case.
+// The compliance widgets and screens on the real scenes ("Splash", "Home",
+// "Policy", "MainMenu"), and on small fixtures where a real scene has no such case.
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
@@ -103,42 +103,91 @@ TEST_F(ComplianceTest, ALinkActivatedThreeTimesAsksThriceAndClicksOnce) {
     EXPECT_EQ(callsOf(h.native(), "CleanPackageData"), 1);
 }
 
-TEST_F(ComplianceTest, ThePrivacyPanelComesOncePerLaunch) {
+// A launch opens the splash, whose privacy notice comes 3 s in and alone leads
+// on: agreeing there loads the main menu (build index 2).
+TEST(ComplianceLaunch, TheFirstSceneIsThePrivacyNoticeAndAgreeLeadsToTheMenu) {
+    Harness h;
+    logcapture::clear();
+    ASSERT_EQ(h.engine().buildList().at(0), "Splash");
+    ASSERT_EQ(h.engine().buildList().at(2), "MainMenu");
+    ASSERT_TRUE(h.load(h.engine().buildList()[0]));
     EXPECT_FALSE(h.find("/Splash/policy")->activeSelf());
     h.realSeconds(2.9);
     EXPECT_FALSE(h.find("/Splash/policy")->activeSelf());
     h.realSeconds(0.2);
     EXPECT_TRUE(h.find("/Splash/policy")->activeInHierarchy());
     EXPECT_EQ(logged("policyShow"), 1);
+    h.realSeconds(30);
+    EXPECT_EQ(h.engine().sceneName(), "Splash") << "no way on without consent";
     ASSERT_TRUE(h.tap("/Splash/policy/Box/Agree"));
-    EXPECT_FALSE(h.find("/Splash/policy")->activeSelf());
-
-    ASSERT_TRUE(h.load("Home"));
     h.frames(1);
-    EXPECT_FALSE(h.find("/Splash")->activeSelf()) << "the second splash of a launch";
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
+
+    // A later splash of the same launch shows no notice and goes straight on.
+    ASSERT_TRUE(h.load("Splash"));
+    h.frames(1);
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu") << "the second splash of a launch";
     h.realSeconds(4);
     EXPECT_EQ(logged("!isNoFirst"), 1);
+    EXPECT_EQ(logged("policyShow"), 1);
+}
 
-    run.reset();
-    Harness relaunch;  // a new process: the flag is not stored
-    logcapture::clear();
-    ASSERT_TRUE(relaunch.load("Home"));
-    relaunch.realSeconds(3.1);
-    EXPECT_TRUE(relaunch.find("/Splash/policy")->activeInHierarchy());
-    EXPECT_EQ(logged("!isNoFirst"), 1);
+TEST(ComplianceLaunch, EveryLaunchAsksAgain) {
+    for (int launch = 0; launch < 2; ++launch) {
+        Harness h;  // a new process: the flag is not stored
+        logcapture::clear();
+        ASSERT_TRUE(h.load("Splash"));
+        h.realSeconds(3.1);
+        EXPECT_TRUE(h.find("/Splash/policy")->activeInHierarchy()) << launch;
+        EXPECT_EQ(logged("!isNoFirst"), 1);
+    }
+}
+
+// Without consent the game does not go on: the first refusal of a launch
+// explains why, the second leaves the app.
+TEST(ComplianceLaunch, RefusingExplainsOnceThenQuits) {
+    struct Case {
+        const char* scene;
+        std::string root;  // the consent screen's box
+        bool readFirst;    // the player opens the full policy between the refusals
+    };
+    const Case cases[] = {
+        {"Splash", "/Splash/policy/Box", false},
+        {"Policy", "/Canvas/Box", false},
+        {"Splash", "/Splash/policy/Box", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.readFirst ? " then the full policy" : ""));
+        Harness h;
+        ASSERT_TRUE(h.load(c.scene));
+        h.realSeconds(3.5);
+        EXPECT_FALSE(h.find(c.root + "/Tip")->activeSelf());
+        ASSERT_TRUE(h.tap(c.root + "/Refuse"));
+        h.frames(1);
+        EXPECT_TRUE(h.find(c.root + "/Tip")->activeInHierarchy());
+        EXPECT_FALSE(h.engine().quitRequested());
+        EXPECT_EQ(h.engine().sceneName(), c.scene);
+        std::string refuse = c.root + "/Refuse";
+        if (c.readFirst) {
+            ASSERT_TRUE(h.tap(c.root + "/Full"));
+            h.frames(1);
+            ASSERT_EQ(h.engine().sceneName(), "Policy");
+            EXPECT_FALSE(h.find("/Canvas/Box/Tip")->activeSelf());
+            refuse = "/Canvas/Box/Refuse";
+        }
+        ASSERT_TRUE(h.tap(refuse));
+        EXPECT_TRUE(h.engine().quitRequested());
+    }
 }
 
 TEST_F(ComplianceTest, TheConsentScreenWaitsForAButtonAndAgreeLoadsIndexTwo) {
     ASSERT_TRUE(h.load("Policy"));
     h.realSeconds(5);
     EXPECT_EQ(h.engine().sceneName(), "Policy");
-    ASSERT_TRUE(h.tap("/Canvas/Box/Refuse"));
-    h.frames(1);
-    EXPECT_EQ(h.engine().sceneName(), "Policy");
     ASSERT_TRUE(h.tap("/Canvas/Box/Agree"));
     h.frames(1);
-    EXPECT_EQ(h.engine().buildList()[2], "Home");
-    EXPECT_EQ(h.engine().sceneName(), "Home");
+    EXPECT_EQ(h.engine().sceneName(), h.engine().buildList()[2]);
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
 }
 
 TEST(ComplianceStart, AStartScreenWithIndexZeroOpensThePolicyAfterTwoSeconds) {

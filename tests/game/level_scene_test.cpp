@@ -1,7 +1,7 @@
 // The level scene "MainScene" played headless: start, timer, the two endings
-// and their coin awards, the objective's equality test, key levels, pickups,
-// pause, the briefing's truce, the health bar of each robot, and the stored
-// choices outside the lists.
+// and their coin awards, the objective's kill target (met when passed too),
+// key levels, pickups, pause, the briefing's truce, the health bar of each
+// robot, and the stored choices outside the lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,7 +204,7 @@ TEST(LevelScene, AWinWithUnderTwoSecondsLeftRunsBothEndings) {
     EXPECT_EQ(score(), 600);
 }
 
-TEST(LevelScene, TwoKillsBetweenChecksStepOverTheTarget) {
+TEST(LevelScene, TwoKillsBetweenChecksThatPassTheTargetStillWin) {
     Level l(4);  // three enemies to kill, three more behind the map
     l.play();
     l.walkOnto("Map");
@@ -216,15 +216,16 @@ TEST(LevelScene, TwoKillsBetweenChecksStepOverTheTarget) {
     first[1]->kill();
     l.h.frames(3);
     EXPECT_EQ(EnemyKillTally::kill.get(), 2);
-    // Two deaths in one physics step: 2 -> 4, never 3.
+    // Two deaths in one physics step: 2 -> 4, never 3; the level is won all the same.
     first[2]->kill();
     wave[0]->kill();
     l.h.frames(3);
-    EXPECT_EQ(EnemyKillTally::kill.get(), 4);
-    l.h.seconds(7);
-    EXPECT_FALSE(LevelController::Mission);
-    EXPECT_EQ(prefs().getInt("Level4", 0), 0);
     EXPECT_EQ(EnemyKillTally::NOE.get(), 4);
+    EXPECT_EQ(EnemyKillTally::kill.get(), 0);  // the win took the tally
+    EXPECT_TRUE(LevelController::Mission);
+    l.h.seconds(7);
+    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_EQ(prefs().getInt("Level4", 0), 1);
 }
 
 TEST(LevelScene, KeyLevelsNeedTheKeyOtherLevelsIgnoreIt) {

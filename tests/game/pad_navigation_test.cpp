@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/PadNavigator.h"
 #include "platform/native/NativeHost.h"
@@ -67,6 +68,7 @@ TEST(PadNavigation, LevelSelectStartsOnTheNewestLevelAndMovesAcrossTheGrid) {
              {D, "/Canvas/Levels/Level15"}, {L, "/Canvas/Levels/Level14"}, {U, "/Canvas/Levels/Level9"}},
          "grid");
     EXPECT_TRUE(p.frameShown());
+    EXPECT_EQ(h.find("/PadFocus")->get<AudioSource>()->playCount(), 5u) << "a click for each step, none for the first push";
     // A on a locked level does what a tap does there: nothing.
     p.press(A);
     h.seconds(1);
@@ -125,6 +127,17 @@ TEST(PadNavigation, ADialogOverTheFocusTakesItAndGivesItBackWhenItCloses) {
     EXPECT_FALSE(h.engine().quitRequested());
 }
 
+TEST(PadNavigation, TheLaunchPrivacyNoticeTakesTheFocusAndAgreesWithA) {
+    Harness h;
+    PadPlayer p{h};
+    ASSERT_TRUE(h.load("Splash"));
+    h.seconds(3.5);
+    EXPECT_EQ(p.focus(), "/Splash/policy/Box/Agree");
+    p.press(A);
+    h.frames(1);
+    EXPECT_EQ(h.engine().sceneName(), "MainMenu");
+}
+
 TEST(PadNavigation, ThePublisherPanelsAreWalkedAndPressedWithThePad) {
     Harness h;
     PadPlayer p{h};
@@ -132,11 +145,7 @@ TEST(PadNavigation, ThePublisherPanelsAreWalkedAndPressedWithThePad) {
     h.frames(2);
     // First run: the sign-in panel is up with today's cell to claim.
     EXPECT_EQ(p.focus(), "/AdMore/签到/主签到/Day1/guang");
-    // The privacy notice comes over it 3 s in, and goes with A.
-    h.seconds(3.5);
-    EXPECT_EQ(p.focus(), "/Splash/policy/Box/Agree");
     const std::vector<Step> claim = {
-        {A, "/AdMore/签到/主签到/Day1/guang"},      // agreed: back to the cell
         {A, "/AdMore/签到/领取/单倍领取"},          // the claim dialog
         {A, "/AdMore/签到/签到成功/Box/OK"},        // claimed
         {A, "/AdMore/签到/Box/Close"},              // the claimed cell takes no more taps

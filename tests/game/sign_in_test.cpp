@@ -8,6 +8,7 @@
 #include "app/Harness.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Layout.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/AdMore.h"
 #include "support/TempAssets.h"
@@ -45,14 +46,11 @@ struct Launch {
         h->frames(1);
         panel = h->find("/AdMore")->get<AdMore>();
     }
-    // Plays on for `s` real seconds as a player would: past the privacy notice
-    // (3 s in) and the eye-protection reminder (every 90 s), which cover the panel.
+    // Plays on for `s` real seconds as a player would: past the eye-protection
+    // reminder (every 90 s), which covers the panel.
     void play(double s) {
         for (double done = 0; done < s - 1e-9; done += 0.5) {
             h->realSeconds(std::min(0.5, s - done));
-            if (active(*h, "/Splash/policy")) {
-                EXPECT_TRUE(h->tap("/Splash/policy/Box/Agree"));
-            }
             if (active(*h, "/EyeProtection/Reminder")) {
                 EXPECT_TRUE(h->tap("/EyeProtection/Reminder/Box/OK"));
             }
@@ -62,6 +60,8 @@ struct Launch {
         const int w = prefs().getInt("WEEK", 0);
         EXPECT_TRUE(h->tap(kGrid + std::to_string(w + 1) + "/guang"));
         EXPECT_TRUE(active(*h, "/AdMore/签到/领取"));
+        // The dialog names what this claim pays.
+        EXPECT_EQ(h->text("/AdMore/签到/领取/Box/Text金币"), std::to_string(panel->签到金币[size_t(w)]) + "金币");
         EXPECT_TRUE(h->tap(isDouble ? "/AdMore/签到/领取/双倍领取" : "/AdMore/签到/领取/单倍领取"));
     }
 };
@@ -178,6 +178,83 @@ TEST_F(SignInTest, TheWheelSpinsOnItsCurveAndStopsOnThePaidSector) {
         EXPECT_TRUE(active(h, "/AdMore/抽奖/领取成功"));
         ASSERT_TRUE(h.tap("/AdMore/抽奖/领取成功/Box/OK"));
     }
+}
+
+// The sector whose prize label stands nearest the pointer, as the player sees the wheel.
+int sectorUnderPointer(Harness& h) {
+    ui::ElementRect pointer;
+    EXPECT_TRUE(ui::computeRect(*h.find("/AdMore/抽奖/主抽奖/Pointer"), pointer));
+    int best = -1;
+    float bestDistance = 1e9f;
+    for (int i = 0; i < 8; ++i) {
+        ui::ElementRect prize;
+        EXPECT_TRUE(ui::computeRect(*h.find("/AdMore/抽奖/主抽奖/wheelVideo/Sector" + std::to_string(i) + "/Mid/Prize"),
+                                    prize));
+        const Vec2 d = prize.screenCenter() - pointer.screenCenter();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST_F(SignInTest, ThePrizeThePointerShowsIsThePrizePaid) {
+    Launch run(store, "2024-10-01T09:30:00+08:00");
+    Harness& h = *run.h;
+    ASSERT_TRUE(h.tap("/AdMore/签到/Box/Close"));
+    ASSERT_TRUE(h.tap("/Canvas/Welfare/Wheel"));
+    // Before any spin: sector 0 under the pointer, its label mid-sector.
+    EXPECT_EQ(sectorUnderPointer(h), 0);
+    for (int n : {96, 95, 60, 30, 5, 0, 70, 80}) {
+        run.panel->spin(n);
+        const int sector = AdMore::sectorOf(n);
+        run.play(14);  // stopped, settled, claim dialog up
+        ASSERT_FALSE(run.panel->isMoving) << n;
+        ASSERT_TRUE(active(h, "/AdMore/抽奖/领取"));
+        const int shown = sectorUnderPointer(h);
+        EXPECT_EQ(shown, sector) << n;
+        const std::string label = h.text("/AdMore/抽奖/主抽奖/wheelVideo/Sector" + std::to_string(shown) + "/Mid/Prize");
+        const int coins = prefs().getInt("Coin", 0);
+        ASSERT_TRUE(h.tap("/AdMore/抽奖/领取/单倍领取"));
+        EXPECT_EQ(std::to_string(prefs().getInt("Coin", 0) - coins), label) << n;
+        // The wheel rests on the middle of the sector, not on a spoke.
+        const float angle = h.find("/AdMore/抽奖/主抽奖/wheelVideo")->get<ui::RectTransform>()->rotation;
+        EXPECT_NEAR(std::fmod(angle + 360.0f, 360.0f), float(45 * sector), 0.01f) << n;
+        ASSERT_TRUE(h.tap("/AdMore/抽奖/领取成功/Box/OK"));
+    }
+}
+
+// Kept alive into another scene, the panel closes its balances and panels so
+// the scene's own screen (the consent screen, a level) stays clear; its
+// counts are stored, and its own scene brings it back.
+TEST_F(SignInTest, OnAnotherSceneThePanelCoversNothing) {
+    Launch run(store, "2024-10-01T09:30:00+08:00");
+    Harness& h = *run.h;
+    ASSERT_TRUE(active(h, "/AdMore/签到"));
+    ASSERT_TRUE(active(h, "/AdMore/主页"));
+    for (const char* scene : {"Policy", "LevelManager"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(h.load("Home"));
+        h.frames(1);
+        ASSERT_TRUE(h.tap("/Canvas/Welfare/Wheel"));
+        ASSERT_TRUE(active(h, "/AdMore/抽奖"));
+        ASSERT_TRUE(h.load(scene));
+        h.frames(1);
+        for (const char* part : {"主页", "签到", "抽奖", "体力", "金币不足"}) {
+            SceneObject* o = h.find(std::string("/AdMore/") + part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_FALSE(o->activeInHierarchy()) << part;
+        }
+    }
+    // The consent screen's own buttons take the taps.
+    ASSERT_TRUE(h.load("Policy"));
+    h.frames(1);
+    EXPECT_TRUE(h.tap("/Canvas/Box/Agree"));
+    ASSERT_TRUE(h.load("Home"));
+    h.frames(2);
+    EXPECT_TRUE(active(h, "/AdMore/主页")) << "back on its own scene";
 }
 
 TEST_F(SignInTest, AClaimBeforeAnySpinPaysNothing) {

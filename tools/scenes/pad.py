@@ -46,6 +46,14 @@ POLICY = {
     "/Canvas/Box/Policy": "X",
 }
 
+# The launch splash's privacy notice.
+SPLASH = {
+    "/Splash/policy/Box/Agree": "A",
+    "/Splash/policy/Box/Refuse": "B",
+    "/Splash/policy/Box/Read": "X",
+    "/Splash/policy/Box/Full": "Y",
+}
+
 # The publisher's hub: the start button, and the panels that survive into the
 # other screens (sign-in, lottery, stamina, the privacy notice, the eye
 # reminder). A claim dialog's plain claim is "A", its video claim "Y" (as the
@@ -69,10 +77,6 @@ HOME = {
     "/AdMore/体力/获得体力/Box/OK": "A",
     "/AdMore/金币不足/金币激励": "A",
     "/AdMore/金币不足/Box/Close": "B",
-    "/Splash/policy/Box/Agree": "A",
-    "/Splash/policy/Box/Refuse": "B",
-    "/Splash/policy/Box/Read": "X",
-    "/Splash/policy/Box/Full": "Y",
     "/EyeProtection/Reminder/Box/OK": "A",
 }
 
@@ -126,10 +130,13 @@ FRAME = [1, 0.84, 0.25, 1]
 
 def pad_navigator(objects):
     """Adds the screen's focus navigator: a canvas of its own, drawn last, with
-    the frame that follows the focused button (hidden until a pad is used)."""
+    the frame that follows the focused button (hidden until a pad is used) and
+    a soft click for each step."""
     frame = ui("Frame", [at((0.5, 0.5), (0, 0), (100, 100)),
                          {"type": "Image", "sprite": "focus_frame", "imageType": "sliced", "color": FRAME,
                           "raycastTarget": False}], active=False)
     return objects + [ui("PadFocus", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                        "sortingOrder": NAVIGATOR_ORDER},
-                                      {"type": "PadNavigator", "highlight": "/PadFocus/Frame"}], [frame])]
+                                      {"type": "AudioSource", "clip": "click", "volume": 0.35},
+                                      {"type": "PadNavigator", "highlight": "/PadFocus/Frame", "tick": "/PadFocus"}],
+                         [frame])]

@@ -1,14 +1,15 @@
-"""The publisher's screens: "Home" (the publisher's hub with the start button,
-the sign-in panel, the first-run privacy panel and the eye-protection
-reminder), "Policy" (the consent screen), "1" (the numbered scene the start
-button loads), and the compliance widgets placed on the main menu."""
+"""The publisher's screens: "Splash" (the first scene of a launch, with its
+privacy notice), "Home" (the publisher's hub with the start button, the
+sign-in panel and the eye-protection reminder), "Policy" (the consent screen),
+"1" (the numbered scene the start button loads), and the compliance widgets
+placed on the main menu."""
 import math
 
 from .backdrop import backdrop
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, WHITE, at, button, call, canvas, label,
                      panel, rect, ui)
 from .loading import loading_screen
-from .pad import HOME, POLICY, pad_navigator, pad_shortcuts
+from .pad import HOME, POLICY, SPLASH, pad_navigator, pad_shortcuts
 
 INK = [0.08, 0.06, 0.02, 1]
 CREAM = [1, 0.96, 0.86, 1]
@@ -90,28 +91,28 @@ def sign_cell(i):
         label("Day", f"第{i + 1}天", 24, at((0.5, 1), (0, -22), (100, 34)), BROWN),
         image("Coin", at((0.5, 0.5), (0, 6), (54, 54)), WHITE, "coin"),
         label("Amount", f"{SIGN_COINS[i]}金币", 22, at((0.5, 0), (0, 24), (100, 30)), [0.8, 0.4, 0.05, 1]),
-        # Today's cell: a glow the player taps.
-        ui("guang", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [1, 0.78, 0.2, 0.55]}], [
-            image("Halo", at((0.5, 0.5), (0, 6), (120, 120)), [1, 0.9, 0.4, 0.9], "glow"),
+        # Today's cell: a bold frame and a tag, the card's own text left clear to read.
+        ui("guang", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced",
+                            "color": [0.95, 0.42, 0.08, 1]}], [
             ui("Tag", [at((0.5, 0), (0, -4), (96, 32)), panel(RED, "pill")], [label("Text", "可领取", 20, color=WHITE)]),
         ], active=False),
-        # A claimed day.
-        ui("ylq", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.1, 0.08, 0.06, 0.55],
+        # A claimed day: the card fades and a solid stamp says so.
+        ui("ylq", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [1, 0.98, 0.94, 0.6],
                           "raycastTarget": False}], [
-            ui("Stamp", [at((0.5, 0.5), (0, 0), (84, 84)), {"type": "Image", "sprite": "ring", "color": [0.3, 0.85, 0.4, 1],
-                                                             "raycastTarget": False}], [
-                label("Text", "已领取", 20, color=[0.75, 1, 0.78, 1])]),
+            ui("Stamp", [at((0.5, 0.5), (0, 6), (78, 78)), {"type": "Image", "sprite": "circle",
+                                                             "color": [0.16, 0.58, 0.27, 1], "raycastTarget": False}], [
+                label("Text", "已领取", 21, color=WHITE)]),
         ], active=False),
     ])
 
 
-def claim_dialog(name, heading, with_prize_text):
+def claim_dialog(name, heading):
+    # The prize's amount, filled in when the dialog opens.
     kids = [
         label("Heading", heading, 36, at((0.5, 1), (0, -60), (500, 50)), BROWN),
         image("Coins", at((0.5, 1), (0, -140), (90, 90)), WHITE, "coin"),
+        label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), [0.85, 0.35, 0.05, 1]),
     ]
-    if with_prize_text:
-        kids.append(label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), [0.85, 0.35, 0.05, 1]))
     # The two buttons are found as 领取/双倍领取 and 领取/单倍领取: direct children, over the box.
     return shade(name, [
         ui("Box", [at((0.5, 0.5), (0, 0), (560, 360)), panel(PAPER)], kids),
@@ -131,7 +132,7 @@ def sign_in_panel(root):
         ]),
         # The grid is found as 签到/主签到: a direct child, laid over the box.
         ui("主签到", [at((0.5, 0.5), (0, -18), (820, 170))], [sign_cell(i) for i in range(7)]),
-        claim_dialog("领取", "签到奖励", False),
+        claim_dialog("领取", "签到奖励"),
         toast("签到成功", f"{p}/签到成功", "签到成功！", "金币已存入你的账户"),
     ])
 
@@ -144,11 +145,17 @@ def wheel():
     for i in range(8):
         r = at((0.5, 0.5), (0, 0), (400, 400))
         r["rotation"] = 22.5 - 45 * i
+        # The fill runs clockwise from the sector's own top: its middle is half a
+        # sector on, where the prize and its coin stand.
+        mid = dict(FULL)
+        mid["rotation"] = -22.5
         sectors.append(ui(f"Sector{i}", [r, {"type": "Image", "sprite": "circle", "color": colors[i % 2],
                                               "imageType": "filled", "fillMethod": "radial", "fillAmount": 0.125,
                                               "raycastTarget": False}], [
-            label("Prize", f"{WHEEL_COINS[i]}", 34, at((0.5, 0.5), (0, 140), (100, 44)), INK),
-            image("Coin", at((0.5, 0.5), (0, 100), (34, 34)), WHITE, "coin"),
+            ui("Mid", [mid], [
+                label("Prize", f"{WHEEL_COINS[i]}", 38, at((0.5, 0.5), (0, 146), (100, 46)), INK),
+                image("Coin", at((0.5, 0.5), (0, 102), (38, 38)), WHITE, "coin"),
+            ]),
         ]))
     spokes = []
     for i in range(8):
@@ -170,7 +177,8 @@ def lottery_panel(root):
         a = math.radians(i * 22.5)
         lights.append(image(f"Light{i}", at((0.5, 0.5), (206 * math.sin(a), 206 * math.cos(a)), (14, 14)),
                             [1, 0.95, 0.6, 1] if i % 2 else [1, 1, 1, 1], "circle"))
-    return shade("抽奖", [
+    # A deep shade of its own: the hub's buttons must not show through around the wheel.
+    return ui("抽奖", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.08, 0.9]}, SWITCH], [
         ui("主抽奖", [at((0.5, 0.5), (0, 0), (1000, 640))], wheel() + lights + [
             ui("Pointer", [pointer, panel([1, 0.95, 0.85, 1])], [
                 image("Gem", at((0.5, 0.5), (0, 0), (26, 26)), RED, "circle")]),
@@ -180,12 +188,14 @@ def lottery_panel(root):
                 label("Heading", "奖池", 30, at((0.5, 1), (0, -30), (200, 40)), GOLD),
                 label("Text", "最高 40 金币\n每次转动免费\n次数不限", 26, at((0.5, 0.5), (0, -10), (220, 160)), WHITE),
             ]),
-            button("领取", at((0.5, 0), (0, 24), (260, 76)), "开始抽奖", ORANGE, None, size=36),
-            button("关闭", at((1, 1), (-34, -34), (60, 60)), "×", RED, swap(p, "Hide"), size=40, sprite="circle"),
+            # Between the wheel's rim and the compliance strip along the bottom edge.
+            button("领取", at((0.5, 0), (0, 60), (250, 64)), "开始抽奖", ORANGE, None, size=34),
+            # Beside the banner, clear of the balances in the top-right corner.
+            button("关闭", at((0.5, 1), (262, -45), (60, 60)), "×", RED, swap(p, "Hide"), size=40, sprite="circle"),
         ]),
-        claim_dialog("领取", "恭喜获得", True),
+        claim_dialog("领取", "恭喜获得"),
         toast("领取成功", f"{p}/领取成功", "领取成功！", "金币已存入你的账户"),
-    ])
+    ], active=False)
 
 
 def stamina_panel(root):
@@ -261,23 +271,31 @@ def game_name(r, font=22):
                                "alignment": "middleLeft", "raycastTarget": False}, {"type": "GameName"}])
 
 
+ADVICE_TEXT = "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。"
+REFUSE_TIP = "需要您同意后才能进入游戏；再次点击“不同意”将退出游戏"
+
+
 def privacy_panel():
-    """The first splash of each launch: the privacy notice, shown 3 s in."""
+    """The launch's privacy notice, 3 s into the splash: the game goes on only with consent."""
     h = "/Splash"
-    # Its own canvas, above the sign-in panel: the notice comes before anything else.
+    p = f"{h}/policy"
+    # Its own canvas, above everything else on the splash.
     return ui("Splash", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                          "sortingOrder": 100}, {"type": "Splansh2024"}, {"type": "DidiStart", "m_index": 1}], [
+                          "sortingOrder": 100}, {"type": "Splansh2024", "laterScene": "MainMenu"},
+                         {"type": "DidiStart", "m_index": 1, "tip": f"{p}/Box/Tip"}], [
         shade("policy", [
-            ui("Box", [at((0.5, 0.5), (0, 0), (760, 500)), panel(PAPER)], [
+            ui("Box", [at((0.5, 0.5), (0, 0), (780, 440)), panel(PAPER)], [
                 title_ribbon("温馨提示", 360),
-                label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -200), (660, 220)), BROWN,
+                label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -150), (680, 150)), BROWN,
                       "upperLeft"),
-                link("Read", "PolicyManager", "《隐私政策》", at((0.5, 0), (-90, 130), (200, 40)), color=BLUE),
-                ui("Full", [at((0.5, 0), (110, 130), (200, 40)), {"type": "Image", "color": [0, 0, 0, 0]},
+                link("Read", "PolicyManager", "《隐私政策》", at((0.5, 0), (-100, 160), (200, 40)), color=BLUE),
+                ui("Full", [at((0.5, 0), (100, 160), (200, 40)), {"type": "Image", "color": [0, 0, 0, 0]},
                             {"type": "Button", "onClick": [call(h, "DidiStart.OpenPolicy")]}], [
                     label("Label", "阅读全文", 22, color=BLUE)]),
-                button("Agree", at((0.5, 0), (120, 56), (240, 70)), "同意", ORANGE, swap(f"{h}/policy", "Hide"), size=32),
-                button("Refuse", at((0.5, 0), (-120, 56), (240, 70)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=32),
+                dict(label("Tip", REFUSE_TIP, 22, at((0.5, 0), (0, 114), (700, 34)), RED), active=False),
+                button("Agree", at((0.5, 0), (130, 58), (240, 70)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=32),
+                button("Refuse", at((0.5, 0), (-130, 58), (240, 70)), "不同意", GREY, call(h, "DidiStart.Refuse"),
+                       size=32),
             ]),
         ]),
     ])
@@ -332,7 +350,24 @@ def home():
         compliance_row(),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
     return {"objects": pad_navigator(pad_shortcuts(
-        backdrop(distance=10, height=2.0, yaw=150, look=3.2) + [root, admore(), privacy_panel(), eye_reminder()], HOME))}
+        backdrop(distance=9, height=2.2, yaw=150, look=1.0) + [root, admore(), eye_reminder()], HOME))}
+
+
+def splash():
+    """The first scene of a launch: the game's title and the health advice, then the privacy notice."""
+    root = canvas([
+        ui("Shade", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.08, 0.45], "raycastTarget": False}]),
+        ui("TitleBack", [at((0.5, 1), (0, -150), (700, 170)), panel([0.06, 0.09, 0.16, 0.7])], [
+            label("Title", "机甲城市", 96, rect((0, 0.3), (1, 1)), GOLD),
+            label("Subtitle", "MECHA CITY", 30, rect((0, 0), (1, 0.34)), [0.85, 0.9, 1, 1]),
+        ]),
+        ui("Advice", [at((0.5, 0), (0, 90), (760, 150)), panel([0.06, 0.09, 0.16, 0.7])], [
+            label("Title", "健康游戏忠告", 28, at((0.5, 1), (0, -26), (700, 36)), GOLD),
+            label("Text", ADVICE_TEXT, 24, at((0.5, 0), (0, 26), (720, 70)), WHITE),
+        ]),
+    ])
+    return {"objects": pad_navigator(pad_shortcuts(
+        backdrop(distance=14, height=3.5, yaw=200, look=3.5) + [root, privacy_panel()], SPLASH))}
 
 
 def policy():
@@ -343,10 +378,11 @@ def policy():
             title_ribbon("用户协议与隐私政策", 520),
             label("Text", POLICY_TEXT, 25, at((0.5, 0.5), (0, 10), (800, 340)), BROWN, "upperLeft"),
             link("Policy", "PolicyManager", "查看《隐私政策》全文", at((0.5, 0), (0, 130), (300, 40)), color=BLUE),
+            dict(label("Tip", REFUSE_TIP, 24, at((0.5, 0), (0, 176), (800, 36)), RED), active=False),
             button("Agree", at((0.5, 0), (140, 56), (260, 74)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=34),
             button("Refuse", at((0.5, 0), (-140, 56), (260, 74)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=34),
         ]),
-    ], [{"type": "DidiStart", "m_index": 1}])
+    ], [{"type": "DidiStart", "m_index": 1, "tip": f"{h}/Box/Tip"}])
     return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=12, height=3.0, yaw=240, look=3) + [root], POLICY))}
 
 

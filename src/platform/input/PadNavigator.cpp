@@ -231,6 +231,7 @@ void PadNavigator::move(Dir d) {
     if (!best) return;
     reveal(*best);
     setFocus(best);
+    if (AudioSource* a = tick.get()) a->play();
 }
 
 PadNavigator::Dir PadNavigator::heldDirection() const {

@@ -24,6 +24,7 @@
 // seconds (a paused game still navigates). Main thread only.
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
@@ -36,6 +37,7 @@ public:
     float margin = 16;           // canvas units the frame stands out around the button
     float repeatDelay = 0.4f;    // real seconds before a held direction repeats
     float repeatEvery = 0.12f;   // real seconds between repeats
+    Ref<AudioSource> tick;       // a soft click each time a push moves the focus; empty: silent
 
     // A pad was used since the last touch: the highlight shows. Survives
     // scene loads, so a pad player sees the focus on the next screen at once.
@@ -69,7 +71,8 @@ public:
         f.field("highlight", &PadNavigator::highlight)
             .field("margin", &PadNavigator::margin)
             .field("repeatDelay", &PadNavigator::repeatDelay)
-            .field("repeatEvery", &PadNavigator::repeatEvery);
+            .field("repeatEvery", &PadNavigator::repeatEvery)
+            .field("tick", &PadNavigator::tick);
     }
 
 private:

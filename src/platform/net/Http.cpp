@@ -116,6 +116,16 @@ struct Http::Worker {
 
     Worker(const HttpOptions& o, std::function<void(Finished)> deliver) : options(o), post(std::move(deliver)) {
         multi = curl_multi_init();
+        // The multi handle closes its connections through an inner handle that
+        // takes the no-signal setting from the transfers added to it; with none
+        // added yet, its cleanup would swap the process's SIGPIPE handler for a
+        // moment (a Java VM in the same process watches that handler). One
+        // no-signal handle added and removed settles it before anything runs.
+        CURL* quiet = curl_easy_init();
+        curl_easy_setopt(quiet, CURLOPT_NOSIGNAL, 1L);
+        curl_multi_add_handle(multi, quiet);
+        curl_multi_remove_handle(multi, quiet);
+        curl_easy_cleanup(quiet);
         thread = std::thread([this] { run(); });
     }
     ~Worker() {

@@ -85,6 +85,31 @@ void parseAlignment(std::string_view name, HAlign& h, VAlign& v) {
 namespace {
 // Chinese, Japanese and full-width punctuation: a line may break before or after any of them.
 bool breaksAnywhere(uint32_t cp) { return cp >= 0x2E80 && cp <= 0xFFEF; }
+
+// Closing and middle punctuation never starts a line: a reader takes "，" at a
+// line's head for a stray mark (the Chinese rule of 行首禁则).
+bool noLineStart(uint32_t cp) {
+    switch (cp) {
+        case 0xFF0C: case 0x3002: case 0x3001: case 0xFF1B: case 0xFF1A: case 0xFF1F: case 0xFF01:  // ，。、；：？！
+        case 0xFF09: case 0x300B: case 0x300D: case 0x300F: case 0x3011: case 0x3009: case 0x3015:  // ）》」』】〉〕
+        case 0x3017: case 0xFF3D: case 0xFF5D: case 0x201D: case 0x2019: case 0x2026: case 0x2014:  // 〗］｝”’…—
+        case 0x00B7: case 0x30FB: case 0xFF0E: case 0x301C: case 0xFF5E: case 0xFF05:             // ·・．〜～％
+        case ',': case '.': case ';': case ':': case '?': case '!': case ')': case ']': case '}': case '%':
+            return true;
+        default: return false;
+    }
+}
+
+// Opening punctuation never ends a line: it belongs to what follows.
+bool noLineEnd(uint32_t cp) {
+    switch (cp) {
+        case 0xFF08: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3008: case 0x3014:  // （《「『【〈〔
+        case 0x3016: case 0xFF3B: case 0xFF5B: case 0x201C: case 0x2018:                           // 〖［｛“‘
+        case '(': case '[': case '{':
+            return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 TextBlock layoutText(Font& font, std::string_view utf8, int pixelSize, float maxWidth, float boxWidth,
@@ -93,11 +118,41 @@ TextBlock layoutText(Font& font, std::string_view utf8, int pixelSize, float max
     const std::vector<uint32_t> cps = decodeUtf8(utf8);
     const LineMetrics lm = font.metrics(pixelSize);
     const float lineStep = lm.lineHeight * lineSpacing;
+    auto advance = [&](size_t i) { return font.glyph(cps[i], pixelSize).advance; };
+
+    // A book or document title 《…》 that fits on one line is kept whole: a
+    // break inside it is allowed only when the title alone is wider than a line.
+    std::vector<bool> inTitle(cps.size(), false);  // no break before this index
+    if (maxWidth > 0) {
+        for (size_t j = 0; j < cps.size(); ++j) {
+            if (cps[j] != 0x300A) continue;
+            size_t k = j + 1;
+            float w = advance(j);
+            while (k < cps.size() && cps[k] != 0x300B && cps[k] != '\n') w += advance(k++);
+            if (k >= cps.size() || cps[k] != 0x300B) continue;
+            w += advance(k);
+            if (w <= maxWidth)
+                for (size_t m = j + 1; m <= k; ++m) inTitle[m] = true;
+            j = k;
+        }
+    }
+    // May a line end before index i (i > 0) and the next one begin at i?
+    auto breakBefore = [&](size_t i) {
+        const uint32_t a = cps[i - 1], b = cps[i];
+        if (b == ' ' || a == '\n') return false;  // spaces are handled where they stand
+        if (a == ' ') return true;
+        if (!breaksAnywhere(a) && !breaksAnywhere(b)) return false;  // inside a Latin word or number
+        return !noLineStart(b) && !noLineEnd(a) && !inTitle[i];
+    };
 
     // First pass: split into lines of [begin, end) codepoint ranges with widths.
+    // Greedy: a line takes characters until the next one overflows, then ends
+    // at the last place a break is allowed (a forced break mid-run only when
+    // the line has none, and never before closing punctuation).
     struct Line { size_t begin, end; float width; };
     std::vector<Line> lines;
-    size_t begin = 0, lastBreak = SIZE_MAX;
+    size_t begin = 0;
+    size_t breakEnd = SIZE_MAX, breakStart = 0;  // the last allowed break in this line
     float width = 0, widthAtBreak = 0;
     for (size_t i = 0; i < cps.size(); ++i) {
         uint32_t cp = cps[i];
@@ -105,36 +160,37 @@ TextBlock layoutText(Font& font, std::string_view utf8, int pixelSize, float max
             lines.push_back({begin, i, width});
             begin = i + 1;
             width = 0;
-            lastBreak = SIZE_MAX;
+            breakEnd = SIZE_MAX;
             continue;
         }
-        float adv = font.glyph(cp, pixelSize).advance;
+        float adv = advance(i);
+        if (i > begin && breakBefore(i)) {
+            breakEnd = cps[i - 1] == ' ' ? i - 1 : i;
+            breakStart = i;
+            widthAtBreak = cps[i - 1] == ' ' ? width - advance(i - 1) : width;
+        }
         if (maxWidth > 0 && width + adv > maxWidth && i > begin) {
             if (cp == ' ') {  // a space at the edge simply ends the line
                 lines.push_back({begin, i, width});
                 begin = i + 1;
                 width = 0;
-                lastBreak = SIZE_MAX;
+                breakEnd = SIZE_MAX;
                 continue;
             }
-            if (breaksAnywhere(cp) || lastBreak == SIZE_MAX) {
+            if (breakEnd != SIZE_MAX && breakStart > begin) {
+                lines.push_back({begin, breakEnd, widthAtBreak});
+                begin = breakStart;
+                width = 0;
+                for (size_t k = begin; k < i; ++k) width += advance(k);
+                breakEnd = SIZE_MAX;
+            } else if (!noLineStart(cp)) {
                 lines.push_back({begin, i, width});
                 begin = i;
                 width = 0;
-            } else {
-                lines.push_back({begin, lastBreak, widthAtBreak});
-                begin = cps[lastBreak] == ' ' ? lastBreak + 1 : lastBreak;
-                width = 0;
-                for (size_t k = begin; k < i; ++k) width += font.glyph(cps[k], pixelSize).advance;
+                breakEnd = SIZE_MAX;
             }
-            lastBreak = SIZE_MAX;
-        }
-        if (cp == ' ') {
-            lastBreak = i;
-            widthAtBreak = width;
-        } else if (breaksAnywhere(cp)) {
-            lastBreak = i;  // break before this character
-            widthAtBreak = width;
+            // else: closing punctuation with nowhere to break hangs past the
+            // edge rather than start the next line.
         }
         width += adv;
     }

@@ -52,6 +52,44 @@ TEST(Text, WrapsChineseAnywhereAndLatinAtSpacesAndAligns) {
     }
 }
 
+// The text of each line, in order (glyphs grouped by baseline).
+std::vector<std::string> linesOf(const TextBlock& b) {
+    std::vector<std::string> out;
+    float y = 1e9f;
+    for (const auto& g : b.glyphs) {
+        if (g.y != y) {
+            out.emplace_back();
+            y = g.y;
+        }
+        appendUtf8(out.back(), char32_t(g.codepoint));
+    }
+    return out;
+}
+
+TEST(Text, ChineseLinesNeverStartWithClosingPunctuationNorSplitATitleThatFits) {
+    Font& font = Font::shared();
+    const float em = font.glyph(0x4E00, 32).advance;  // every character below is one em wide
+    struct Case {
+        const char* text;
+        int ems;  // line width in characters
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"一二三四，五六", 4, {"一二三", "四，五六"}},            // a comma goes with the word before it
+        {"一二三四。", 4, {"一二三", "四。"}},
+        {"一二三《四五》六", 4, {"一二三", "《四五》", "六"}},     // the title moves whole
+        {"一二《四五》，六", 4, {"一二", "《四五》，", "六"}},     // and takes its comma along
+        {"《一二三四五六》", 4, {"《一二三", "四五六》"}},         // too long for any line: it breaks
+        {"一二三“四五”", 4, {"一二三", "“四五”"}},              // an opening quote never ends a line
+        {"一二三四五六七八", 4, {"一二三四", "五六七八"}},         // plain text breaks anywhere
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextBlock b = layoutText(font, c.text, 32, em * float(c.ems) + 0.5f, 500, 300, HAlign::Left, VAlign::Upper);
+        EXPECT_EQ(linesOf(b), c.lines);
+    }
+}
+
 TEST(Text, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("a机"), (std::vector<uint32_t>{'a', 0x673A}));
     // A sequence cut short after valid bytes is one maximal subpart: one U+FFFD.
