@@ -47,9 +47,9 @@ def image(name, r, color, sprite=None, blocks=False, **extra):
     return ui(name, [r, img])
 
 
-def shade(name, children, active=False):
+def shade(name, children, active=False, color=DIM):
     """A full-screen dimmer that takes every press, with a switch so buttons can show and hide it."""
-    return ui(name, [FULL, {"type": "Image", "color": DIM}, SWITCH], children, active=active)
+    return ui(name, [FULL, {"type": "Image", "color": color}, SWITCH], children, active=active)
 
 
 def close_button(target):
@@ -283,6 +283,7 @@ def privacy_panel():
     return ui("Splash", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                           "sortingOrder": 100}, {"type": "Splansh2024", "laterScene": "MainMenu"},
                          {"type": "DidiStart", "m_index": 1, "tip": f"{p}/Box/Tip"}], [
+        # Darker than other dimmers: the splash's own title sits right behind the box.
         shade("policy", [
             ui("Box", [at((0.5, 0.5), (0, 0), (780, 440)), panel(PAPER)], [
                 title_ribbon("温馨提示", 360),
@@ -297,7 +298,7 @@ def privacy_panel():
                 button("Refuse", at((0.5, 0), (-130, 58), (240, 70)), "不同意", GREY, call(h, "DidiStart.Refuse"),
                        size=32),
             ]),
-        ]),
+        ], color=[0.01, 0.02, 0.05, 0.86]),
     ])
 
 
