@@ -210,9 +210,9 @@ void PadNavigator::refocus() {
     setFocus(pick);
 }
 
-void PadNavigator::move(Dir d) {
+bool PadNavigator::move(Dir d) {
     SceneObject* f = focus_.get();
-    if (!f) return;
+    if (!f) return false;
     Vec2 from = lastCentre_, dir = unit(d);
     SceneObject* best = nullptr;
     float bestCost = std::numeric_limits<float>::max();
@@ -228,10 +228,11 @@ void PadNavigator::move(Dir d) {
         float cost = along + 2 * across;
         if (cost < bestCost) bestCost = cost, best = o;
     }
-    if (!best) return;
+    if (!best) return false;
     reveal(*best);
     setFocus(best);
     if (AudioSource* a = tick.get()) a->play();
+    return true;
 }
 
 PadNavigator::Dir PadNavigator::heldDirection() const {
@@ -274,9 +275,17 @@ void PadNavigator::lateUpdate() {
         if (s && !padMoved && !pressing_ && reachable(*s)) setFocus(s);
     }
     if (pressing_ && !in.padButton(PadButton::A)) release();
+    // Whether the focus is in reach now; a move lands on a button in reach
+    // (or a list's, scrolled in).
+    bool focusReachable = pressing_;
     if (!pressing_) {
-        if (SceneObject* f = focus_.get(); f && reachable(*f)) centreOf(*f, lastCentre_);
-        else refocus();
+        if (SceneObject* f = focus_.get(); f && reachable(*f)) {
+            centreOf(*f, lastCentre_);
+            focusReachable = true;
+        } else {
+            refocus();
+            focusReachable = focus_.get() != nullptr;  // refocus picks reachable buttons only
+        }
     }
 
     // Held directions repeat as console menus do; the first push of a hidden
@@ -285,23 +294,23 @@ void PadNavigator::lateUpdate() {
         held_ = d;
         heldFor_ = 0;
         nextRepeat_ = repeatDelay;
-        if (d != None && wasShown && !pressing_) move(d);
+        if (d != None && wasShown && !pressing_) focusReachable |= move(d);
     } else if (d != None) {
         heldFor_ += engine().unscaledDeltaTime();
         if (heldFor_ >= nextRepeat_) {
             nextRepeat_ += repeatEvery;
-            if (!pressing_) move(d);
+            if (!pressing_) focusReachable |= move(d);
         }
     }
     if (in.padButtonDown(PadButton::A) && !pressing_) press();
-    place();
+    place(focusReachable);
 }
 
-void PadNavigator::place() {
+void PadNavigator::place(bool focusReachable) {
     SceneObject* h = highlight.get();
     if (!h) return;
     SceneObject* f = focus_.get();
-    bool show = padInUse && f && (pressing_ || reachable(*f));
+    bool show = padInUse && f && (pressing_ || focusReachable);
     bool appearing = show && !h->activeSelf();
     if (h->activeSelf() != show) h->setActive(show);
     if (!show) return;

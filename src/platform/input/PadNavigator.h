@@ -78,11 +78,11 @@ public:
 private:
     enum Dir { None = -1, Up, Down, Left, Right };
     Dir heldDirection() const;
-    void move(Dir d);
+    bool move(Dir d);  // true when the focus moved
     void refocus();
     void press();
     void release();
-    void place();
+    void place(bool focusReachable);
     void remember(SceneObject* lost);
 
     static inline Ref<PadNavigator> current_;  // the active one, looked up on every pad press
