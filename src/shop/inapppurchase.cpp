@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -155,6 +157,7 @@ void inapppurchase::Buy() {
     setActive(BuyButton, false);
     setActive(PlayButton, true);
     BuyItem = currentItem;
+    audio::Mixer::current().play(audio::findClip("purchase"), 0.9f, false);
     setPrice(kOwnedLabel);
     setBars(currentItem);
 }

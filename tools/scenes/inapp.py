@@ -16,7 +16,10 @@ from .pad import SHOP as SHOP_PADS, pad_navigator, pad_shortcuts
 ROBOTS = [
     {"template": "Blaze", "title": "烈焰战神", "tagline": "均衡型 · 近战突击", "price": 0, "glow": [1.0, 0.55, 0.2, 1]},
     {"template": "Thunder", "title": "雷霆飞鹰", "tagline": "敏捷型 · 高速冲刺", "price": 1500, "glow": [0.3, 0.8, 1.0, 1]},
-    {"template": "Titan", "title": "钢铁巨人", "tagline": "重装型 · 强力重击", "price": 3000, "glow": [0.55, 1.0, 0.4, 1]},
+    {"template": "Titan", "title": "钢铁巨人", "tagline": "重装型 · 强力重击", "price": 3000, "glow": [0.55, 1.0, 0.4, 1],
+     # Titan is built a fifth bigger than the others (scale 1.2): on the stage it
+     # stands as tall as they do, so its arms turn clear of the car on the plinth beside it.
+     "stage_scale": 1.0},
 ]
 # The bars' full marks: a bar shows the robot's stat over these, the same
 # stats the level gives the hero (health in hit points, damage per blow, sprint
@@ -25,7 +28,7 @@ FULL_MARKS = {"health": 150.0, "damage": 50.0, "sprint": 12.0}
 
 SHOP = "/Canvas"
 STAGE_Y = 0.6  # top of the stage
-CAR_SPOT = (-3.6, 0.35, -3.5)  # the car's plinth: right of the robot as the camera sees it, and behind
+CAR_SPOT = (-4.4, 0.35, -3.8)  # the car's plinth: right of the robot as the camera sees it, and behind
 INK = [0.05, 0.06, 0.1, 1]
 MUTED = [0.7, 0.76, 0.9, 1]
 STEEL = [0.22, 0.24, 0.3, 1]
@@ -65,6 +68,7 @@ def stage():
     robots = []
     for i, r in enumerate(ROBOTS):
         robots.append({"template": "robots/" + r["template"], "name": r["template"], "position": [0, 0, 0],
+                       **({"scale": [r["stage_scale"]] * 3} if "stage_scale" in r else {}),
                        **({} if i == 0 else {"active": False})})
     # The cars stand a little smaller than life beside the robot, so the
     # biggest (Titan's truck) stays clear of the robot and the screen's edge.
@@ -141,7 +145,7 @@ def info_card(bars):
         stat_row("Damage", "攻击", "lightning", [1.0, 0.5, 0.3, 1], -176, bars["damage"]),
         stat_row("Sprint", "速度", "arrow_right", [0.35, 0.75, 1.0, 1], -224, bars["sprint"]),
     ]
-    return ui("Info", [at((0, 0.5), (36, 40), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
+    return ui("Info", [at((0, 0.5), (124, 40), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
         ui("Names", [FULL], captions),
         ui("Divider", [at((0, 1), (24, -112), (312, 2), pivot=(0, 1)), {"type": "Image", "color": [1, 1, 1, 0.12],
                                                                          "raycastTarget": False}]),
@@ -166,8 +170,8 @@ def header():
 
 
 def arrow(name, sprite, anchor, x, op):
-    # Held to the screen's sides (the previous arrow just clear of the card), so
-    # wider and narrower screens keep both in view.
+    # Held to the screen's sides, mirrored (the card stands just clear of the
+    # previous arrow), so wider and narrower screens keep both in view.
     return button(name, at((anchor, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
                   sprite="circle", children=[icon("Icon", sprite, at((0.5, 0.5), (0, 0), (44, 44)))])
 
@@ -228,8 +232,8 @@ def interface(bars):
         lock(),
         header(),
         info_card(bars[0]),
-        arrow("Previous", "arrow_left", 0, 460, "inapppurchase.PreviousItem"),
-        arrow("Next", "arrow_right", 1, -80, "inapppurchase.NextItem"),
+        arrow("Previous", "arrow_left", 0, 70, "inapppurchase.PreviousItem"),
+        arrow("Next", "arrow_right", 1, -70, "inapppurchase.NextItem"),
         button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40,
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
         button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40,

@@ -196,6 +196,25 @@ void makeAll() {
         normalise(c, 0.7f);
         g_clips["coin_pop"] = c;
     }
+    {
+        // A robot bought: coins poured on the counter (three quick chimes)
+        // and a bright major chord that rings out. No noise, so the clips
+        // above keep their bytes.
+        Clip c = make(0.9f);
+        for (int i = 0; i < 3; ++i) note(c, 0.05f * float(i), 0.12f, noteHz(31 + 2 * i), 0.35f, 0.001f, 0.04f, true);
+        for (int s : {15, 19, 22, 27}) note(c, 0.16f, 0.72f, noteHz(s), 0.3f, 0.006f, 0.3f);
+        normalise(c, 0.75f);
+        g_clips["purchase"] = c;
+    }
+    {
+        // A prize won: a short fanfare, three rising notes and a held chord.
+        Clip c = make(1.1f);
+        const int steps[] = {7, 12, 16};
+        for (int i = 0; i < 3; ++i) note(c, 0.09f * float(i), 0.14f, noteHz(steps[i]), 0.45f, 0.003f, 0.08f);
+        for (int s : {19, 24, 28}) note(c, 0.3f, 0.8f, noteHz(s), 0.3f, 0.008f, 0.35f, true);
+        normalise(c, 0.75f);
+        g_clips["prize"] = c;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game, synthesised in code at start (no sound files):
 //   click, tick, coin, win, fail, transform, blast, power, crash, hit, jump, music,
-//   coin_pop
+//   coin_pop, purchase, prize
 // ("music" loops cleanly). They are assets of kind "audio" named so.
 // Main thread; clips are read by the audio thread once made and never change.
 #include <string>

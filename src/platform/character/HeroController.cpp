@@ -127,6 +127,7 @@ void HeroController::fixedUpdate() {
         if (!dead() && tryJump()) {
             jumpQueued_ = false;
             sinceJump_ = 0;
+            audio::Mixer::current().play(audio::findClip("jump"), 0.7f, false);
             onJumped.emit();
         } else if (jumpWait_ > kJumpBuffer || dead()) {
             jumpQueued_ = false;

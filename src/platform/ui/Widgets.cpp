@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 
@@ -16,6 +18,7 @@ Image::Fill Image::fill() const {
 
 void Button::click() {
     countClick();
+    if (sound) audio::Mixer::current().play(audio::findClip(sound.name), soundVolume, false);
     // Copies: a binding may load a scene or change the listeners.
     auto bindings = onClick;
     auto listeners = listeners_;

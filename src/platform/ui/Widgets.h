@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha::ui {
@@ -132,6 +133,11 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
+    // Every press sounds, whatever route it took (a finger, the pad, a
+    // shortcut): one place for all buttons instead of a sound source each.
+    // null in a scene for a button whose own action makes its sound.
+    AssetRef<AudioKind> sound{"click"};
+    float soundVolume = 0.6f;
 
     // Listeners added by code run after the scene's bindings.
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
@@ -152,7 +158,9 @@ public:
             .field("interactable", &Button::interactable)
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
-            .field("disabledColor", &Button::disabledColor);
+            .field("disabledColor", &Button::disabledColor)
+            .field("sound", &Button::sound)
+            .field("soundVolume", &Button::soundVolume);
     }
 
 private:
