@@ -3,8 +3,8 @@
 // the shop shows them as its stat bars, and in the level the robot's hero
 // controller takes them over when the robot is first switched on.
 //
-// Units: health in hit points (the level's health bar is full at 100),
-// damage in hit points per melee blow, sprint in m/s.
+// Units: health in hit points (also the robot's maximum: the level's health
+// bar is full at it), damage in hit points per melee blow, sprint in m/s.
 #include "platform/scene/Registry.h"
 
 namespace mecha {
