@@ -201,15 +201,21 @@ void GlRenderer::syncAtlas() {
     if (a.sizeVersion() != atlasVersion_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width(), a.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Sprites drawn smaller than they are packed (a 128 px icon on a 34 px
+        // badge) are minified through a short mip chain; the atlas's gutter is
+        // wide enough that neighbours do not bleed at these levels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, ui::Atlas::kMipLevels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         atlasVersion_ = a.sizeVersion();
         a.clearDirty();
+        glGenerateMipmap(GL_TEXTURE_2D);
     } else if (a.dirty(y0, y1)) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().at(0, y0));
         a.clearDirty();
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
 }
 

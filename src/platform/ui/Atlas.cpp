@@ -29,7 +29,7 @@ bool Atlas::grow() {
 }
 
 bool Atlas::allocate(int w, int h, AtlasRect& out) {
-    const int gw = w + 1, gh = h + 1;
+    const int gw = w + kGutter, gh = h + kGutter;
     if (w <= 0 || h <= 0 || gw > pixels_.width || gh > kMaxSize) return false;
     if (shelfX_ + gw > pixels_.width) {  // next shelf
         shelfY_ += shelfH_;

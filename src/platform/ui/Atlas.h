@@ -19,9 +19,14 @@ class Atlas {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kMaxSize = 4096;  // height
+    // Empty pixels right of and below every place: the renderer's mipmaps
+    // (kMipLevels below full size) average 4 x 4 texels at most, so a sprite
+    // drawn small does not pick up its neighbour's edge.
+    static constexpr int kGutter = 4;
+    static constexpr int kMipLevels = 2;
     Atlas();
 
-    // Room for w x h pixels (plus a 1-pixel gutter); false when the atlas is full.
+    // Room for w x h pixels (plus the gutter); false when the atlas is full.
     bool allocate(int w, int h, AtlasRect& out);
     // Copies RGBA pixels into a place returned by allocate().
     void write(const AtlasRect& r, const uint8_t* rgba, int strideBytes);

@@ -116,37 +116,46 @@ TEST_F(Picture, MenuScreenShowsItsPanelsButtonsAndText) {
     EXPECT_GT(white, 500);
 }
 
-// A downloaded picture drawn much smaller than its size (a banner in a list)
-// is filtered down, not sampled: fine stripes shrink to an even grey instead
-// of jagged bars of black and white.
-TEST_F(Picture, APictureDrawnSmallIsFilteredDownEvenly) {
-    auto rt = window("/nonexistent", R"([{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                         {"type": "Image", "color": [0, 0, 0, 1]}]},
-        {"name": "Shrunk", "components": [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [180, 120]},
-                                           {"type": "Image", "color": [1, 1, 1, 1]}]}]}])");
-    ASSERT_TRUE(rt);
-    // 600 x 400 of one-pixel stripes, drawn at 90 x 60 screen pixels (a sixth and a bit).
-    auto stripes = std::make_shared<Bitmap>(600, 400);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 600; ++x) {
-            uint8_t* p = stripes->at(x, y);
-            p[0] = p[1] = p[2] = (x + y / 3) % 2 ? 255 : 0;
-            p[3] = 255;
-        }
-    std::string name = ui::addPicture(stripes);
-    ASSERT_FALSE(name.empty());
-    rt->engine().find("/Menu/Shrunk")->get<ui::Image>()->sprite.name = name;
-    Bitmap b = shoot(rt.get(), 2);
-    ASSERT_EQ(b.width, 640);
-    int lo = 255, hi = 0;
-    for (int y = 160; y < 200; ++y)
-        for (int x = 290; x < 350; ++x) {
-            lo = std::min(lo, pixel(b, x, y).g);
-            hi = std::max(hi, pixel(b, x, y).g);
-        }
-    EXPECT_GT(lo, 90) << "no black bars left";
-    EXPECT_LT(hi, 165) << "no white bars left";
+// An image drawn much smaller than its pixels (a downloaded banner in a list,
+// a big sprite on a small badge) is filtered down, not sampled: fine stripes
+// shrink to an even grey instead of jagged bars of black and white.
+TEST_F(Picture, AnImageDrawnSmallIsFilteredDownEvenly) {
+    struct Case {
+        const char* what;
+        bool ownTexture;  // a downloaded picture, or a sprite in the atlas
+        int w, h;         // pixels, drawn at 90 x 60 screen pixels
+    };
+    const Case cases[] = {{"downloaded picture, a sixth", true, 600, 400}, {"atlas sprite, a quarter", false, 360, 240}};
+    for (const Case& c : cases) {
+        auto rt = window("/nonexistent", R"([{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                             {"type": "Image", "color": [0, 0, 0, 1]}]},
+            {"name": "Shrunk", "components": [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [180, 120]},
+                                               {"type": "Image", "color": [1, 1, 1, 1]}]}]}])");
+        ASSERT_TRUE(rt);
+        auto stripes = std::make_shared<Bitmap>(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint8_t* p = stripes->at(x, y);
+                p[0] = p[1] = p[2] = (x + y / 3) % 2 ? 255 : 0;
+                p[3] = 255;
+            }
+        std::string name = "test/stripes";
+        if (c.ownTexture) name = ui::addPicture(stripes);
+        else ASSERT_TRUE(ui::addSprite(name, *stripes));
+        ASSERT_FALSE(name.empty());
+        rt->engine().find("/Menu/Shrunk")->get<ui::Image>()->sprite.name = name;
+        Bitmap b = shoot(rt.get(), 2);
+        ASSERT_EQ(b.width, 640);
+        int lo = 255, hi = 0;
+        for (int y = 160; y < 200; ++y)
+            for (int x = 290; x < 350; ++x) {
+                lo = std::min(lo, pixel(b, x, y).g);
+                hi = std::max(hi, pixel(b, x, y).g);
+            }
+        EXPECT_GT(lo, 90) << c.what << ": no black bars left";
+        EXPECT_LT(hi, 165) << c.what << ": no white bars left";
+    }
 }
 
 TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
