@@ -131,12 +131,12 @@ FRAME = [1, 0.84, 0.25, 1]
 def pad_navigator(objects):
     """Adds the screen's focus navigator: a canvas of its own, drawn last, with
     the frame that follows the focused button (hidden until a pad is used) and
-    a soft click for each step."""
+    a light tick for each step (a press clicks as every button does)."""
     frame = ui("Frame", [at((0.5, 0.5), (0, 0), (100, 100)),
                          {"type": "Image", "sprite": "focus_frame", "imageType": "sliced", "color": FRAME,
                           "raycastTarget": False}], active=False)
     return objects + [ui("PadFocus", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                        "sortingOrder": NAVIGATOR_ORDER},
-                                      {"type": "AudioSource", "clip": "click", "volume": 0.35},
+                                      {"type": "AudioSource", "clip": "tick", "volume": 0.4},
                                       {"type": "PadNavigator", "highlight": "/PadFocus/Frame", "tick": "/PadFocus"}],
                          [frame])]

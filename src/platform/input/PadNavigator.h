@@ -37,7 +37,7 @@ public:
     float margin = 16;           // canvas units the frame stands out around the button
     float repeatDelay = 0.4f;    // real seconds before a held direction repeats
     float repeatEvery = 0.12f;   // real seconds between repeats
-    Ref<AudioSource> tick;       // a soft click each time a push moves the focus; empty: silent
+    Ref<AudioSource> tick;       // a light tick each time a push moves the focus; empty: silent
 
     // A pad was used since the last touch: the highlight shows. Survives
     // scene loads, so a pad player sees the focus on the next screen at once.
