@@ -9,6 +9,7 @@
 #include "crosspromo/CallForSliderImages.h"
 #include "crosspromo/CheckCPon.h"
 #include "crosspromo/CrossPromoDataCall.h"
+#include "crosspromo/IconPlaceholder.h"
 #include "crosspromo/JsonConvert.h"
 #include "crosspromo/JsonOffline.h"
 #include "crosspromo/JsonScrollHandler.h"
@@ -111,6 +112,7 @@ void registerAllComponents() {
     r.add<AutoScrollVertical>("AutoScrollVertical");
     r.add<CheckCPon>("CheckCPon");
     r.add<JsonConvert>("JsonConvert");
+    r.add<IconPlaceholder>("IconPlaceholder");
     r.add<JsonOffline>("JsonOffline");
     r.add<Zelk_Ads>("Zelk_Ads");
 }

@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 namespace mecha::promo {
 namespace {
 
 // In the order of the emblems they get: a robot head, a car, a jet, again.
-const char* const kNames[] = {"Mecha Brawl Arena", "Robot Car Racer", "Sky Mecha Wars", "Titan Robot Clash",
-                              "Turbo Car Heroes", "Jet Fold Rush"};
+const char* const kNames[] = {"机甲格斗场", "机器人飞车", "天空机甲战", "泰坦机器人", "极速赛车英雄", "喷气变形冲刺"};
 
 // ------------------------------------------------------------------ pictures
 
@@ -142,15 +142,15 @@ public:
         if (!face_) return 0;
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(px));
         float w = 0;
-        for (unsigned char ch : s)
+        for (uint32_t ch : ui::decodeUtf8(s))
             if (FT_Load_Char(face_, ch, FT_LOAD_DEFAULT) == 0) w += face_->glyph->advance.x / 64.0f;
         return w;
     }
-    // Draws ASCII text with its baseline at y, starting at x.
+    // Draws UTF-8 text (the names are Chinese) with its baseline at y, starting at x.
     void draw(Canvas& c, const std::string& s, float x, float y, int px, Rgb col, float shadow = 0) {
         if (!face_) return;
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(px));
-        for (unsigned char ch : s) {
+        for (uint32_t ch : ui::decodeUtf8(s)) {
             if (FT_Load_Char(face_, ch, FT_LOAD_RENDER) != 0) continue;
             FT_GlyphSlot g = face_->glyph;
             for (unsigned r = 0; r < g->bitmap.rows; ++r)
@@ -181,7 +181,7 @@ std::string banner(TextPen& pen, int i) {
     int size = 46;
     while (size > 20 && pen.width(name, size) > 380) size -= 2;
     pen.draw(c, name, 205, 100, size, {1, 1, 1}, 3);
-    pen.draw(c, "FREE ON GOOGLE PLAY", 207, 145, 20, accentOf(i));
+    pen.draw(c, "应用宝 · 免费下载", 207, 150, 24, accentOf(i));
     return encodePng(c.w, c.h, c.px);
 }
 
@@ -262,7 +262,8 @@ std::string PromoServer::gameName(int i) {
     return n;
 }
 std::string PromoServer::packageName(int i) { return "com.mechastudio.game" + std::to_string(i); }
-std::string PromoServer::storeLink(int i) { return "https://play.google.com/store/apps/details?id=" + packageName(i); }
+// A mainland-China build links the games' pages on a Chinese app store (Tencent's 应用宝).
+std::string PromoServer::storeLink(int i) { return "https://sj.qq.com/appdetail/" + packageName(i); }
 
 PromoServer::PromoServer(ServerOptions options) : options_(std::move(options)) {
     options_.games = std::clamp(options_.games, 1, 100);

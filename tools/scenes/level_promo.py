@@ -16,13 +16,29 @@ def promo_slide():
                              {"type": "Button", "onClick": []}])
 
 
+def icon_placeholder(path, size, caption):
+    """What an icon tile shows until a downloaded icon is on it (loading, or
+    offline for good): a lit tile with a robot and, where the tile has no
+    badge of its own, the words "更多游戏"."""
+    kids = [ui("Robot", [at((0.5, 0.5), (0, 10 if caption else 4), (size * 0.5, size * 0.5)),
+                         {"type": "Image", "sprite": "robot", "color": [0.85, 0.92, 1, 0.95], "raycastTarget": False}])]
+    if caption:
+        kids.append(label("Caption", "更多游戏", 18, at((0.5, 0), (0, 16), (size, 24)), [1, 0.82, 0.3, 1]))
+    placeholder = ui("Placeholder", [rect((0, 0), (1, 1), (0, 0), (-8, -8)),
+                                     {"type": "Image", "sprite": "panel", "imageType": "sliced",
+                                      "color": [0.2, 0.32, 0.58, 1], "raycastTarget": False}], kids)
+    return placeholder, {"type": "IconPlaceholder", "placeholder": f"{path}/Placeholder"}
+
+
 def other_games_button():
     """The alternate feed's button (tagged CPButton): its first icon comes up once the icons are in."""
     b = "/Canvas/OtherGames"
+    placeholder, shows = icon_placeholder(b, 150, caption=False)
     return ui("OtherGames", [at((0, 0.5), (115, -20), (150, 150)),
                              {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                              {"type": "Button", "onClick": [call(b, "JsonOffline.CrossPromotionClick")]},
-                             {"type": "JsonOffline", "JsonHost": JSON_HOST}], [
+                             {"type": "JsonOffline", "JsonHost": JSON_HOST}, shows], [
+        placeholder,
         ui("Badge", [at((0.5, 0), (0, -24), (150, 40)), panel(ORANGE, "pill")], [
             label("Label", "更多游戏", 24),
         ]),
@@ -81,10 +97,11 @@ def shop_promo():
         label("Heading", "热门推荐", 24, at((0.5, 1), (0, -20), (200, 32)), [1, 0.82, 0.3, 1]),
         scroll,
     ], active=False)
+    placeholder, shows = icon_placeholder("/Canvas/PromoIcon", 110, caption=True)
     icon = ui("PromoIcon", [at((0, 0), (340, 90), (110, 110)),
                             {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                             {"type": "Button", "onClick": [call("/Canvas/PromoIcon", "JsonConvert.CrossPromotionClick")]},
-                            {"type": "JsonConvert"}], active=False, tag="CPButton")
+                            {"type": "JsonConvert"}, shows], [placeholder], active=False, tag="CPButton")
     feed = ui("PromoShelfFeed", [FULL,
                                  {"type": "CrossPromoDataCall", "CPShort": "/Canvas/PromoIcon",
                                   "JSONHandler": "/Canvas/PromoShelfFeed", "CrossPromotionScroller": SHELF,

@@ -2,13 +2,17 @@
 // runs the tests under xvfb-run (Mesa's software GL), elsewhere they skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "app/GameComponents.h"
 #include "platform/host/Runtime.h"
 #include "platform/render/Presentation.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/Widgets.h"
 #include "../ui/UiScene.h"
 
 namespace mecha {
@@ -110,6 +114,39 @@ TEST_F(Picture, MenuScreenShowsItsPanelsButtonsAndText) {
             white += p.r > 230 && p.g > 230 && p.b > 230;
         }
     EXPECT_GT(white, 500);
+}
+
+// A downloaded picture drawn much smaller than its size (a banner in a list)
+// is filtered down, not sampled: fine stripes shrink to an even grey instead
+// of jagged bars of black and white.
+TEST_F(Picture, APictureDrawnSmallIsFilteredDownEvenly) {
+    auto rt = window("/nonexistent", R"([{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                         {"type": "Image", "color": [0, 0, 0, 1]}]},
+        {"name": "Shrunk", "components": [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [180, 120]},
+                                           {"type": "Image", "color": [1, 1, 1, 1]}]}]}])");
+    ASSERT_TRUE(rt);
+    // 600 x 400 of one-pixel stripes, drawn at 90 x 60 screen pixels (a sixth and a bit).
+    auto stripes = std::make_shared<Bitmap>(600, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            uint8_t* p = stripes->at(x, y);
+            p[0] = p[1] = p[2] = (x + y / 3) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    std::string name = ui::addPicture(stripes);
+    ASSERT_FALSE(name.empty());
+    rt->engine().find("/Menu/Shrunk")->get<ui::Image>()->sprite.name = name;
+    Bitmap b = shoot(rt.get(), 2);
+    ASSERT_EQ(b.width, 640);
+    int lo = 255, hi = 0;
+    for (int y = 160; y < 200; ++y)
+        for (int x = 290; x < 350; ++x) {
+            lo = std::min(lo, pixel(b, x, y).g);
+            hi = std::max(hi, pixel(b, x, y).g);
+        }
+    EXPECT_GT(lo, 90) << "no black bars left";
+    EXPECT_LT(hi, 165) << "no white bars left";
 }
 
 TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
