@@ -38,7 +38,9 @@ TEST_F(PadCrossPromo, TheDPadWalksDownTheBannersAndTheListScrollsToEach) {
     ASSERT_TRUE(h->load("MainMenu"));
     ASSERT_TRUE(runUntil([&] { return listBuilt(3) && !active("/Canvas/LoadingCover"); }));
     h->frames(2);
-    PadNavigator::padInUse = true;
+    input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
+    input().push(InputEvent::padUp(1, PadButton::RightStick));
+    h->frames(1);
     const std::string item = std::string(kContent) + "/";
     ASSERT_EQ(focus(), item + "0") << "the panel over the menu takes the focus";
     // The third banner starts below the list's view: out of a finger's reach.

@@ -88,7 +88,8 @@ TEST(PadNavigation, AHeldStickRepeatsLikeAConsoleMenu) {
     Harness h;
     PadPlayer p{h};
     ASSERT_TRUE(h.load("LevelManager"));
-    PadNavigator::padInUse = true;
+    input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
+    input().push(InputEvent::padUp(1, PadButton::RightStick));
     h.frames(1);
     ASSERT_EQ(p.focus(), "/Canvas/Levels/Level1");
     // Pushed right for 0.58 s: a step at once, one after 0.4 s, one 0.12 s later.
@@ -164,7 +165,8 @@ TEST(PadNavigation, TheShopKeepsItsDPadArrowsAndTheStickMovesTheFocus) {
     Harness h;
     PadPlayer p{h};
     ASSERT_TRUE(h.load("InappScene"));
-    PadNavigator::padInUse = true;
+    input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
+    input().push(InputEvent::padUp(1, PadButton::RightStick));
     h.frames(2);
     EXPECT_EQ(p.focus(), "/Canvas/Play");
     p.press(R);  // the next robot, as before the focus existed
@@ -194,7 +196,7 @@ TEST(PadNavigation, AFingerHidesTheFrameAndTheFocusFollowsTheTap) {
     input().push(InputEvent::pointerUp(0, r.screenCenter()));
     h.frames(1);
     EXPECT_FALSE(p.frameShown());
-    EXPECT_FALSE(PadNavigator::padInUse);
+    EXPECT_FALSE(input().padInUse());
     EXPECT_EQ(p.focus(), "/Canvas/Levels/Level2");
     // Back on the pad: the frame comes back where the finger was, then moves on.
     play(p, {{R, "/Canvas/Levels/Level2"}, {R, "/Canvas/Levels/Level3"}}, "after the tap");

@@ -124,7 +124,9 @@ TEST(PadReach, EveryButtonATapReachesOnEveryScreenAPadReachesToo) {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 if (!(inReach = bringWithinReach(b))) break;
                 h.frames(1);
-                PadNavigator::padInUse = true;
+                input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
+                input().push(InputEvent::padUp(1, PadButton::RightStick));
+                h.frames(1);
                 nav = PadNavigator::active();
                 now = tappableButtons(h);
                 walked.clear();

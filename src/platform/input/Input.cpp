@@ -22,6 +22,7 @@ void Input::reset() {
     pads_.clear();
     look_ = {};
     quit_ = false;
+    padInUse_ = false;
 }
 
 void Input::deliver() {
@@ -54,7 +55,7 @@ void Input::apply(const InputEvent& e) {
         case T::KeyDown: press(keys_[size_t(e.key)], true); break;
         case T::KeyUp: press(keys_[size_t(e.key)], false); break;
         case T::PointerDown: {
-            pointerDownFrame_ = frame_;
+            padInUse_ = false;
             std::erase_if(touches_, [&](const Touch& t) { return t.id == e.pointer; });
             ui::pointerDown(e.pointer, e.pos);
             Touch t;
@@ -88,7 +89,10 @@ void Input::apply(const InputEvent& e) {
             ui::setScreenSize(e.width, e.height);
             break;
         case T::Quit: quit_ = true; break;
-        case T::PadDown: press(pads_[e.pad].buttons[size_t(e.padButton)], true); break;
+        case T::PadDown:
+            press(pads_[e.pad].buttons[size_t(e.padButton)], true);
+            padInUse_ = true;
+            break;
         case T::PadUp: press(pads_[e.pad].buttons[size_t(e.padButton)], false); break;
         case T::PadAxisMove: applyPadAxis(pads_[e.pad], e.padAxis, e.value); break;
         // An unplugged pad lets go of everything it held.
@@ -98,6 +102,7 @@ void Input::apply(const InputEvent& e) {
 
 void Input::applyPadAxis(Pad& pad, PadAxis a, float v) {
     pad.axes[size_t(a)] = std::clamp(v, -1.0f, 1.0f);
+    if (std::fabs(v) > 0.5f) padInUse_ = true;  // a resting or worn stick does not count
     // Triggers are also buttons, with a gap between press and release so a
     // finger resting half way does not chatter.
     if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) {

@@ -115,8 +115,10 @@ public:
     void setVirtualAxis(const std::string& name, float value);
 
     const std::vector<Touch>& touches() const { return touches_; }
-    // A finger or the mouse went down this frame (also a tap that ended in it).
-    bool pointerWentDown() const { return pointerDownFrame_ == frame_; }
+    // The player's latest input came from a game pad (a button, or a stick
+    // pushed past half way), not from a finger or the mouse: menus show their
+    // pad focus then. Kept across scenes.
+    bool padInUse() const { return padInUse_; }
     bool quitRequested() const { return quit_; }
     // Set by Resize events; the presentation reads it to lay out again.
     bool resized(int& w, int& h) const { w = width_; h = height_; return resizedFrame_ == frame_; }
@@ -149,7 +151,7 @@ private:
     bool quit_ = false;
     int width_ = 0, height_ = 0;
     uint64_t resizedFrame_ = 0;
-    uint64_t pointerDownFrame_ = 0;
+    bool padInUse_ = false;
 };
 
 Input& input();

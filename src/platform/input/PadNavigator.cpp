@@ -260,19 +260,16 @@ void PadNavigator::release() {
 
 void PadNavigator::lateUpdate() {
     const Input& in = input();
-    // A finger or the mouse: the player is not on a pad; the frame goes.
-    if (in.pointerWentDown()) padInUse = false;
-    bool padMoved = false;
-    for (int b = 0; b < int(PadButton::Count); ++b) padMoved |= in.padButtonDown(PadButton(b));
-    bool wasShown = padInUse;
+    const bool wasShown = shown_;
     Dir d = heldDirection();
-    if (padMoved || d != None) padInUse = true;
 
     // A tap, or the screen's own first choice, moves the focus too; a pad
     // shortcut's press does not (the focus stays where the player put it).
     if (SceneObject* s = ui::selected(); s != lastSelected_.get()) {
         lastSelected_ = s ? s->ref() : ObjectRef{};
-        if (s && !padMoved && !pressing_ && reachable(*s)) setFocus(s);
+        auto* shortcut = s ? s->get<PadShortcut>() : nullptr;
+        bool byShortcut = shortcut && in.padButtonDown(shortcut->pad());
+        if (s && !byShortcut && !pressing_ && reachable(*s)) setFocus(s);
     }
     if (pressing_ && !in.padButton(PadButton::A)) release();
     // Whether the focus is in reach now; a move lands on a button in reach
@@ -307,10 +304,11 @@ void PadNavigator::lateUpdate() {
 }
 
 void PadNavigator::place(bool focusReachable) {
+    SceneObject* f = focus_.get();
+    const bool show = input().padInUse() && f && (pressing_ || focusReachable);
+    shown_ = show;
     SceneObject* h = highlight.get();
     if (!h) return;
-    SceneObject* f = focus_.get();
-    bool show = padInUse && f && (pressing_ || focusReachable);
     bool appearing = show && !h->activeSelf();
     if (h->activeSelf() != show) h->setActive(show);
     if (!show) return;
@@ -335,6 +333,7 @@ void PadNavigator::place(bool focusReachable) {
 
 void PadNavigator::onDisable() {
     if (current_.get() == this) current_ = {};
+    shown_ = false;
     release();
     held_ = None;
     if (SceneObject* h = highlight.get()) h->setActive(false);

@@ -4,8 +4,8 @@
 // the nearest one in the pressed direction; "A" presses the focused button as
 // a finger on its centre would (down with A, up with it), so a disabled,
 // covered or locked button behaves exactly as under a tap. A frame drawn above
-// everything follows the focus once a pad is used, and hides again when a
-// finger or the mouse presses.
+// everything follows the focus while the pad is the player's latest input
+// (Input::padInUse), and hides when a finger or the mouse presses.
 //
 // Reachable (a candidate): an active, enabled, pressable Button whose centre is
 // on screen and hit-tests to the button or something inside it (nothing
@@ -26,7 +26,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
-#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -38,10 +37,6 @@ public:
     float repeatDelay = 0.4f;    // real seconds before a held direction repeats
     float repeatEvery = 0.12f;   // real seconds between repeats
     Ref<AudioSource> tick;       // a light tick each time a push moves the focus; empty: silent
-
-    // A pad was used since the last touch: the highlight shows. Survives
-    // scene loads, so a pad player sees the focus on the next screen at once.
-    static inline ProcessValue<bool> padInUse{"PadNavigator.padInUse", false};
 
     void onEnable() override;
     void lateUpdate() override;
@@ -95,6 +90,7 @@ private:
     Dir held_ = None;
     float heldFor_ = 0, nextRepeat_ = 0;
     bool pressing_ = false;
+    bool shown_ = false;          // the frame was on screen last frame
     Vec2 pressAt_;
 };
 

@@ -42,6 +42,25 @@ TEST_F(PadTest, PadsDriveTheNamedInputsAndForgetWhatAnUnpluggedPadHeld) {
     EXPECT_EQ(in.padCount(), 1);
 }
 
+TEST_F(PadTest, ThePadIsInUseFromItsLatestPressUntilAFingerOrTheMouse) {
+    Input& in = input();
+    EXPECT_FALSE(in.padInUse());
+    in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, 0.3f));  // a stick resting off centre
+    in.deliver();
+    EXPECT_FALSE(in.padInUse());
+    in.push(InputEvent::padAxisMove(1, PadAxis::LeftY, -0.8f));
+    in.deliver();
+    EXPECT_TRUE(in.padInUse());
+    in.push(InputEvent::pointerDown(0, {10, 10}));
+    in.push(InputEvent::pointerUp(0, {10, 10}));  // a click within one frame counts too
+    in.deliver();
+    EXPECT_FALSE(in.padInUse());
+    in.push(InputEvent::padDown(1, PadButton::B));
+    in.deliver();
+    in.deliver();
+    EXPECT_TRUE(in.padInUse()) << "it lasts until another device is used";
+}
+
 TEST_F(PadTest, SticksHaveARoundDeadZoneAndTriggersPressPastHalfWay) {
     Input& in = input();
     struct Case {
@@ -193,7 +212,6 @@ const char* kMenu = R"([{"name": "C", "components": [{"type": "Canvas"}], "child
         {"type": "Image", "raycastTarget": false}]}]}])";
 
 TEST_F(PadTest, TheNavigatorMovesAmongWhatATapReachesAndPressesWithA) {
-    PadNavigator::padInUse = false;  // no pad used yet in this run
     UiScene s(kMenu);
     Input& in = input();
     std::map<std::string, int> clicks;
