@@ -32,8 +32,9 @@ def hero():
             "children": [{"template": "robots/" + r, "name": r} for r in ROBOTS]}
 
 
-def car():
-    return {"name": "Car", "position": [5.5, 0, 5], "rotation": [0, -35, 0],
+def car(spot=((5.5, 0, 5), -35)):
+    (x, y, z), yaw = spot
+    return {"name": "Car", "position": [x, y, z], "rotation": [0, yaw, 0],
             "children": [{"template": "robots/" + r + "Car", "name": r + "Car"} for r in ROBOTS]}
 
 
@@ -42,8 +43,9 @@ def chosen():
                                                    "cars": [f"/Car/{r}Car" for r in ROBOTS]}]}
 
 
-def backdrop(distance=13, height=4.2, yaw=160, look=2.4):
-    """The city, the hero and the car, lit and seen by a camera on the hero."""
+def backdrop(distance=13, height=4.2, yaw=160, look=2.4, car_spot=((5.5, 0, 5), -35)):
+    """The city, the hero and the car, lit and seen by a camera on the hero;
+    car_spot is where the car stands, ((x, y, z), yaw)."""
     return [
         sky(),
         sun(),
@@ -53,6 +55,6 @@ def backdrop(distance=13, height=4.2, yaw=160, look=2.4):
              "lookHeight": look, "yaw": yaw, "smoothing": 0}]},
         city(),
         hero(),
-        car(),
+        car(car_spot),
         chosen(),
     ]

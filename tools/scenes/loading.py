@@ -24,7 +24,7 @@ def levels():
 
 
 def level():
-    return loading_screen("loading_handler", "进入战场", "提示：消灭足够的敌人即可完成任务", 205)
+    return loading_screen("loading_handler", "进入战场", "提示：把摇杆推到底，机甲就会冲刺", 205)
 
 
 def main_menu():

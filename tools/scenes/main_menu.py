@@ -7,6 +7,11 @@ from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, O
 from .pad import MENU, pad_navigator, pad_shortcuts
 
 
+# The menu's car stands beside the robot, turned three quarters to the camera
+# so it reads as a car and not as a low sliver far behind.
+MENU_CAR = ((0.9, 0, -0.4), -55)
+
+
 def scene():
     h = "/Canvas"
     menu = ui("Menu", [FULL], [
@@ -68,7 +73,7 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3) + [music, root], MENU))}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3, car_spot=MENU_CAR) + [music, root], MENU))}
 
 
 
