@@ -53,9 +53,11 @@ void HeroCharacter::flyCapsule() {
 
 void HeroCharacter::lateUpdate() {
     // With the controller's other inputs: not when dead or when game time stands still.
-    if (dead() || engine().timeScale() <= 0) return;
+    if (dead() || engine().timeScale() <= 0 || !listens()) return;
     FlyInput();
 }
+
+bool HeroCharacter::listens() const { return !LevelController::briefing; }
 
 void HeroCharacter::FlyInput() {
     if (flyInput.pressed()) Fly();

@@ -90,6 +90,8 @@ protected:
     void step(float dt) override;
     void moveStep(float dt) override;
     void die() override;
+    // Not behind the level's briefing: the robot waits there with everyone else.
+    bool listens() const override;
 
 private:
     void land();

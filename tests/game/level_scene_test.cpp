@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Harness.h"
+#include "hero/HeroCharacter.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "level/level_setting.h"
@@ -14,6 +15,7 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Widgets.h"
@@ -367,7 +369,7 @@ TEST(LevelScene, NobodyIsHurtBehindTheBriefingNorInTheFirstSecondsAfterIt) {
     }
 }
 
-TEST(LevelScene, EnemiesBesideTheStartWaitForContinue) {
+TEST(LevelScene, EnemiesAndTheHeroBesideTheStartWaitForContinue) {
     Level l(2);
     HeroController* hero = l.heroController();
     EXPECT_TRUE(LevelController::briefing);
@@ -383,6 +385,16 @@ TEST(LevelScene, EnemiesBesideTheStartWaitForContinue) {
     }
     EXPECT_EQ(hero->health, hero->maxHealth);
     EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+    // Nor does the hero go anywhere, whatever is held: walking, striking, flying.
+    const Vec3 at = l.hero()->position();
+    for (Key k : {Key::W, Key::F, Key::X, Key::Space}) input().push(InputEvent::keyDown(k));
+    l.h.seconds(1.5);
+    for (Key k : {Key::W, Key::F, Key::X, Key::Space}) input().push(InputEvent::keyUp(k));
+    l.h.frames(1);
+    EXPECT_LT(distance(l.hero()->position(), at), 0.05f);
+    EXPECT_FALSE(l.h.engine().findWithTag("Player")->get<HeroController>()->dead());
+    EXPECT_EQ(e->health, e->maxHealth);
+    EXPECT_FALSE(l.hero()->get<HeroCharacter>()->isFlying);
     standBeside();
     l.play();
     EXPECT_FALSE(LevelController::briefing);

@@ -70,7 +70,10 @@ void HeroController::step(float dt) {
         wish_ = {};
         return;
     }
-    const ControlSource& in = controlSource ? *controlSource : controls();
+    static const ScriptedControls kNothingHeld;
+    const ControlSource& in = !listens()      ? static_cast<const ControlSource&>(kNothingHeld)
+                              : controlSource ? *controlSource
+                                              : controls();
     presses_.read(in);
 
     // Stick to world direction through the camera's heading.

@@ -14,8 +14,9 @@
 // not jump, crouch or steer in the air; it still checks the ground, turns the
 // hero toward where it goes and reads the controls), change the capsule and
 // put it back, hold stamina recovery, read its own inputs through an input
-// map (Controls.h InputBinding), override tryJump() and moveStep(), and listen
-// to onJumped / onLanded. The Animator gets the booleans Grounded, Moving,
+// map (Controls.h InputBinding), override tryJump() and moveStep(), listen
+// to onJumped / onLanded, and shut the controls out for a while (listens()
+// false: a briefing, a cut-scene; the hero then stands as if nothing were held). The Animator gets the booleans Grounded, Moving,
 // Sprinting, Crouching and Special each frame, and the states "Attack" and
 // "Die" are played by name when they exist.
 #include <algorithm>
@@ -137,6 +138,8 @@ public:
 protected:
     void step(float dt) override;
     void die() override;
+    // Whether the player's controls reach the hero now.
+    virtual bool listens() const { return true; }
     // A jump was asked for: the default leaves the ground when standing on it.
     // Returns whether the request was used.
     virtual bool tryJump();

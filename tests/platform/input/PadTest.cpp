@@ -43,6 +43,7 @@ TEST_F(PadTest, PadsDriveTheNamedInputsAndForgetWhatAnUnpluggedPadHeld) {
 }
 
 TEST_F(PadTest, ThePadIsInUseFromItsLatestPressUntilAFingerOrTheMouse) {
+    UiScene s(R"([{"name": "C", "components": [{"type": "Canvas"}]}])");  // pointers go to an interface
     Input& in = input();
     EXPECT_FALSE(in.padInUse());
     in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, 0.3f));  // a stick resting off centre
