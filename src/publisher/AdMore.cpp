@@ -230,6 +230,9 @@ void AdMore::spin(int n) {
     roT = wheel ? wheel->ref() : ObjectRef{};
     curTime = 0;
     targetR = 45 * r;
+    // The spokes stand half a sector either side of each sector's middle.
+    if (auto* rt = roT.get() ? roT.get()->get<ui::RectTransform>() : nullptr)
+        sinceSpoke_ = std::fmod(std::fmod(rt->rotation - 22.5f, 45.0f) + 45.0f, 45.0f);
     const int prize = r < int(抽奖金币.size()) ? 抽奖金币[size_t(r)] : 0;
     logLine(std::to_string(prize) + "抽奖金币，目标值" + std::to_string(targetR));
     if (auto* t = MyHelper::FindChild<ui::Text>(抽奖.get(), "Text金币")) t->text = std::to_string(prize) + "金币";
@@ -247,7 +250,9 @@ void AdMore::spinStep(float dt) {
         isMoving = false;
         return;
     }
-    rt->rotation = std::fmod(rt->rotation + 10000.0f * k * (t * 0.125f) * dt, 360.0f);
+    const float turned = 10000.0f * k * (t * 0.125f) * dt;
+    rt->rotation = std::fmod(rt->rotation + turned, 360.0f);
+    ratchet(turned);
     float angle = std::fmod(rt->rotation, 360.0f);
     if (angle < 0) angle += 360;
     if (curTime > 8 && std::fabs(angle - float(targetR)) <= 22.5f) {
@@ -257,6 +262,16 @@ void AdMore::spinStep(float dt) {
         settleLeft_ = kSettleTime;
         invoke([this] { InveteFun(); }, 2);
     }
+}
+
+void AdMore::ratchet(float turned) {
+    // One click per spoke past the pointer, so the clicks come as fast as the
+    // wheel really turns and thin out as it slows. At full speed a frame may
+    // pass two spokes; they share one click rather than stacking voices.
+    sinceSpoke_ += std::fabs(turned);
+    if (sinceSpoke_ < 45) return;
+    sinceSpoke_ = std::fmod(sinceSpoke_, 45.0f);
+    if (auto* s = tickSound.get(); s && s->object().activeInHierarchy()) s->play();
 }
 
 void AdMore::settleStep(float dt) {
@@ -272,7 +287,12 @@ void AdMore::settleStep(float dt) {
 }
 
 void AdMore::InveteFun() {
-    if (SceneObject* claim = part("抽奖/领取")) claim->setActive(true);
+    SceneObject* claim = part("抽奖/领取");
+    if (!claim) return;
+    claim->setActive(true);
+    // The fanfare goes with the prize the player sees; a wheel closed or left
+    // behind meanwhile shows nothing and stays quiet.
+    if (auto* s = prizeSound.get(); s && claim->activeInHierarchy()) s->play();
 }
 
 void AdMore::claimPrize(bool isDouble) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Widgets.h"
 
@@ -23,6 +24,9 @@ public:
     ObjectRef 签到, 抽奖, 主签到, 主抽奖, 体力;
     Ref<ui::Text> 体力Txt, 金币Txt;
     int defaultTiLi = 10;
+    // The wheel's voice: the pointer's ratchet, clicked once per sector that
+    // passes it, and the fanfare when the won prize is shown. Either may be unset.
+    Ref<AudioSource> tickSound, prizeSound;
     // The wheel's speed over normalised spin time: keys (time, value), linear
     // between keys and flat beyond the ends. It has to stay above 0 from time 1
     // on, so the wheel keeps turning after 8 s until it reaches its target.
@@ -73,6 +77,8 @@ public:
             .field("金币Txt", &AdMore::金币Txt)
             .field("defaultTiLi", &AdMore::defaultTiLi)
             .field("curve", &AdMore::curve)
+            .field("tickSound", &AdMore::tickSound)
+            .field("prizeSound", &AdMore::prizeSound)
             .action("isShow", &AdMore::isShowInt)
             .action("judgeHaveTiLi", &AdMore::judgeHaveTiLiAction);
     }
@@ -92,6 +98,9 @@ private:
     // The stopped wheel eases on to the middle of the won sector, so the
     // pointer never rests on a spoke between two prizes.
     float settleLeft_ = 0, settleFrom_ = 0;
+    // Degrees the wheel has turned past the last spoke to cross the pointer.
+    float sinceSpoke_ = 0;
+    void ratchet(float turned);
     // The scene the panel came with: on any other scene its hub and panels are
     // closed, so it never covers that scene's own screens.
     std::string homeScene_, lastScene_;

@@ -2,10 +2,13 @@
 // the seven-day cycle across days and restarts, the lucky wheel, stamina.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 
 #include "app/Harness.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
@@ -255,6 +258,41 @@ TEST_F(SignInTest, OnAnotherSceneThePanelCoversNothing) {
     ASSERT_TRUE(h.load("Home"));
     h.frames(2);
     EXPECT_TRUE(active(h, "/AdMore/主页")) << "back on its own scene";
+}
+
+// The pointer ratchets once per spoke, so the clicks thin out as the wheel
+// slows; the fanfare greets the prize once, as its dialog opens.
+TEST_F(SignInTest, TheWheelClicksAsItTurnsAndRingsOnceForThePrize) {
+    Launch run(store, "2024-10-01T09:30:00+08:00");
+    Harness& h = *run.h;
+    ASSERT_TRUE(h.tap("/AdMore/签到/Box/Close"));
+    ASSERT_TRUE(h.tap("/Canvas/Welfare/Wheel"));
+    AudioSource* tick = run.panel->tickSound.get();
+    AudioSource* prize = run.panel->prizeSound.get();
+    ASSERT_TRUE(tick && prize);
+    run.panel->spin(30);
+    std::vector<uint32_t> perSecond;  // clicks in each second of the spin
+    for (uint32_t before = tick->playCount(); run.panel->isMoving && perSecond.size() < 20; before = tick->playCount()) {
+        h.realSeconds(1);
+        perSecond.push_back(tick->playCount() - before);
+        EXPECT_EQ(prize->playCount(), 0u) << "no fanfare while the wheel turns";
+    }
+    ASSERT_FALSE(run.panel->isMoving);
+    ASSERT_GE(perSecond.size(), 8u) << "it turns for eight seconds at least";
+    // 5 19 26 26 17 12 9 5 a second: up to speed, then slowing to the stop.
+    const auto half = perSecond.begin() + std::ptrdiff_t(perSecond.size() / 2);
+    const uint32_t fastest = *std::max_element(perSecond.begin(), perSecond.end());
+    EXPECT_GE(fastest, 15u) << "a spoke every few frames at full speed";
+    EXPECT_GT(std::accumulate(perSecond.begin(), half, 0u), std::accumulate(half, perSecond.end(), 0u));
+    EXPECT_LT(perSecond.back() * 3, fastest) << "the clicks slow with the wheel";
+    h.realSeconds(2.2);
+    ASSERT_TRUE(active(h, "/AdMore/抽奖/领取"));
+    EXPECT_EQ(prize->playCount(), 1u);
+    EXPECT_TRUE(prize->isPlaying());
+    h.realSeconds(1.5);
+    EXPECT_EQ(prize->playCount(), 1u);
+    EXPECT_EQ(tick->playCount() - std::accumulate(perSecond.begin(), perSecond.end(), 0u), 0u)
+        << "the settling wheel does not click";
 }
 
 TEST_F(SignInTest, AClaimBeforeAnySpinPaysNothing) {

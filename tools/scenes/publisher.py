@@ -180,9 +180,12 @@ def lottery_panel(root):
     # A deep shade of its own: the hub's buttons must not show through around the wheel.
     return ui("抽奖", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.08, 0.9]}, SWITCH], [
         ui("主抽奖", [at((0.5, 0.5), (0, 0), (1000, 640))], wheel() + lights + [
-            ui("Pointer", [pointer, panel([1, 0.95, 0.85, 1])], [
+            # The pointer is the ratchet's pawl: it clicks as each spoke goes by.
+            ui("Pointer", [pointer, panel([1, 0.95, 0.85, 1]), {"type": "AudioSource", "clip": "tick", "volume": 0.5}], [
                 image("Gem", at((0.5, 0.5), (0, 0), (26, 26)), RED, "circle")]),
-            ui("Banner", [at((0.5, 1), (0, -8), (420, 74)), panel(WINE, "pill")], [
+            # The fanfare sounds from the banner: it must outlive the claim dialog it greets.
+            ui("Banner", [at((0.5, 1), (0, -8), (420, 74)), panel(WINE, "pill"),
+                          {"type": "AudioSource", "clip": "prize", "volume": 0.8}], [
                 label("Text", "幸运大转盘", 40, color=CREAM)]),
             ui("Side", [at((1, 0.5), (-150, 20), (250, 300)), panel([0.06, 0.09, 0.16, 0.82])], [
                 label("Heading", "奖池", 30, at((0.5, 1), (0, -30), (200, 40)), GOLD),
@@ -235,7 +238,8 @@ def admore(root="/AdMore"):
     return ui("AdMore", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                           "sortingOrder": 50},
                          {"type": "AdMore", "签到金币": SIGN_COINS, "抽奖金币": WHEEL_COINS, "defaultTiLi": 10,
-                          "curve": WHEEL_CURVE, "体力Txt": f"{root}/主页/体力/Value", "金币Txt": f"{root}/主页/金币/Value"}],
+                          "curve": WHEEL_CURVE, "tickSound": f"{root}/抽奖/主抽奖/Pointer",
+                          "prizeSound": f"{root}/抽奖/主抽奖/Banner", "体力Txt": f"{root}/主页/体力/Value", "金币Txt": f"{root}/主页/金币/Value"}],
               [hub, sign_in_panel(root), lottery_panel(root), stamina_panel(root), low_coins_panel(root)])
 
 
