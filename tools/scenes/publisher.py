@@ -124,14 +124,15 @@ def claim_dialog(name, heading):
 def sign_in_panel(root):
     p = f"{root}/签到"
     return shade("签到", [
-        ui("Box", [at((0.5, 0.5), (0, -10), (900, 470)), panel([0.98, 0.9, 0.74, 1])], [
+        # Low enough to hide the hub's start button whole: its edge would peek out below as a stray tab.
+        ui("Box", [at((0.5, 0.5), (0, -30), (900, 470)), panel([0.98, 0.9, 0.74, 1])], [
             title_ribbon("每日签到"),
             label("Hint", "连续签到七天，金币奖励一天比一天多！", 26, at((0.5, 1), (0, -80), (800, 40)), BROWN),
             label("Foot", "每天都可以来领取一次，断签不清零", 22, at((0.5, 0), (0, 42), (800, 34)), [0.55, 0.42, 0.3, 1]),
             close_button(p),
         ]),
         # The grid is found as 签到/主签到: a direct child, laid over the box.
-        ui("主签到", [at((0.5, 0.5), (0, -18), (820, 170))], [sign_cell(i) for i in range(7)]),
+        ui("主签到", [at((0.5, 0.5), (0, -38), (820, 170))], [sign_cell(i) for i in range(7)]),
         claim_dialog("领取", "签到奖励"),
         toast("签到成功", f"{p}/签到成功", "签到成功！", "金币已存入你的账户"),
     ])
@@ -177,8 +178,9 @@ def lottery_panel(root):
         a = math.radians(i * 22.5)
         lights.append(image(f"Light{i}", at((0.5, 0.5), (206 * math.sin(a), 206 * math.cos(a)), (14, 14)),
                             [1, 0.95, 0.6, 1] if i % 2 else [1, 1, 1, 1], "circle"))
-    # A deep shade of its own: the hub's buttons must not show through around the wheel.
-    return ui("抽奖", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.08, 0.9]}, SWITCH], [
+    # A deep shade of its own: the hub's buttons must not show through around the wheel (the start
+    # button sits right behind the spin button and would read as a second one).
+    return ui("抽奖", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.08, 0.95]}, SWITCH], [
         ui("主抽奖", [at((0.5, 0.5), (0, 0), (1000, 640))], wheel() + lights + [
             # The pointer is the ratchet's pawl: it clicks as each spoke goes by.
             ui("Pointer", [pointer, panel([1, 0.95, 0.85, 1]), {"type": "AudioSource", "clip": "tick", "volume": 0.5}], [
@@ -204,7 +206,8 @@ def lottery_panel(root):
 def stamina_panel(root):
     p = f"{root}/体力"
     return shade("体力", [
-        ui("Box", [at((0.5, 0.5), (0, 0), (640, 420)), panel(PAPER)], [
+        # Raised clear of the hub's start button, which then shows whole under the shade, not cut by the box.
+        ui("Box", [at((0.5, 0.5), (0, 30), (640, 420)), panel(PAPER)], [
             # The first child's first child is the way back to the home screen.
             ui("Top", [at((0, 1), (0, 0), (0, 0), (0, 1))], [
                 button("HomeBtn", at((0, 1), (28, -28), (150, 52), (0, 1)), "返回主页", BLUE, None, size=24),
@@ -289,7 +292,8 @@ def privacy_panel():
                          {"type": "DidiStart", "m_index": 1, "tip": f"{p}/Box/Tip"}], [
         # Darker than other dimmers: the splash's own title sits right behind the box.
         shade("policy", [
-            ui("Box", [at((0.5, 0.5), (0, 0), (780, 440)), panel(PAPER)], [
+            # Raised clear of the splash's health advice, whose heading the box would otherwise cut.
+            ui("Box", [at((0.5, 0.5), (0, 30), (780, 440)), panel(PAPER)], [
                 title_ribbon("温馨提示", 360),
                 label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -150), (680, 150)), BROWN,
                       "upperLeft"),
@@ -313,7 +317,8 @@ def eye_reminder():
                                  "sortingOrder": 30000},
                                 {"type": "EyeProtectionUI", "eysUI": f"{h}/Reminder"}], [
         ui("Reminder", [FULL, {"type": "Image", "color": [0.02, 0.05, 0.04, 0.8]}], [
-            ui("Box", [at((0.5, 0.5), (0, 0), (700, 440)), panel([0.93, 0.98, 0.93, 1])], [
+            # Raised clear of the hub's start button, which then shows whole under the shade, not cut by the box.
+            ui("Box", [at((0.5, 0.5), (0, 40), (700, 440)), panel([0.93, 0.98, 0.93, 1])], [
                 ui("Leaf", [at((0.5, 1), (0, -70), (110, 110)), {"type": "Image", "sprite": "circle",
                                                                   "color": [0.3, 0.72, 0.42, 1], "raycastTarget": False}], [
                     label("Text", "护眼", 32, color=WHITE)]),
