@@ -215,6 +215,14 @@ void makeAll() {
         normalise(c, 0.75f);
         g_clips["prize"] = c;
     }
+    {
+        // A locked level tapped: two low, dull knocks, no noise (the clips
+        // above keep their bytes).
+        Clip c = make(0.22f);
+        for (int i = 0; i < 2; ++i) note(c, 0.09f * float(i), 0.1f, noteHz(-17), 0.6f, 0.002f, 0.035f);
+        normalise(c, 0.6f);
+        g_clips["denied"] = c;
+    }
 }
 
 }  // namespace
