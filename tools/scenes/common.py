@@ -8,7 +8,10 @@ STORE_PAGE = "https://store.example.com/apps/mecha-city"
 DEVELOPER_PAGE = "https://store.example.com/developers/iron-fox-studio"
 
 NAVY = [0.06, 0.09, 0.16, 0.86]
-DIM = [0.02, 0.03, 0.06, 0.62]
+# The shade behind a modal panel. Deep enough that nothing under it reads as
+# live: at lighter shades the saturated controls (the red strike button, a
+# promotion's picture) still looked lit and pressable beside the panel.
+DIM = [0.02, 0.03, 0.06, 0.78]
 GOLD = [1, 0.82, 0.3, 1]
 WHITE = [1, 1, 1, 1]
 BLUE = [0.2, 0.55, 1, 1]
