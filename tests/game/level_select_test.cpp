@@ -94,6 +94,10 @@ TEST(LevelSelect, ATapOnALockedLevelShakesItsLockAndGoesNowhere) {
     for (auto& c : h.native().calls) EXPECT_NE(c.method, "ShowAD_YS");
     h.seconds(1);
     EXPECT_EQ(h.engine().sceneName(), "LevelManager");
+    // An open level clicks once, not once for the button and once for the screen.
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    h.frames(1);
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("click")), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ LOCK_SHAKE = {"type": "Animator", "enabled": False, "states": [{
 
 def level_icon():
     return ui("LevelIcon", [at((0.5, 0.5), (0, 0), (118, 118)), panel([0.16, 0.36, 0.78, 0.95]),
-                            {"type": "Button", "onClick": []},
+                            {"type": "Button", "onClick": [], "sound": None},  # the manager clicks only for an open level
                             {"type": "Animator", "enabled": False, "states": [{
                                 "name": "Newest", "length": 1.2, "loop": True, "tracks": [
                                     {"part": "Number", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, -6]},
