@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/anim/Animator.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -67,6 +69,35 @@ TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {
     EXPECT_EQ(adverts, 2);
     h.seconds(0.5);
     EXPECT_EQ(h.engine().sceneName(), "Loading");
+}
+
+// A locked level answers a tap (its padlock shakes, a knock sounds) and
+// nothing else happens: no level is chosen, no advert, no scene change.
+TEST(LevelSelect, ATapOnALockedLevelShakesItsLockAndGoesNowhere) {
+    Harness h;
+    ASSERT_TRUE(h.load("LevelManager"));
+    h.frames(1);
+    SceneObject* icon = h.find("/Canvas/Levels/Level7/Lock/Icon");
+    ASSERT_TRUE(icon);
+    const Vec3 rest = icon->localPosition();
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level7"));
+    h.frames(4);
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("denied")), 1);
+    EXPECT_NE(icon->localPosition().x, rest.x) << "the padlock is shaking";
+    h.seconds(1);
+    EXPECT_NEAR(icon->localPosition().x, rest.x, 1e-4) << "and comes to rest";
+    // A second tap shakes it again.
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level7"));
+    h.frames(4);
+    EXPECT_NE(icon->localPosition().x, rest.x);
+    EXPECT_FALSE(prefs().hasKey("CurrentLevel"));
+    for (auto& c : h.native().calls) EXPECT_NE(c.method, "ShowAD_YS");
+    h.seconds(1);
+    EXPECT_EQ(h.engine().sceneName(), "LevelManager");
+    // An open level clicks once, not once for the button and once for the screen.
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    h.frames(1);
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("click")), 1);
 }
 
 }  // namespace

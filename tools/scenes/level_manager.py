@@ -6,9 +6,15 @@ from .level_promo import other_games_button, promo_strip, promo_strip_feed
 from .pad import LEVEL_SELECT, pad_navigator, pad_shortcuts
 
 
+LOCK_SHAKE = {"type": "Animator", "enabled": False, "states": [{
+    "name": "Shake", "length": 0.36, "loop": False, "tracks": [
+        {"part": "Icon", "keys": [{"t": t, "pos": [x, 0, 0], "rot": [0, 0, r]} for t, x, r in
+                                  [(0, 0, 0), (0.06, -7, 14), (0.14, 6, -12), (0.22, -4, 8), (0.3, 2, -4), (0.36, 0, 0)]]}]}]}
+
+
 def level_icon():
     return ui("LevelIcon", [at((0.5, 0.5), (0, 0), (118, 118)), panel([0.16, 0.36, 0.78, 0.95]),
-                            {"type": "Button", "onClick": []},
+                            {"type": "Button", "onClick": [], "sound": None},  # the manager clicks only for an open level
                             {"type": "Animator", "enabled": False, "states": [{
                                 "name": "Newest", "length": 1.2, "loop": True, "tracks": [
                                     {"part": "Number", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, -6]},
@@ -17,7 +23,8 @@ def level_icon():
               [label("Number", "1", 54, color=WHITE),
                # The lock overlay: child 1. It lets taps through to the button,
                # which ignores taps on locked levels itself.
-               ui("Lock", [FULL, panel([0.07, 0.09, 0.15, 1])], [
+               # Its animator shakes the padlock when a locked level is tapped.
+               ui("Lock", [FULL, panel([0.07, 0.09, 0.15, 1]), LOCK_SHAKE], [
                    ui("Icon", [at((0.5, 0.5), (0, 0), (52, 52)),
                                {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])])])
 
@@ -28,7 +35,7 @@ def scene():
     for k in range(1, 21):
         col, row = (k - 1) % 5, (k - 1) // 5
         icons.append({"template": "LevelIcon", "name": f"Level{k}",
-                      "set": {"": {"RectTransform": {"anchoredPosition": [-340 + 170 * col, 195 - 135 * row]},
+                      "set": {"": {"RectTransform": {"anchoredPosition": [-340 + 170 * col, 195 - 130 * row]},
                                    "Button": {"onClick": [call(m, "LevelManager.MadClick", k)]}},
                               "Number": {"Text": {"text": str(k)}}}})
     c = canvas([
@@ -37,18 +44,22 @@ def scene():
         button("Back", at((0, 1), (80, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle",
                children=[ui("Icon", [at((0.5, 0.5), (0, 0), (44, 44)),
                                      {"type": "Image", "sprite": "arrow_left", "raycastTarget": False}])]),
-        ui("Levels", [at((0.5, 0.5), (0, -8), (900, 560))], icons),
-        ui("Tools", [at((1, 0), (-20, 20), (560, 56), pivot=(1, 0))], [
-            button("ResetFlags", at((0, 0.5), (90, 0), (170, 52)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=24),
-            button("ResetAll", at((0, 0.5), (275, 0), (170, 52)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=24),
-            button("NextOpen", at((0, 0.5), (460, 0), (170, 52)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=24),
+        ui("Levels", [at((0.5, 0.5), (0, -30), (900, 560))], icons),
+        # A column in the bottom-left corner, under the other-games button: on a
+        # wide phone the screen is shorter in canvas units and a row under the
+        # grid would cover its last row.
+        ui("Tools", [at((0, 0), (20, 14), (160, 146), pivot=(0, 0))], [
+            button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=22),
+            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=22),
+            button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=22),
         ]),
         other_games_button(),
         promo_strip(),
         promo_strip_feed(),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
-         "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click"},
+         "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click", "Denied": "/Denied"},
         {"type": "LevelManagerFunctions"}])
     click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, c], LEVEL_SELECT))}
+    denied = {"name": "Denied", "components": [{"type": "AudioSource", "clip": "denied"}]}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, denied, c], LEVEL_SELECT))}
 

@@ -47,7 +47,18 @@ bool LevelManager::locked(int level) const {
 }
 
 void LevelManager::MadClick(int level) {
-    if (locked(level)) return;
+    if (locked(level)) {
+        // Nothing opens, but the tap is answered: the lock shakes (its animator
+        // replays each time it is switched on) and a dull knock sounds.
+        if (level >= 1 && level <= int(MadIcons.size()))
+            if (SceneObject* lock = lockOf(MadIcons[level - 1]))
+                if (auto* shake = lock->get<Animator>()) {
+                    shake->setEnabled(false);
+                    shake->setEnabled(true);
+                }
+        if (auto* d = Denied.get()) d->play();
+        return;
+    }
     prefs().setInt(keys::CurrentLevel, level);
     if (auto* c = Click.get()) c->play();
     // Repeated taps start the wait again each time; the last one to finish loads.

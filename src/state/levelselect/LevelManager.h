@@ -17,6 +17,7 @@ public:
     std::vector<ObjectRef> MadIcons;
     int NextLevel = 0;  // where the unlock pass starts; afterwards the newest open level
     Ref<AudioSource> Click;
+    Ref<AudioSource> Denied;  // a tap on a locked level: the lock shakes with this sound
 
     void start() override;
     void MadClick(int level);
@@ -33,6 +34,7 @@ public:
             .field("MadIcons", &LevelManager::MadIcons)
             .field("NextLevel", &LevelManager::NextLevel)
             .field("Click", &LevelManager::Click)
+            .field("Denied", &LevelManager::Denied)
             .action("MadClick", &LevelManager::MadClick)
             .action("Reset", &LevelManager::Reset)
             .action("Back", &LevelManager::Back);
