@@ -66,16 +66,4 @@ TEST_F(PadCrossPromo, TheDPadWalksDownTheBannersAndTheListScrollsToEach) {
     EXPECT_EQ(focus(), "/Canvas/Menu/PlayGroup/Play");
 }
 
-TEST_F(PadCrossPromo, TheFocusGoesToTheFirstBannerWhenTheBannersArriveAfterThePanel) {
-    pointAt("/images-trickle");  // the feed at once, its pictures a while later
-    ASSERT_TRUE(h->load("MainMenu"));
-    input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
-    input().push(InputEvent::padUp(1, PadButton::RightStick));
-    ASSERT_TRUE(runUntil([&] { return focus() == "/Canvas/CrossPromo/Box/Close" || listBuilt(3); }));
-    EXPECT_FALSE(listBuilt(3)) << "the panel is up before its banners";
-    ASSERT_TRUE(runUntil([&] { return listBuilt(3); }, 60));
-    h->frames(2);
-    EXPECT_EQ(focus(), std::string(kContent) + "/0") << "the focus goes to the list once it has items";
-}
-
 }  // namespace

@@ -145,7 +145,7 @@ std::vector<SceneObject*> PadNavigator::moveTargets() const {
 }
 
 void PadNavigator::setFocus(SceneObject* button) {
-    autoPanel_ = {};  // the focus is placed on purpose now: it stays there
+    settling_ = false;  // the focus is placed on purpose now: it stays there
     focus_ = button ? button->ref() : ObjectRef{};
     hadFocus_ = button != nullptr;
     if (!button) return;
@@ -188,6 +188,7 @@ void PadNavigator::refocus() {
     auto isCandidate = [&](SceneObject* o) { return o && std::find(cs.begin(), cs.end(), o) != cs.end(); };
     auto any = [](SceneObject*) { return true; };
     const Vec2 from = lastCentre_;
+    const bool fresh = !lost && !hadFocus_;  // the player has had no focus on this screen yet
 
     SceneObject* pick = nullptr;
     SceneObject* intoPanel = nullptr;
@@ -213,10 +214,11 @@ void PadNavigator::refocus() {
     if (lost && lost != pick) remember(lost);
     std::erase_if(history_, [&](const ObjectRef& r) { return r.get() == pick; });
     setFocus(pick);
-    if (intoPanel) {
-        autoPanel_ = intoPanel->ref();
-        autoFrom_ = from;
-        autoSeen_ = panelCandidates(*intoPanel).size();
+    if (intoPanel || fresh) {
+        // Chosen by the navigator itself: it may follow the screen filling in.
+        settling_ = true;
+        autoPanel_ = intoPanel ? intoPanel->ref() : ObjectRef{};
+        autoSeen_ = intoPanel ? panelCandidates(*intoPanel).size() : cs.size();
     }
 }
 
@@ -231,21 +233,20 @@ std::vector<SceneObject*> PadNavigator::panelCandidates(SceneObject& panel) cons
     return out;
 }
 
-void PadNavigator::settleInPanel() {
-    // A panel often fills in after it opens (a list's items arrive from the
-    // network): until the player moves the focus, it goes to the list once
-    // the list has items (else to the panel's new choice), so the player lands
-    // on the list, not on whatever was in reach in the first frame.
+void PadNavigator::settle() {
+    // A screen or panel often fills in after it opens (a list's items arrive
+    // from the network): until the player moves the focus, it goes to the list
+    // once the list has items in reach, so the player lands on the list, not
+    // on whatever was in reach in the first frame.
     SceneObject* panel = autoPanel_.get();
     SceneObject* f = focus_.get();
-    if (!panel || !f || !panel->activeInHierarchy() || !isAncestor(panel, f)) {
-        autoPanel_ = {};
+    if (!f || (autoPanel_ && (!panel || !panel->activeInHierarchy() || !isAncestor(panel, f)))) {
+        settling_ = false;
         return;
     }
-    std::vector<SceneObject*> cs = panelCandidates(*panel);
+    std::vector<SceneObject*> cs = panel ? panelCandidates(*panel) : candidates();
     if (cs.size() <= autoSeen_) return;
     autoSeen_ = cs.size();
-    // A list that has items now takes the focus, on its first one in reach.
     auto listOf = [](SceneObject* o) -> SceneObject* {
         for (SceneObject* p = o->parent(); p; p = p->parent())
             if (auto* list = p->get<ui::ScrollRect>(); list && list->content && isAncestor(list->content.get(), o))
@@ -254,13 +255,18 @@ void PadNavigator::settleInPanel() {
     };
     if (listOf(f)) return;  // already on a list's item: it stays
     SceneObject* pick = nullptr;
-    for (SceneObject* o : cs)
-        if (listOf(o)) { pick = o; break; }
-    if (!pick) pick = panelChoice(cs, [](SceneObject*) { return true; }, autoFrom_);
-    if (!pick || pick == f) return;
+    for (SceneObject* o : cs)  // drawing order: a list's first item in reach comes first
+        if (listOf(o)) {
+            pick = o;
+            break;
+        }
+    if (!pick) return;
+    const ObjectRef scope = autoPanel_;
+    const size_t seen = autoSeen_;
     setFocus(pick);
-    autoPanel_ = panel->ref();
-    autoSeen_ = cs.size();
+    settling_ = true;
+    autoPanel_ = scope;
+    autoSeen_ = seen;
 }
 
 bool PadNavigator::move(Dir d) {
@@ -302,7 +308,7 @@ void PadNavigator::press() {
     SceneObject* f = focus_.get();
     if (!f || !centreOf(*f, pressAt_)) return;
     pressing_ = true;
-    autoPanel_ = {};
+    settling_ = false;
     ui::pointerDown(kPadPointer, pressAt_);
 }
 
@@ -331,7 +337,7 @@ void PadNavigator::lateUpdate() {
     bool focusReachable = pressing_;
     if (!pressing_) {
         if (SceneObject* f = focus_.get(); f && reachable(*f)) {
-            if (autoPanel_) settleInPanel();
+            if (settling_ && in.padInUse()) settle();
             centreOf(*focus_.get(), lastCentre_);
             focusReachable = true;
         } else {
