@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the level scene in the real window under Xvfb with xdotool, the way a
 # player does with mouse and keyboard, and saves what the player sees:
-#   menu -> shop -> level select -> level 1: instruction panel, play, pause,
+#   splash (agree) -> menu -> shop -> level select -> level 1: instruction panel, play, pause,
 #   the fight, the key, mission complete -> next level -> level 2 -> a loss.
 #   With --timeout, level 2 is lost by running out of time instead (about 4 min).
 # Pictures go to OUT (default /tmp/level-shots): instruction.png, play.png,
@@ -41,6 +41,8 @@ hold() {  # KEY SECONDS
     xdotool keyup "$1"
 }
 
+sleep 4                                         # the launch's privacy notice, 3 s into the splash
+click Splash /Splash/policy/Box/Agree
 sleep 4                                         # the menu's loading bar
 click MainMenu /Canvas/Menu/PlayGroup/Play
 sleep 4                                         # Loading_Characters

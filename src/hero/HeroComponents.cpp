@@ -1,5 +1,6 @@
 #include "hero/HeroComponents.h"
 
+#include "hero/EngineSound.h"
 #include "hero/HeroCharacter.h"
 #include "hero/Power_Handler.h"
 #include "hero/minimap_view.h"
@@ -23,6 +24,7 @@ void registerHeroComponents(Registry& r) {
     r.add<pick_script>("pick_script");
     r.add<LookAt>("LookAt");
     r.add<RootMotionOff>("RootMotionOff");
+    r.add<EngineSound>("EngineSound");
 }
 
 }  // namespace mecha

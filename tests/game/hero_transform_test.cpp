@@ -6,6 +6,9 @@
 #include "HeroLevel.h"
 #include "hero/transform_control.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/character/CarController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Widgets.h"
@@ -77,6 +80,36 @@ TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
         EXPECT_FALSE(l.active("/Canvas/Controls/RobotControls"));
         EXPECT_FALSE(joysticksOn(l));
     }
+}
+
+// The car form's engine: it starts when the car comes out of the fold, revs up
+// with the speed, falls quiet on pause and stops when the robot unfolds.
+TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
+    HeroLevel l(2, 1);
+    l->seconds(1.0);
+    const audio::Clip* engine = audio::findClip("engine");
+    auto engines = [&] { return audio::Mixer::current().voicesOf(engine); };
+    EXPECT_EQ(engines(), 0) << "no engine while on foot";
+    auto* tc = l.find("/Canvas")->get<transform_control>();
+    ASSERT_TRUE(l->tap(kCarButton));
+    l->seconds(1.1);
+    SceneObject* car = tc->car.get();
+    auto* sound = car->get<AudioSource>();
+    EXPECT_EQ(engines(), 1);
+    const float idle = sound->pitch;
+    input().setVirtualButton("Accelerate", true);
+    l->seconds(2.0);
+    EXPECT_GT(sound->pitch, idle + 0.3f) << "the revs rise with the speed";
+    input().setVirtualButton("Accelerate", false);
+    ASSERT_TRUE(l->tap("/Canvas/HUD/PauseButton"));
+    l->frames(2);
+    EXPECT_EQ(sound->volume, 0.0f) << "quiet under the pause panel";
+    ASSERT_TRUE(l->tap("/Canvas/PausePanel/Box/Resume"));
+    l->frames(2);
+    EXPECT_GT(sound->volume, 0.0f);
+    ASSERT_TRUE(l->tap(kRobotButton));
+    l->frames(1);
+    EXPECT_EQ(engines(), 0) << "the engine stops with the fold";
 }
 
 TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {

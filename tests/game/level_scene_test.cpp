@@ -590,8 +590,9 @@ TEST(LevelScene, TheNavmeshFollowsTheLevelsObstacles) {
         Vec3 snapped;
         ASSERT_TRUE(NavWorld::current()->hasMesh());
         // Where the barrier stands nobody walks: the nearest walkable point is off it.
-        if (NavWorld::current()->nearestPoint(barrier, &snapped, 1.0f))
+        if (NavWorld::current()->nearestPoint(barrier, &snapped, 1.0f)) {
             EXPECT_GT(distance(Vec3{snapped.x, 0, snapped.z}, Vec3{barrier.x, 0, barrier.z}), 0.5f);
+        }
     }
     Level other(2);  // plays elsewhere: the same street is open
     Vec3 snapped;

@@ -148,7 +148,9 @@ TEST(PadReach, EveryButtonATapReachesOnEveryScreenAPadReachesToo) {
             }
         }
         // The walk saw the screen's buttons at all: a screen with buttons proves some.
-        if (!buttons.empty()) EXPECT_FALSE(checked.empty()) << scene;
+        if (!buttons.empty()) {
+            EXPECT_FALSE(checked.empty()) << scene;
+        }
     }
 }
 

@@ -86,7 +86,10 @@ def car_form(r):
         {"type": "Rigidbody", "mass": 1200, "friction": 0.1, "drag": 0.05, "angularDrag": 0.5},
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, h / 2 + 0.1, 0]},
         {"type": "CarController", "driven": True, "maxSpeed": r["car"]["maxSpeed"],
-         "acceleration": r["car"]["acceleration"]}],
+         "acceleration": r["car"]["acceleration"]},
+        # The engine starts when the car appears out of the fold and revs with its speed.
+        {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.22, "pitch": 0.8},
+        {"type": "EngineSound"}],
         "children": [{"template": f"robots/{r['name']}Car", "name": "Model"},
                      # The minimap follows the car form too.
                      {"name": "MapMarker", "tag": "follow"}]}

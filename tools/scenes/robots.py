@@ -9,23 +9,15 @@ Every part that a fold into the car moves hangs under a named joint
 it. Written by tools/make_scenes.py."""
 
 
+from functools import partial
+
+from . import common
 from .robot_folds import ability_states, fold_states
 
 
-def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.4, emission=0.0, shadows=True):
-    o = {"name": name, "position": pos, "scale": scale,
-         "components": [{"type": "MeshRenderer", "shape": shape, "color": color, "pattern": pattern,
-                         "shininess": shine, "emission": emission, "castShadows": shadows}]}
-    if rot:
-        o["rotation"] = rot
-    return o
-
-
-def joint(name, pos, children, rot=None):
-    o = {"name": name, "position": pos, "children": children}
-    if rot:
-        o["rotation"] = rot
-    return o
+# The world's mesh and group builders; robots default to a little more shine.
+mesh = partial(common.mesh, shine=0.4)
+joint = common.group
 
 
 # The robots, in the shop's order (index 0 is the one every player owns).

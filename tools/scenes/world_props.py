@@ -3,20 +3,16 @@ kinds of enemy, the coin, the health pack, the key, the map, the prisoner and
 its cage, traffic, barriers and crates, the police zone. Written by
 tools/make_scenes.py."""
 
+from functools import partial
+
+from . import common
+
 GOLD = [1.0, 0.78, 0.15, 1]
 
 
-def mesh(name, shape, pos, scale, color, rot=None, pattern="plain", shine=0.3, emission=0.0, shadows=True):
-    o = {"name": name, "position": pos, "scale": scale,
-         "components": [{"type": "MeshRenderer", "shape": shape, "color": color, "pattern": pattern,
-                         "shininess": shine, "emission": emission, "castShadows": shadows}]}
-    if rot:
-        o["rotation"] = rot
-    return o
-
-
-def joint(name, pos, children):
-    return {"name": name, "position": pos, "children": children}
+# The world's mesh and group builders; props default to a little more shine.
+mesh = partial(common.mesh, shine=0.3)
+joint = common.group
 
 
 def swing(part, amp, length, flip=False):

@@ -14,6 +14,7 @@ void AudioSource::play() {
         return;
     }
     voice_ = audio::Mixer::current().play(c, volume, loop);
+    if (pitch != 1) audio::Mixer::current().setRate(voice_, pitch);
     ++plays_;
 }
 
@@ -27,6 +28,11 @@ bool AudioSource::isPlaying() const { return voice_ && audio::Mixer::current().p
 void AudioSource::setVolume(float v) {
     volume = v;
     if (voice_) audio::Mixer::current().setVolume(voice_, v);
+}
+
+void AudioSource::setPitch(float p) {
+    pitch = p;
+    if (voice_) audio::Mixer::current().setRate(voice_, p);
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {

@@ -14,6 +14,7 @@ class AudioSource final : public Component {
 public:
     AssetRef<AudioKind> clip;
     float volume = 1;  // [0, 1]
+    float pitch = 1;   // playback speed: 2 is an octave up
     bool loop = false;
     bool playOnAwake = false;
 
@@ -23,6 +24,7 @@ public:
     // Times play() has started the clip since the source was made (tests count ticks with it).
     uint32_t playCount() const { return plays_; }
     void setVolume(float v);
+    void setPitch(float p);
     // Plays another clip once, over whatever this source is playing.
     void playOneShot(const std::string& clipName, float volumeScale = 1);
 
@@ -33,6 +35,7 @@ public:
     static void describe(Fields<AudioSource>& f) {
         f.field("clip", &AudioSource::clip)
             .field("volume", &AudioSource::volume)
+            .field("pitch", &AudioSource::pitch)
             .field("loop", &AudioSource::loop)
             .field("playOnAwake", &AudioSource::playOnAwake)
             .action("Play", &AudioSource::play)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "platform/log/Log.h"
 #include "platform/scene/ProcessState.h"
@@ -106,6 +107,13 @@ void Mixer::setVolume(uint32_t voice, float volume) {
     unlock();
 }
 
+void Mixer::setRate(uint32_t voice, float rate) {
+    rate = std::clamp(rate, 0.05f, 8.0f);
+    lock();
+    for (auto& v : voices_) if (v.id == voice) v.rate = rate;
+    unlock();
+}
+
 int Mixer::voices() const {
     lock();
     int n = int(voices_.size());
@@ -126,11 +134,11 @@ void Mixer::pump(float seconds) {
     size_t frames = size_t(pumpCarry_);
     pumpCarry_ -= double(frames);
     for (auto& v : voices_) {
-        size_t n = v.clip->samples.size();
-        v.pos += frames;
-        if (v.loop) v.pos %= n;
+        const double n = double(v.clip->samples.size());
+        v.pos += double(frames) * v.rate;
+        if (v.loop) v.pos = std::fmod(v.pos, n);
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->samples.size(); });
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= double(v.clip->samples.size()); });
 }
 
 void Mixer::mix(float* out, int frames) {
@@ -139,18 +147,24 @@ void Mixer::mix(float* out, int frames) {
     for (auto& v : voices_) {
         const auto& s = v.clip->samples;
         const float g = v.volume * master;
+        const double n = double(s.size());
         for (int i = 0; i < frames; ++i) {
-            if (v.pos >= s.size()) {
+            if (v.pos >= n) {
                 if (!v.loop) break;
-                v.pos = 0;
+                v.pos -= n * std::floor(v.pos / n);
             }
-            float x = s[v.pos++] * g;
+            // Linear between neighbouring samples (the next one wraps on a loop).
+            size_t a = size_t(v.pos);
+            size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
+            float f = float(v.pos - double(a));
+            float x = (s[a] + (s[b] - s[a]) * f) * g;
+            v.pos += v.rate;
             out[i * 2] += x;
             out[i * 2 + 1] += x;
         }
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->samples.size(); });
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= double(v.clip->samples.size()); });
 }
 
 }  // namespace mecha::audio

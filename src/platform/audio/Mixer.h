@@ -28,6 +28,8 @@ public:
     void stop(uint32_t voice);
     bool playing(uint32_t voice) const;
     void setVolume(uint32_t voice, float volume);
+    // Playback speed: 2 plays an octave up in half the time (an engine's revs).
+    void setRate(uint32_t voice, float rate);
     void stopAll();
     bool silent() const { return device_ == 0; }
     int voices() const;
@@ -44,9 +46,10 @@ private:
     struct Voice {
         uint32_t id;
         const Clip* clip;
-        size_t pos;
+        double pos;  // in samples; fractional once the rate is not 1
         float volume;
         bool loop;
+        float rate = 1;
     };
     void lock() const;
     void unlock() const;

@@ -223,6 +223,21 @@ void makeAll() {
         normalise(c, 0.6f);
         g_clips["denied"] = c;
     }
+    {
+        // The car's engine, looped and sped up with the revs: a low firing
+        // pulse rich in harmonics. Every part is a whole number of cycles in
+        // the clip's one second, so the loop has no seam; no noise, so the
+        // clips above keep their bytes.
+        Clip c = make(1.0f);
+        for (size_t i = 0; i < c.samples.size(); ++i) {
+            float x = t(i), s = 0;
+            for (int k = 1; k <= 8; ++k) s += std::sin(kTau * 48.0f * float(k) * x) / float(k);
+            float pulse = 0.6f + 0.4f * std::sin(kTau * 24.0f * x);
+            c.samples[i] = s * pulse + 0.3f * std::sin(kTau * 96.0f * x + 1.3f);
+        }
+        normalise(c, 0.5f);
+        g_clips["engine"] = c;
+    }
 }
 
 }  // namespace

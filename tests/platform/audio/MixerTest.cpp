@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -10,7 +11,7 @@ namespace {
 
 TEST(Audio, EverySoundIsSynthesisedAudibleAndInRange) {
     registerSounds();
-    for (const char* name : {"click", "tick", "coin", "win", "fail", "transform", "blast", "power", "music"}) {
+    for (const char* name : {"click", "tick", "coin", "win", "fail", "transform", "blast", "power", "music", "engine"}) {
         SCOPED_TRACE(name);
         const Clip* c = findClip(name);
         ASSERT_NE(c, nullptr);
@@ -20,6 +21,40 @@ TEST(Audio, EverySoundIsSynthesisedAudibleAndInRange) {
         EXPECT_LE(peak, 1.0f);
     }
     EXPECT_GE(findClip("music")->seconds(), 4);
+}
+
+// A voice's rate: twice as fast ends in half the time and reads every other
+// sample; a looped voice at a fractional rate wraps without running off the end.
+TEST(Audio, RateSpeedsAVoiceUpAndLoopsWrapAtAnyRate) {
+    registerSounds();
+    auto mixer = Mixer::create(true);
+    const Clip* coin = findClip("coin");
+    uint32_t fast = mixer->play(coin, 1, false);
+    mixer->setRate(fast, 2);
+    mixer->pump(coin->seconds() * 0.45f);
+    EXPECT_TRUE(mixer->playing(fast));
+    mixer->pump(coin->seconds() * 0.1f);
+    EXPECT_FALSE(mixer->playing(fast)) << "at twice the speed it ends at half the length";
+
+    Clip ramp;
+    for (int i = 0; i < 8; ++i) ramp.samples.push_back(float(i) / 8);
+    uint32_t v = mixer->play(&ramp, 1, false);
+    mixer->setRate(v, 2);
+    float out[8] = {};
+    mixer->mix(out, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[i * 2], float(2 * i) / 8) << "sample " << i;
+    EXPECT_FALSE(mixer->playing(v));
+
+    const Clip* engine = findClip("engine");
+    uint32_t loop = mixer->play(engine, 1, true);
+    mixer->setRate(loop, 1.37f);
+    std::vector<float> buf(2 * 4096);
+    for (int k = 0; k < 40; ++k) {
+        mixer->mix(buf.data(), 4096);
+        for (float x : buf) ASSERT_TRUE(std::isfinite(x));
+    }
+    EXPECT_TRUE(mixer->playing(loop));
+    EXPECT_EQ(engine->samples.size(), size_t(kSampleRate)) << "one second: its parts loop without a seam";
 }
 
 TEST(Audio, SilentMixerPlaysForTheClipsLengthLoopsAndHonoursTheListenerVolume) {
