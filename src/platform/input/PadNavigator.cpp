@@ -145,6 +145,7 @@ std::vector<SceneObject*> PadNavigator::moveTargets() const {
 }
 
 void PadNavigator::setFocus(SceneObject* button) {
+    settling_ = false;  // the focus is placed on purpose now: it stays there
     focus_ = button ? button->ref() : ObjectRef{};
     hadFocus_ = button != nullptr;
     if (!button) return;
@@ -160,44 +161,49 @@ void PadNavigator::remember(SceneObject* lost) {
     if (history_.size() > 8) history_.erase(history_.begin());
 }
 
+namespace {
+
+// The button a panel's focus goes to: its main button (the topmost with the
+// "A" shortcut), else the one nearest to where the focus came from.
+SceneObject* panelChoice(const std::vector<SceneObject*>& cs, auto&& keep, Vec2 from) {
+    for (auto it = cs.rbegin(); it != cs.rend(); ++it)
+        if (keep(*it) && hasShortcut(**it, PadButton::A)) return *it;
+    SceneObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (SceneObject* o : cs) {
+        Vec2 c;
+        if (!keep(o) || !centreOf(*o, c)) continue;
+        Vec2 d = c - from;
+        if (float dd = d.x * d.x + d.y * d.y; dd < bestD) bestD = dd, best = o;
+    }
+    return best;
+}
+
+}  // namespace
+
 void PadNavigator::refocus() {
     SceneObject* lost = focus_.get();
     std::vector<SceneObject*> cs = candidates();
     if (cs.empty()) return;  // nothing to focus; keep the lost one to come back to
     auto isCandidate = [&](SceneObject* o) { return o && std::find(cs.begin(), cs.end(), o) != cs.end(); };
-    auto nearest = [&](auto&& keep) {
-        SceneObject* best = nullptr;
-        float bestD = std::numeric_limits<float>::max();
-        for (SceneObject* o : cs) {
-            Vec2 c;
-            if (!keep(o) || !centreOf(*o, c)) continue;
-            Vec2 d = c - lastCentre_;
-            if (float dd = d.x * d.x + d.y * d.y; dd < bestD) bestD = dd, best = o;
-        }
-        return best;
-    };
-    // A panel's main button is the one with the "A" shortcut; the topmost wins.
-    auto mainButton = [&](auto&& keep) -> SceneObject* {
-        for (auto it = cs.rbegin(); it != cs.rend(); ++it)
-            if (keep(*it) && hasShortcut(**it, PadButton::A)) return *it;
-        return nullptr;
-    };
+    auto any = [](SceneObject*) { return true; };
+    const Vec2 from = lastCentre_;
+    const bool fresh = !lost && !hadFocus_;  // the player has had no focus on this screen yet
 
     SceneObject* pick = nullptr;
+    SceneObject* intoPanel = nullptr;
     // Still there but something lies over it: a dialog opened; go into it.
-    if (!pick && lost && lost->activeInHierarchy() && !lost->destroying()) {
+    if (lost && lost->activeInHierarchy() && !lost->destroying()) {
         if (SceneObject* panel = coveringPanel(ui::hitTest(lastCentre_), lost)) {
-            auto inPanel = [&](SceneObject* o) { return isAncestor(panel, o); };
-            pick = mainButton(inPanel);
-            if (!pick) pick = nearest(inPanel);
+            pick = panelChoice(cs, [&](SceneObject* o) { return isAncestor(panel, o); }, from);
+            if (pick) intoPanel = panel;
         }
     }
     // Gone (its dialog closed): back to where the focus was before.
     for (auto it = history_.rbegin(); !pick && it != history_.rend(); ++it)
         if (isCandidate(it->get())) pick = it->get();
-    auto any = [](SceneObject*) { return true; };
-    if (!pick) pick = mainButton(any);
-    if (!pick && hadFocus_) pick = nearest(any);
+    if (!pick) pick = panelChoice(cs, [](SceneObject* o) { return hasShortcut(*o, PadButton::A); }, from);
+    if (!pick && hadFocus_) pick = panelChoice(cs, any, from);
     if (!pick) {  // a fresh screen: the top-left button
         float best = -std::numeric_limits<float>::max();
         for (SceneObject* o : cs) {
@@ -208,6 +214,59 @@ void PadNavigator::refocus() {
     if (lost && lost != pick) remember(lost);
     std::erase_if(history_, [&](const ObjectRef& r) { return r.get() == pick; });
     setFocus(pick);
+    if (intoPanel || fresh) {
+        // Chosen by the navigator itself: it may follow the screen filling in.
+        settling_ = true;
+        autoPanel_ = intoPanel ? intoPanel->ref() : ObjectRef{};
+        autoSeen_ = intoPanel ? panelCandidates(*intoPanel).size() : cs.size();
+    }
+}
+
+std::vector<SceneObject*> PadNavigator::panelCandidates(SceneObject& panel) const {
+    std::vector<SceneObject*> out;
+    auto walk = [&](auto& self, SceneObject* o) -> void {
+        if (!o->activeInHierarchy() || o->destroying()) return;
+        if (o->get<ui::Button>() && reachable(*o)) out.push_back(o);
+        for (SceneObject* k : o->children()) self(self, k);
+    };
+    walk(walk, &panel);
+    return out;
+}
+
+void PadNavigator::settle() {
+    // A screen or panel often fills in after it opens (a list's items arrive
+    // from the network): until the player moves the focus, it goes to the list
+    // once the list has items in reach, so the player lands on the list, not
+    // on whatever was in reach in the first frame.
+    SceneObject* panel = autoPanel_.get();
+    SceneObject* f = focus_.get();
+    if (!f || (autoPanel_ && (!panel || !panel->activeInHierarchy() || !isAncestor(panel, f)))) {
+        settling_ = false;
+        return;
+    }
+    std::vector<SceneObject*> cs = panel ? panelCandidates(*panel) : candidates();
+    if (cs.size() <= autoSeen_) return;
+    autoSeen_ = cs.size();
+    auto listOf = [](SceneObject* o) -> SceneObject* {
+        for (SceneObject* p = o->parent(); p; p = p->parent())
+            if (auto* list = p->get<ui::ScrollRect>(); list && list->content && isAncestor(list->content.get(), o))
+                return p;
+        return nullptr;
+    };
+    if (listOf(f)) return;  // already on a list's item: it stays
+    SceneObject* pick = nullptr;
+    for (SceneObject* o : cs)  // drawing order: a list's first item in reach comes first
+        if (listOf(o)) {
+            pick = o;
+            break;
+        }
+    if (!pick) return;
+    const ObjectRef scope = autoPanel_;
+    const size_t seen = autoSeen_;
+    setFocus(pick);
+    settling_ = true;
+    autoPanel_ = scope;
+    autoSeen_ = seen;
 }
 
 bool PadNavigator::move(Dir d) {
@@ -249,6 +308,7 @@ void PadNavigator::press() {
     SceneObject* f = focus_.get();
     if (!f || !centreOf(*f, pressAt_)) return;
     pressing_ = true;
+    settling_ = false;
     ui::pointerDown(kPadPointer, pressAt_);
 }
 
@@ -277,7 +337,8 @@ void PadNavigator::lateUpdate() {
     bool focusReachable = pressing_;
     if (!pressing_) {
         if (SceneObject* f = focus_.get(); f && reachable(*f)) {
-            centreOf(*f, lastCentre_);
+            if (settling_ && in.padInUse()) settle();
+            centreOf(*focus_.get(), lastCentre_);
             focusReachable = true;
         } else {
             refocus();

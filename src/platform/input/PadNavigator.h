@@ -15,6 +15,9 @@
 // focused button stops being reachable the focus moves on: into the panel
 // that now covers it (a dialog opened), else back to the button focused before
 // (its dialog closed), preferring a panel's "A" shortcut, else the nearest.
+// While the player has not moved it, a focus the navigator chose itself (a
+// fresh screen, a panel that opened) goes to a list's first item once that
+// list has items in reach: the items often arrive after the screen opens.
 //
 // Put one on a top canvas drawn above the others, with the frame as a child;
 // one per screen. While it is active it owns "A" and the d-pad: PadShortcuts
@@ -79,6 +82,8 @@ private:
     void release();
     void place(bool focusReachable);
     void remember(SceneObject* lost);
+    std::vector<SceneObject*> panelCandidates(SceneObject& panel) const;
+    void settle();
 
     static inline Ref<PadNavigator> current_;  // the active one, looked up on every pad press
 
@@ -86,6 +91,9 @@ private:
     ObjectRef lastSelected_;      // the selected element as last seen: a change is a tap or a screen's choice
     std::vector<ObjectRef> history_;  // buttons the focus was taken from, latest last
     Vec2 lastCentre_;             // screen pixels of the focus when last reachable
+    bool settling_ = false;       // the navigator chose the focus itself and the player has not moved it
+    ObjectRef autoPanel_;         // the panel it went into then; empty: the whole screen
+    size_t autoSeen_ = 0;         // the reachable buttons there when the focus was last chosen
     bool hadFocus_ = false;
     Dir held_ = None;
     float heldFor_ = 0, nextRepeat_ = 0;

@@ -269,5 +269,57 @@ TEST_F(PadTest, TheNavigatorMovesAmongWhatATapReachesAndPressesWithA) {
     EXPECT_EQ(focus(), "Middle");
 }
 
+// A screen with one button and a promotion panel whose list fills in after
+// the panel opens, as its items arrive from the network.
+const char* kLatePanel = R"([{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Play", "components": [{"type": "RectTransform", "anchoredPosition": [0, -250]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [600, 600]}, {"type": "Image"}],
+     "children": [
+      {"name": "Close", "components": [{"type": "RectTransform", "anchoredPosition": [250, 250]}, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]}, {"type": "Image"}, {"type": "Mask"},
+          {"type": "ScrollRect", "content": "Content", "horizontal": false}], "children": [
+        {"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+            "pivot": [0.5, 1], "sizeDelta": [0, 400]}], "children": [
+          {"name": "0", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+              "pivot": [0.5, 1], "anchoredPosition": [0, -10], "sizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "1", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+              "pivot": [0.5, 1], "anchoredPosition": [0, -110], "sizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button"}]},
+          {"name": "2", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+              "pivot": [0.5, 1], "anchoredPosition": [0, -210], "sizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button"}]}]}]}]}]},
+  {"name": "Pad", "components": [{"type": "Canvas", "sortingOrder": 100}, {"type": "PadNavigator", "highlight": "/Pad/Frame"}],
+   "children": [{"name": "Frame", "active": false, "components": [{"type": "RectTransform"},
+        {"type": "Image", "raycastTarget": false}]}]}])";
+
+TEST_F(PadTest, TheFocusGoesToAPanelsListWhenItsItemsArriveUnlessThePlayerMovedIt) {
+    UiScene s(kLatePanel);
+    Input& in = input();
+    auto* nav = s.find("/Pad")->get<PadNavigator>();
+    auto focus = [&] { return nav->focus() ? nav->focus()->name() : "nothing"; };
+    const std::string items = "/C/Panel/View/Content/";
+    in.push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
+    in.push(InputEvent::padUp(1, PadButton::RightStick));
+    in.deliver();
+    s.frame();
+    ASSERT_EQ(focus(), "Play");
+    s.find("/C/Panel")->setActive(true);
+    s.frame();
+    ASSERT_EQ(focus(), "Close") << "only the close button is in reach yet";
+    s.find(items + "0")->setActive(true);
+    s.find(items + "1")->setActive(true);
+    s.frame();
+    EXPECT_EQ(focus(), "0") << "the list has items: the focus goes to its first";
+    // The player walks up to Close: the next item arriving leaves it there.
+    in.push(InputEvent::padDown(1, PadButton::DPadUp));
+    in.deliver();
+    s.frame();
+    in.push(InputEvent::padUp(1, PadButton::DPadUp));
+    in.deliver();
+    s.frame();
+    ASSERT_EQ(focus(), "Close");
+    s.find(items + "2")->setActive(true);
+    s.frame();
+    EXPECT_EQ(focus(), "Close");
+}
+
 }  // namespace
 }  // namespace mecha
