@@ -97,6 +97,20 @@ SceneObject* Harness::find(const std::string& path) const { return engine_->find
 
 bool Harness::tap(const std::string& path) { return ui::tap(find(path)); }
 
+void Harness::press(Key key, int held) {
+    input().push(InputEvent::keyDown(key));
+    frames(held);
+    input().push(InputEvent::keyUp(key));
+    frames(1);
+}
+
+void Harness::press(PadButton button, int held, int pad) {
+    input().push(InputEvent::padDown(pad, button));
+    frames(held);
+    input().push(InputEvent::padUp(pad, button));
+    frames(1);
+}
+
 std::string Harness::text(const std::string& path) const {
     SceneObject* o = find(path);
     if (!o) return {};

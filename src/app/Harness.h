@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/image/Bitmap.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -47,6 +48,9 @@ public:
     SceneObject* find(const std::string& path) const;
     // A tap as a finger makes it: false when nothing pressable reacted.
     bool tap(const std::string& path);
+    // A key or a pad button held for `held` frames, then let go in one more.
+    void press(Key key, int held = 1);
+    void press(PadButton button, int held = 1, int pad = 1);
     // The label's text, or empty when the object has none.
     std::string text(const std::string& path) const;
 

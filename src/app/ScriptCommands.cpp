@@ -115,11 +115,7 @@ void ScriptRunner::addInputCommands() {
     addCommand("hold", 2, 2, false, [](ScriptRunner& r, Args a) {
         Key k;
         if (!keyFromName(a[0], k)) return r.expect(false, "key " + a[0] + " to be held", "an unknown key");
-        const int n = framesFor("hold", a[1]);
-        input().push(InputEvent::keyDown(k));
-        r.harness().frames(n);
-        input().push(InputEvent::keyUp(k));
-        r.harness().frames(1);
+        r.harness().press(k, framesFor("hold", a[1]));
         r.expect(true, "", "");
     });
     // A game pad button: down for one frame (or SECONDS of frames), then up in
@@ -129,10 +125,7 @@ void ScriptRunner::addInputCommands() {
         if (!padButtonFromName(a[0], b)) return r.expect(false, "pad button " + a[0] + " to be pressed", "an unknown pad button");
         const int n = a.size() > 1 ? framesFor("pad", a[1]) : 1;
         constexpr int kScriptPad = 9;
-        input().push(InputEvent::padDown(kScriptPad, b));
-        r.harness().frames(n);
-        input().push(InputEvent::padUp(kScriptPad, b));
-        r.harness().frames(1);
+        r.harness().press(b, n, kScriptPad);
         r.expect(true, "", "");
     });
     // A finger put down at the element's centre, moved evenly by (DX, DY) screen

@@ -24,13 +24,6 @@
 namespace mecha::test {
 namespace {
 
-void press(Harness& h, Key k) {
-    input().push(InputEvent::keyDown(k));
-    h.frames(1);
-    input().push(InputEvent::keyUp(k));
-    h.frames(1);
-}
-
 void place(SceneObject* o, Vec3 at, Vec3 facing) {
     o->setPosition(at);
     o->setRotation(Quat::lookRotation(facing));
@@ -48,9 +41,9 @@ SceneObject* fold(HeroLevel& l, Vec3 at, Vec3 facing) {
 
 SceneObject* takeOff(HeroLevel& l, Vec3 at, Vec3 facing) {
     SceneObject* hero = l->engine().findWithTag("Player");
-    press(*l, Key::Space);
+    l->press(Key::Space);
     l->seconds(0.3);
-    press(*l, Key::X);
+    l->press(Key::X);
     EXPECT_TRUE(hero->get<HeroCharacter>()->isFlying);
     place(hero, at, facing);
     // The robot's camera keeps its own heading: turn it to look the way the robot faces.
@@ -61,7 +54,7 @@ SceneObject* takeOff(HeroLevel& l, Vec3 at, Vec3 facing) {
 }
 
 // The ray from the drawing camera to the hero's look point is clear.
-void expectInView(HeroLevel& l, SceneObject* hero) {
+void expectInView(HeroLevel&, SceneObject* hero) {
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     auto* follow = cam->object().get<FollowCamera>();

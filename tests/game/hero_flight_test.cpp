@@ -23,12 +23,7 @@ struct Flight : HeroLevel {
         h->seconds(1.0);  // landed at the start point
         hero = find("/Players/Blaze")->get<HeroCharacter>();
     }
-    void press(Key k) {
-        input().push(InputEvent::keyDown(k));
-        h->frames(1);
-        input().push(InputEvent::keyUp(k));
-        h->frames(1);
-    }
+    void press(Key k) { h->press(k); }
     void hold(Key k, bool down) { input().push(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k)); }
     // Jump, wait for the fall pose to settle, press the fly toggle.
     void jumpAndFly() {

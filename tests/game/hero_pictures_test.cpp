@@ -18,13 +18,6 @@
 namespace mecha::test {
 namespace {
 
-void press(Harness& h, Key k) {
-    input().push(InputEvent::keyDown(k));
-    h.frames(1);
-    input().push(InputEvent::keyUp(k));
-    h.frames(1);
-}
-
 // Turns the robot's follow camera round to see it from the side.
 void orbit(HeroLevel& l, float yaw) { l.find("/HeroCamera")->get<FollowCamera>()->yaw = yaw; }
 
@@ -61,9 +54,9 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
          }},
         {"hero-flight.png", 4, 1, [](HeroLevel& l) {
              l->seconds(1.0);
-             press(*l, Key::Space);
+             l->press(Key::Space);
              l->seconds(0.3);
-             press(*l, Key::X);
+             l->press(Key::X);
              input().push(InputEvent::keyDown(Key::Space));
              input().setVirtualAxis("Vertical", 1);
              l->seconds(0.8);

@@ -21,12 +21,7 @@ struct PadCrossPromo : test::PromoFixture {
             if (c->child(i)->get<ui::Image>()->sprite.name.rfind("picture/", 0) != 0) return false;
         return true;
     }
-    void press(PadButton b) {
-        input().push(InputEvent::padDown(1, b));
-        h->frames(1);
-        input().push(InputEvent::padUp(1, b));
-        h->frames(1);
-    }
+    void press(PadButton b) { h->press(b); }
     std::string focus() {
         PadNavigator* n = PadNavigator::active();
         SceneObject* f = n ? n->focus() : nullptr;

@@ -21,12 +21,7 @@ constexpr PadButton U = PadButton::DPadUp, D = PadButton::DPadDown, L = PadButto
 
 struct PadPlayer {
     Harness& h;
-    void press(PadButton b) {
-        input().push(InputEvent::padDown(1, b));
-        h.frames(1);
-        input().push(InputEvent::padUp(1, b));
-        h.frames(1);
-    }
+    void press(PadButton b) { h.press(b); }
     std::string focus() const {
         PadNavigator* n = PadNavigator::active();
         SceneObject* f = n ? n->focus() : nullptr;

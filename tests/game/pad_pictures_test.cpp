@@ -19,13 +19,6 @@ using namespace mecha;
 
 namespace {
 
-void press(Harness& h, PadButton b) {
-    input().push(InputEvent::padDown(1, b));
-    h.frames(1);
-    input().push(InputEvent::padUp(1, b));
-    h.frames(1);
-}
-
 // The frame's gold shows just outside the focused button's left edge, at its
 // middle height.
 bool goldBesideTheFocus(const Bitmap& shot) {
@@ -52,7 +45,7 @@ TEST(PadPictures, TheFocusFrameOnLevelSelectAndOnTheSignInPanel) {
         for (int k = 1; k <= 6; ++k) prefs().setInt("Level" + std::to_string(k), 1);
         ASSERT_TRUE(h.load("LevelManager"));
         h.frames(2);
-        press(h, PadButton::DPadDown);  // the first push shows the focus where it starts
+        h.press(PadButton::DPadDown);  // the first push shows the focus where it starts
         h.frames(20);
         ASSERT_EQ(PadNavigator::active()->focus()->path(), "/Canvas/Levels/Level7");
         Bitmap shot;
@@ -63,7 +56,7 @@ TEST(PadPictures, TheFocusFrameOnLevelSelectAndOnTheSignInPanel) {
         Harness h(defaultAssetDir(), false, /*window=*/true);
         ASSERT_TRUE(h.load("Home"));
         h.frames(2);
-        press(h, PadButton::DPadRight);
+        h.press(PadButton::DPadRight);
         h.frames(20);
         ASSERT_EQ(PadNavigator::active()->focus()->path(), "/AdMore/签到/主签到/Day1/guang");
         Bitmap shot;

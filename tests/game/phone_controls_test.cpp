@@ -75,13 +75,6 @@ bool drawn(Harness& h, const char* path) {
     return o && o->activeInHierarchy() && img && img->enabled();
 }
 
-void press(Harness& h, Key k) {
-    input().push(InputEvent::keyDown(k));
-    h.frames(1);
-    input().push(InputEvent::keyUp(k));
-    h.frames(1);
-}
-
 constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
 constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
 
@@ -110,16 +103,16 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     EXPECT_FALSE(drawn(h, kCarButton)) << "the pick-up has its spot";
     checkLayout(h, "robot by a parked car");
 
-    press(h, Key::Space);
+    h.press(Key::Space);
     h.seconds(0.3);
     ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyButton"));
     checkLayout(h, "in the air, the fly button offered");
-    press(h, Key::X);
+    h.press(Key::X);
     h.seconds(0.3);
     ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyUp"));
     EXPECT_FALSE(drawn(h, kPick)) << "the climb button has its spot";
     checkLayout(h, "flying");
-    press(h, Key::X);  // the flight ends; back down, away from the car
+    h.press(Key::X);  // the flight ends; back down, away from the car
     h.seconds(1.5);
     hero->setPosition(start);
     h.seconds(0.3);
