@@ -31,8 +31,9 @@ std::optional<std::string> textOf(const json& object, const char* key) {
     if (it->is_number_integer()) return it->dump();
     if (it->is_number_float()) {
         // Whole numbers written as 1.0 read as "1", as the feed's authors mean them.
+        // The range check comes first: converting a double outside int64 is undefined.
         double d = it->get<double>();
-        if (d == double(int64_t(d)) && d > -1e15 && d < 1e15) return std::to_string(int64_t(d));
+        if (d > -1e15 && d < 1e15 && d == double(int64_t(d))) return std::to_string(int64_t(d));
         return it->dump();
     }
     return std::nullopt;

@@ -10,12 +10,14 @@ namespace {
 
 TEST(FeedReader, ValuesAreTakenAsTheirText) {
     auto doc = nlohmann::json::parse(R"({"s": "abc", "i": 12, "n": -3, "whole": 1.0, "f": 1.5, "b": true, "z": null,
-                                         "o": {}, "a": []})");
+                                         "o": {}, "a": [],
+                                         "huge": 555555555555555555555555555555555555555555555551})");
     struct Case {
         const char* key;
         std::optional<std::string> text;
     } cases[] = {{"s", "abc"}, {"i", "12"}, {"n", "-3"}, {"whole", "1"}, {"f", "1.5"}, {"b", std::nullopt},
-                 {"z", std::nullopt}, {"o", std::nullopt}, {"a", std::nullopt}, {"missing", std::nullopt}};
+                 {"z", std::nullopt}, {"o", std::nullopt}, {"a", std::nullopt}, {"missing", std::nullopt},
+                 {"huge", "5.555555555555556e+47"}};
     for (auto& c : cases) EXPECT_EQ(textOf(doc, c.key), c.text) << c.key;
 }
 
