@@ -330,7 +330,7 @@ private:
         if (opt_.first == 0 || level_ >= opt_.last) {
             bool all = true;
             for (int n = std::max(opt_.first, 1); opt_.first > 0 && n <= opt_.last; ++n)
-                if (prefs().getInt("Level" + std::to_string(n), 0) != 1) {
+                if (prefs().getInt(keys::levelFlag(n), keys::LevelFlagDefault) != 1) {
                     out_ << "autoplay: level " << n << " has no completion flag\n";
                     all = false;
                 }

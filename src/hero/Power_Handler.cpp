@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
+#include "state/PrefKeys.h"
 
 namespace mecha {
 
@@ -18,7 +19,7 @@ constexpr float kCrackLift = 0.02f;  // metres above the feet, so the crack does
 }  // namespace
 
 void Power_Handler::start() {
-    const int level = prefs().getInt("CurrentLevel", 1);
+    const int level = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel);
     show(level % 2 != 0 ? Power_btn_1 : Power_btn_2, true);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/scene/ProcessState.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/MyHelper.h"
+#include "state/PrefKeys.h"
 
 namespace mecha {
 
@@ -26,7 +27,9 @@ const bool g_registered = [] {
 // Balances and counters are 32-bit in the store; a sum past the end stays at the end.
 int addClamped(int a, int64_t b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); }
 
-void addInt(const char* key, int64_t delta) { prefs().setInt(key, addClamped(prefs().getInt(key, 0), delta)); }
+void addInt(const char* key, int64_t delta) {
+    prefs().setInt(key, addClamped(prefs().getInt(key, keys::SignInDefault), delta));
+}
 
 int todayOfMonth() { return wallclock::civil(wallclock::nowWallMs()).day; }
 
@@ -66,7 +69,7 @@ void AdMore::start() {
     tiliInit();
     invokeRepeating([this] { addTiLi(); }, kRegenPeriod, kRegenPeriod);
     addTiLi();
-    coinTxtUpdate(prefs().getInt("Coin", 0));
+    coinTxtUpdate(prefs().getInt(keys::Coin, keys::SignInDefault));
     onClick("主页/金币/金币激励", [this] { 金币激励(); });
     onClick("金币不足/金币激励", [this] { 金币激励(); });
 }
@@ -93,11 +96,13 @@ void AdMore::leaveForeignScene() {
 }
 
 void AdMore::金币激励() {
-    addInt("Coin", 10);
-    coinTxtUpdate(prefs().getInt("Coin", 0));
+    addInt(keys::Coin, 10);
+    coinTxtUpdate(prefs().getInt(keys::Coin, keys::SignInDefault));
 }
 
-void AdMore::coinTxtUpdate(int coin) { setText(金币Txt, std::to_string(coin != 0 ? coin : prefs().getInt("Coin", 0))); }
+void AdMore::coinTxtUpdate(int coin) {
+    setText(金币Txt, std::to_string(coin != 0 ? coin : prefs().getInt(keys::Coin, keys::SignInDefault)));
+}
 
 void AdMore::isShow(bool show) {
     if (SceneObject* first = object().child(size_t(0))) first->setActive(show);
@@ -120,15 +125,15 @@ void AdMore::setYiQianDao(SceneObject* cell) {
 }
 
 void AdMore::JudgeSign() {
-    if (prefs().getInt("DAY", 0) == todayOfMonth()) {
+    if (prefs().getInt(keys::Day, keys::SignInDefault) == todayOfMonth()) {
         logLine("oldDay");
         GetWeekDay();
         return;
     }
     logLine("isNewDay");
-    int w = prefs().getInt("WEEK", 0);
+    int w = prefs().getInt(keys::Week, keys::SignInDefault);
     if (w >= 7) {
-        prefs().setInt("WEEK", 0);
+        prefs().setInt(keys::Week, 0);
         w = 0;
     }
     SceneObject* grid = 主签到.get();
@@ -159,7 +164,7 @@ void AdMore::JudgeSign() {
 }
 
 int AdMore::GetWeekDay() {
-    int w = prefs().getInt("WEEK", 0);
+    int w = prefs().getInt(keys::Week, keys::SignInDefault);
     logLine("之前累计签到的天数 " + std::to_string(w));
     if (SceneObject* grid = 主签到.get())
         for (int i = 0; i < w && i < int(grid->childCount()); ++i)
@@ -174,12 +179,12 @@ void AdMore::ClockOutProcessed(ObjectRef glow) {
 
 void AdMore::OnClickSingInBtn(ObjectRef glow, bool isDouble) {
     ClockOutProcessed(glow);
-    prefs().setInt("DAY", todayOfMonth());
-    addInt("WEEK", 1);
+    prefs().setInt(keys::Day, todayOfMonth());
+    addInt(keys::Week, 1);
     int w = GetWeekDay();
     logLine("签到成功，奖励处理");
     if (SceneObject* ok = part("签到/签到成功")) ok->setActive(true);
-    if (w >= 1 && w <= int(签到金币.size())) addInt("Coin", int64_t(签到金币[size_t(w - 1)]) * (isDouble ? 2 : 1));
+    if (w >= 1 && w <= int(签到金币.size())) addInt(keys::Coin, int64_t(签到金币[size_t(w - 1)]) * (isDouble ? 2 : 1));
     else logError("sign-in: no reward for claim " + std::to_string(w));
     if (SceneObject* claim = part("签到/领取")) claim->setActive(false);
     coinTxtUpdate(0);
@@ -301,7 +306,7 @@ void AdMore::claimPrize(bool isDouble) {
         logLine("抽奖：还没有转动转盘，没有可领取的奖励");
         return;
     }
-    addInt("Coin", int64_t(抽奖金币[size_t(r)]) * (isDouble ? 2 : 1));
+    addInt(keys::Coin, int64_t(抽奖金币[size_t(r)]) * (isDouble ? 2 : 1));
     coinTxtUpdate(0);
     if (SceneObject* claim = part("抽奖/领取")) claim->setActive(false);
     if (SceneObject* ok = part("抽奖/领取成功")) ok->setActive(true);
@@ -309,30 +314,30 @@ void AdMore::claimPrize(bool isDouble) {
 
 // ------------------------------------------------------------------ stamina
 
-void AdMore::showTiLi() { setText(体力Txt, std::to_string(prefs().getInt("TiLi", 0))); }
+void AdMore::showTiLi() { setText(体力Txt, std::to_string(prefs().getInt(keys::TiLi, keys::SignInDefault))); }
 
 void AdMore::tiliFun() {
-    addInt("TiLi", 5);
+    addInt(keys::TiLi, 5);
     showTiLi();
 }
 
 void AdMore::buyTiLi() {
-    if (prefs().getInt("Coin", 0) < 10) {
+    if (prefs().getInt(keys::Coin, keys::SignInDefault) < 10) {
         if (SceneObject* low = object().child("金币不足")) low->setActive(true);
         return;
     }
-    addInt("Coin", -10);
-    setText(金币Txt, std::to_string(prefs().getInt("Coin", 0)));
-    addInt("TiLi", 1);
+    addInt(keys::Coin, -10);
+    setText(金币Txt, std::to_string(prefs().getInt(keys::Coin, keys::SignInDefault)));
+    addInt(keys::TiLi, 1);
     showTiLi();
     if (SceneObject* got = part("体力/获得体力")) got->setActive(true);
 }
 
 void AdMore::tiliInit() {
     onClick("主页/体力/体力激励", [this] { tiliFun(); });
-    if (prefs().getInt("TiLiFirst", 0) == 0) {
-        prefs().setInt("TiLiFirst", 1);
-        prefs().setInt("TiLi", defaultTiLi);
+    if (prefs().getInt(keys::TiLiFirst, keys::SignInDefault) == 0) {
+        prefs().setInt(keys::TiLiFirst, 1);
+        prefs().setInt(keys::TiLi, defaultTiLi);
     }
     SceneObject* panel = object().child("体力");
     体力 = panel ? panel->ref() : ObjectRef{};
@@ -348,7 +353,7 @@ void AdMore::tiliInit() {
 void AdMore::addTiLi() {
     // Milliseconds since 1970-01-01 00:00 UTC, counted on the device's calendar.
     const int64_t now = wallclock::nowWallMs() - wallclock::toWall(0);
-    const std::string stored = prefs().getString("beforeTime", "0");
+    const std::string stored = prefs().getString(keys::BeforeTime, keys::BeforeTimeDefault);
     int64_t before = 0;
     auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), before);
     if (ec != std::errc() || end != stored.data() + stored.size()) {
@@ -361,21 +366,21 @@ void AdMore::addTiLi() {
                                                                      : now - before;
     const int added = int(std::clamp<int64_t>(elapsed / 120000, INT_MIN, INT_MAX));
     logLine("增加的体力" + std::to_string(added));
-    const int tili = prefs().getInt("TiLi", 0);
+    const int tili = prefs().getInt(keys::TiLi, keys::SignInDefault);
     if (added >= 1 && tili <= kMaxRegenTiLi - 1) {
-        prefs().setInt("TiLi", int(std::min<int64_t>(int64_t(tili) + added, kMaxRegenTiLi)));
-        prefs().setString("beforeTime", std::to_string(now));
+        prefs().setInt(keys::TiLi, int(std::min<int64_t>(int64_t(tili) + added, kMaxRegenTiLi)));
+        prefs().setString(keys::BeforeTime, std::to_string(now));
     }
     showTiLi();
 }
 
 bool AdMore::judgeHaveTiLi() {
-    const int s = prefs().getInt("TiLi", 0);
+    const int s = prefs().getInt(keys::TiLi, keys::SignInDefault);
     if (s <= 0) {
         if (SceneObject* p = 体力.get()) p->setActive(true);
         return false;
     }
-    prefs().setInt("TiLi", s - 1);
+    prefs().setInt(keys::TiLi, s - 1);
     logLine("当前体力" + std::to_string(s - 1));
     return true;
 }

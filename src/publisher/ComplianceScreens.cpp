@@ -6,6 +6,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/ProcessState.h"
 #include "publisher/ADSS.h"
+#include "state/PrefKeys.h"
 
 namespace mecha {
 
@@ -91,7 +92,7 @@ void EyeProtectionUI::DisShow() {
 
 void homeSrc::开始游戏() {
     // 64-bit: a stored INT_MAX names the scene "2147483648" instead of overflowing.
-    engine().loadScene(std::to_string(int64_t(prefs().getInt("Level", 0)) + 1));
+    engine().loadScene(std::to_string(int64_t(prefs().getInt(keys::BareLevel, keys::BareLevelDefault)) + 1));
 }
 
 }  // namespace mecha

@@ -65,7 +65,7 @@ void EmailManager::SetEmail(const std::string& objectName, const std::string& ca
 
 void EmailManager::setEmail(const std::string& value) {
     if (hideOn(value)) return;
-    if (auto* t = EmailNum.get()) t->text = "客服邮箱：" + value + kMailDomain;
+    if (auto* t = EmailNum.get()) t->text = "客服邮箱：" + value + MailDomain;
 }
 
 // ------------------------------------------------------------------ link widgets

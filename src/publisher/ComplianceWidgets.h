@@ -43,12 +43,14 @@ public:
     }
 };
 
-// The customer-service contact line: "客服邮箱：" + the account + kMailDomain.
+// The customer-service contact line: "客服邮箱：" + the account + MailDomain.
 // The line is never a button: its button, if any, is disabled at each activation.
 class EmailManager final : public ComplianceWidget {
 public:
-    static constexpr const char* kMailDomain = "@publisher-services.example";
     Ref<ui::Text> EmailNum;
+    // The at-sign and the publisher's mail domain, "@publisher.example": the
+    // publisher's setting, kept in the scene with its service hosts.
+    std::string MailDomain;
 
     void Reset();  // the authoring default: the first label on this object or below
     void awake() override;
@@ -59,6 +61,7 @@ public:
     static void describe(Fields<EmailManager>& f) {
         f.field("EmailNum", &EmailManager::EmailNum)
             .field<std::string>("TestValue", &EmailManager::TestValue)
+            .field("MailDomain", &EmailManager::MailDomain)
             .action("setEmail", &EmailManager::setEmail);
     }
 };

@@ -39,10 +39,10 @@ int clampedSum(int a, int64_t b) {
     return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The shop's credit rule: an absent "Score" reads as the amount itself, so the
-// first credit on a fresh store leaves twice the amount. Returns the new balance.
-// An absent balance is no coins, as everywhere else the balance is read: a
-// first video pays what its button promises, not twice that.
+// The shop's credit rule: the stored balance plus the amount, an absent "Score"
+// read as no coins, as everywhere else the balance is read. So on a fresh store
+// the first video leaves what its button promises and the developer's R key
+// leaves its 1000, not twice either. Returns the new balance.
 int creditScore(int amount) {
     const int balance = clampedSum(prefs().getInt(keys::Score, keys::ScoreDefault), amount);
     prefs().setInt(keys::Score, balance);

@@ -79,11 +79,15 @@ TEST_F(ComplianceTest, MinusOneHidesAWidgetAndOtherAnswersFillTheTexts) {
 TEST(ComplianceContact, TheContactLineIsNeverAButton) {
     test::TempAssets assets;
     assets.scene("A", R"({"objects":[{"name":"Mail","components":[{"type":"Image"},{"type":"Button"},
-        {"type":"EmailManager"}],"children":[{"name":"Text","components":[{"type":"Text","text":"客服"}]}]}]})");
+        {"type":"EmailManager","MailDomain":"@mail.example"}],
+        "children":[{"name":"Text","components":[{"type":"Text","text":"客服"}]}]}]})");
     Harness fixture(assets.dir());
     ASSERT_TRUE(fixture.load("A"));
     EXPECT_FALSE(fixture.find("/Mail")->get<ui::Button>()->interactable);
     EXPECT_FALSE(fixture.tap("/Mail"));
+    nativeHost().post({"Mail", "setEmail", "help"});
+    fixture.frames(1);
+    EXPECT_EQ(fixture.text("/Mail/Text"), "客服邮箱：help@mail.example") << "the scene's mail domain";
 }
 
 TEST_F(ComplianceTest, ALinkActivatedThreeTimesAsksThriceAndClicksOnce) {

@@ -12,6 +12,8 @@ from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, WHIT
 from .loading import loading_screen
 from .pad import HOME, POLICY, SPLASH, pad_navigator, pad_shortcuts
 
+# The publisher's customer-service mail domain, after the account it sends.
+MAIL_DOMAIN = "@publisher-services.example"
 INK = [0.08, 0.06, 0.02, 1]
 CREAM = [1, 0.96, 0.86, 1]
 PAPER = [0.99, 0.95, 0.86, 1]
@@ -264,8 +266,8 @@ def compliance_row(y=24, font=22):
     w = font * 5
     return ui("Compliance", [rect((0, 0), (1, 0), (0, y), (0, h), (0.5, 0)),
                              {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False}], [
-        ui("Contact", [at((0, 0.5), (20, 0), (520, h), (0, 0.5)), {"type": "EmailManager"}], [
-            label("Text", "客服邮箱：service@publisher-services.example", font - 2, color=MUTED, align="middleLeft")]),
+        ui("Contact", [at((0, 0.5), (20, 0), (520, h), (0, 0.5)), {"type": "EmailManager", "MailDomain": MAIL_DOMAIN}], [
+            label("Text", f"客服邮箱：service{MAIL_DOMAIN}", font - 2, color=MUTED, align="middleLeft")]),
         game_name(at((0, 0.5), (560, 0), (300, h), (0, 0.5)), font - 2),
         link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-20 - w * 2.5, 0), (w, h)), font),
         link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-20 - w * 1.5, 0), (w, h)), font),
