@@ -32,7 +32,7 @@ void feed_parse_100_games(benchmark::State& state) {
     const std::string text = server.feed("http://127.0.0.1:8765");
     const std::string_view own = "com.mechacity.robot";
     for (auto _ : state) {
-        crosspromo::FeedDocument doc = crosspromo::readFeedDocument(text);
+        crosspromo::FeedDocument doc = crosspromo::readFeedDocument(text, own);
         auto icons = crosspromo::readFeedPass(doc, own, {"icon", "linkofgame"}, true);
         auto banners = crosspromo::readFeedPass(doc, own, {"image"});
         auto fulls = crosspromo::readFeedPass(doc, own, {"fullimage", "GameName"});

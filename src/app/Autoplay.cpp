@@ -51,6 +51,9 @@ const char* const kToCar = "/Canvas/Controls/CarButton";
 const char* const kToRobot = "/Canvas/Controls/CarControls/RobotButton";
 const char* const kFlyToggle = "/Canvas/Controls/RobotControls/FlyButton";
 const char* const kFlyDown = "/Canvas/Controls/RobotControls/FlyDown";
+// The eye-protection reminder, which stays across scenes from the launch on.
+const char* const kReminder = "/EyeProtection/Reminder";
+const char* const kReminderClose = "/EyeProtection/Reminder/Box/OK";
 
 // How the bot travels, by the length of the navmesh path to its goal, when no
 // enemy is near: long trips in the car, some middling ones in the air, the
@@ -227,6 +230,21 @@ private:
             thumbDown_ = false;
             holding_ = nullptr;
             if (scene == "MainScene") beginLevel();
+        }
+        // Game time that stands still (an overlay the bot cannot close) would
+        // hold the level's own cap off for ever.
+        if (e_.time() != lastGameTime_) {
+            lastGameTime_ = e_.time();
+            timeMovedAt_ = e_.realTime();
+        } else if (e_.realTime() - timeMovedAt_ > kMenuCap) {
+            return void(finish(1, "the game stands paused on the screen " + scene));
+        }
+        // Every 90 s of game time the reminder pauses whatever screen is up:
+        // the thumb comes off the controls and its button closes it.
+        if (active(e_.findPath(kReminder))) {
+            releaseAll();
+            tapOnce(kReminderClose, 0.3);
+            return;
         }
         if (scene == "MainScene") return playLevel();
         releaseAll();
@@ -539,6 +557,7 @@ private:
     int next_ = 1, level_ = 1;
     std::string scene_;
     double enteredAt_ = 0, nextTap_ = 0;
+    double lastGameTime_ = -1, timeMovedAt_ = 0;
     bool keys_[size_t(Key::Count)] = {};
     bool thumbDown_ = false;
     const char* thumbOn_ = nullptr;

@@ -9,6 +9,8 @@
 // form (the to-car button, then the wheel and the pedals along the path,
 // back to the robot near the goal), and now and then a middling one in the
 // air (a jump, the fly toggle, the down arrow to land), stamina allowing.
+// When the eye-protection reminder pauses the game, it closes it with the
+// reminder's own button and plays on.
 //
 // One level (`first` 0): the level stored under "CurrentLevel", from the
 // level scene. A range: from the first scene of the build list through the

@@ -46,7 +46,7 @@ Sequence CallForData::FetchData() {
 }
 
 bool CallForData::Processjson(const std::string& jsonString) {
-    FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
+    FeedDocument doc = readFeed("Process Data", jsonString, CurrentAppPackageName, parseJSON::title);
     if (!doc.ok()) return false;
     parseJSON::emptyLists();
 

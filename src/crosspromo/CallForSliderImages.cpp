@@ -42,7 +42,7 @@ Sequence CallForSliderImages::FetchData() {
 }
 
 bool CallForSliderImages::Processjson(const std::string& jsonString) {
-    FeedDocument doc = readFeed("Process Data", jsonString, parseJSON::title);
+    FeedDocument doc = readFeed("Process Data", jsonString, CurrentAppPackageName, parseJSON::title);
     if (!doc.ok()) return false;
     parseJSON::BackImageLink.emplace();
     parseJSON::BackImages.emplace();

@@ -47,7 +47,7 @@ Sequence CrossPromoDataCall::FetchData() {
 }
 
 bool CrossPromoDataCall::Processjson(const std::string& jsonString) {
-    feed_ = readFeed("", jsonString, Catalogue::title);
+    feed_ = readFeed("", jsonString, CurrentAppPackageName, Catalogue::title);
     return feed_.ok() && ProcessDataForSlider();
 }
 

@@ -1,14 +1,17 @@
 #include "crosspromo/Feed.h"
 
 #include <charconv>
+#include <span>
 
 namespace mecha::crosspromo {
 namespace {
 
 using nlohmann::json;
 
-const char* const kReadKeys[] = {"packagename", "icon", "linkofgame", "image", "fullimage", "GameName",
-                                 "BannerAd", "Interstitial", "Slider"};
+// What the passes read of each kind of entry; nothing else in an entry is looked at.
+const char* const kOwnKeys[] = {"BannerAd", "Interstitial", "Slider"};
+const char* const kListedKeys[] = {"icon", "linkofgame", "image", "fullimage", "GameName"};
+const char* const kAlternateKeys[] = {"icon", "linkofgame"};
 
 bool textual(const json& v) { return v.is_string() || v.is_number(); }
 
@@ -50,7 +53,7 @@ bool parseInt32(std::string_view text, int32_t& out) {
     return ec == std::errc() && p == e;
 }
 
-FeedDocument readFeedDocument(std::string_view text) {
+FeedDocument readFeedDocument(std::string_view text, std::optional<std::string_view> ownPackage) {
     FeedDocument d;
     JsonResult parsed = parseJson(text, kFeedLimits);
     if (!parsed.ok()) {
@@ -87,11 +90,24 @@ FeedDocument readFeedDocument(std::string_view text) {
             d.error = where + " is " + kindOf(g) + ", not an object";
             return d;
         }
-        for (const char* key : kReadKeys)
-            if (auto it = g.find(key); it != g.end() && !textual(*it)) {
-                d.error = where + " \"" + key + "\" is " + kindOf(*it) + ", not a text";
-                return d;
-            }
+        auto wrongKind = [&](std::span<const char* const> keys) {
+            for (const char* key : keys)
+                if (auto it = g.find(key); it != g.end() && !textual(*it)) {
+                    d.error = where + " \"" + key + "\" is " + kindOf(*it) + ", not a text";
+                    return true;
+                }
+            return false;
+        };
+        if (!ownPackage) {
+            if (wrongKind(kAlternateKeys)) return d;
+            continue;
+        }
+        static const char* const kPackage[] = {"packagename"};
+        if (wrongKind(kPackage)) return d;
+        // Without a package name the passes stop at this entry and read no more of it.
+        auto name = textOf(g, "packagename");
+        if (!name) continue;
+        if (wrongKind(*name == *ownPackage ? std::span<const char* const>(kOwnKeys) : kListedKeys)) return d;
     }
     d.title = *textOf(v, "title");
     d.value = std::move(parsed.value);

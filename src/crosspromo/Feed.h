@@ -6,10 +6,11 @@
 // a string gives its characters, a number its decimal text. The document is
 // checked whole before any pass (so a caller can leave what it holds alone
 // when the check fails): one JSON object within kFeedLimits, "title" and
-// "games" present, "games" an array of objects, and every key a pass may read
-// holding a string or a number where it is present. A key missing from an
-// entry is found by the pass that needs it, which stops at that entry.
-// Never throws. Any thread.
+// "games" present, "games" an array of objects, and every key a pass reads
+// holding a string or a number where it is present. Keys no pass reads are
+// not looked at, so a stray value elsewhere in the studio's shared feed costs
+// nothing. A key missing from an entry is found by the pass that needs it,
+// which stops at that entry. Never throws. Any thread.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -31,7 +32,11 @@ struct FeedDocument {
     bool ok() const { return error.empty(); }
 };
 
-FeedDocument readFeedDocument(std::string_view text);
+// With the running game's package name (the cross-promotion feed): every
+// entry's "packagename"; the own entry's "BannerAd", "Interstitial" and
+// "Slider"; every other entry's "icon", "linkofgame", "image", "fullimage" and
+// "GameName". Without one (the alternate feed): "icon" and "linkofgame".
+FeedDocument readFeedDocument(std::string_view text, std::optional<std::string_view> ownPackage);
 
 // The own entry's switches, converted with the ordinary decimal conversion.
 struct Switches {

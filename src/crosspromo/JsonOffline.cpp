@@ -41,7 +41,7 @@ Sequence JsonOffline::getData() {
 
 void JsonOffline::Processjson(const std::string& jsonString) {
     logLine("ProcessJSON");
-    FeedDocument doc = readFeedDocument(jsonString);
+    FeedDocument doc = readFeedDocument(jsonString, std::nullopt);
     if (!doc.ok()) {
         logLine("ERROR: feed: " + doc.error);
         return;

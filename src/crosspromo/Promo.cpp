@@ -65,9 +65,10 @@ Sequence FeedComponent::fetchFeed(std::string log, std::string server, bool* fet
     if (process(r.body)) *fetched = true;
 }
 
-FeedDocument FeedComponent::readFeed(std::string_view log, const std::string& text, std::string& title) {
+FeedDocument FeedComponent::readFeed(std::string_view log, const std::string& text, std::string_view ownPackage,
+                                     std::string& title) {
     if (!log.empty()) logLine(log);
-    FeedDocument doc = readFeedDocument(text);
+    FeedDocument doc = readFeedDocument(text, ownPackage);
     if (!doc.ok()) {
         // Nothing of the catalogue is touched by a feed that is not one.
         logLine("ERROR: feed: " + doc.error);

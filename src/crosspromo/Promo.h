@@ -87,7 +87,8 @@ protected:
     // Reads the feed text after logging `log` (unless empty). A text that is
     // not a feed logs "ERROR: feed: ..." and touches nothing (check ok());
     // otherwise the document is kept in `jsonvale` and its "title" in `title`.
-    FeedDocument readFeed(std::string_view log, const std::string& text, std::string& title);
+    // `ownPackage` is the running game's package name (the own entry).
+    FeedDocument readFeed(std::string_view log, const std::string& text, std::string_view ownPackage, std::string& title);
     // A waiting sequence: logs "ConvertTospriteCall", waits until `*flag` is
     // set (tested at once, then once per frame), then starts `chain`.
     Sequence startWhenSet(const bool* flag, std::function<Sequence()> chain);

@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool alternate = data[0] & 1;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    FeedDocument doc = readFeedDocument(text);
+    const std::string_view own = "com.mechacity.robot";
+    FeedDocument doc = readFeedDocument(text, alternate ? std::nullopt : std::optional(own));
     if (doc.ok() != doc.error.empty()) __builtin_trap();
     if (alternate) {
         check(readFeedPass(doc, std::nullopt, {"icon", "linkofgame"}), 2);
         return 0;
     }
-    const std::string_view own = "com.mechacity.robot";
     check(readFeedPass(doc, own, {"icon", "linkofgame"}, true), 2);
     check(readFeedPass(doc, own, {"image"}), 1);
     check(readFeedPass(doc, own, {"fullimage", "GameName"}), 2);

@@ -9,6 +9,7 @@
 #include "app/Harness.h"
 #include "level/level_setting.h"
 #include "platform/prefs/Prefs.h"
+#include "publisher/ComplianceScreens.h"
 
 using namespace mecha;
 
@@ -45,4 +46,22 @@ TEST(Autoplay, ALostLevelEndsTheRunWithItsReason) {
     std::ostringstream out;
     EXPECT_EQ(runAutoplay(h.runtime(), {}, out), 1);
     EXPECT_NE(out.str().find("autoplay: level 3 failed: the mission time ran out"), std::string::npos) << out.str();
+}
+
+// The eye-protection reminder comes with the launch and pauses whatever is on
+// screen: the bot closes it with its button, as a player does, and plays on.
+TEST(Autoplay, ClosesTheEyeReminderAndPlaysOn) {
+    Harness h;
+    prefs().setInt("CurrentLevel", 2);
+    ASSERT_TRUE(h.load(h.engine().buildList()[0]));
+    h.frames(1);
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(1);
+    ASSERT_TRUE(EyeProtectionUI::_instance);
+    EyeProtectionUI::_instance->Show();  // over the level's first panel
+    ASSERT_EQ(h.engine().timeScale(), 0);
+    std::ostringstream out;
+    EXPECT_EQ(runAutoplay(h.runtime(), {}, out), 0) << out.str();
+    EXPECT_EQ(prefs().getInt("Level2", 0), 1);
+    EXPECT_FALSE(h.find("/EyeProtection/Reminder")->activeSelf());
 }

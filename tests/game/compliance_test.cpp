@@ -225,6 +225,34 @@ TEST_F(ComplianceTest, TheEyeReminderPausesEveryNinetySecondsOfPlay) {
     EXPECT_EQ(callsOf(h.native(), "ShowAD_YS"), 2);
 }
 
+// Every player meets the reminder, not only those who open the hub: it comes
+// with the launch's first scene and keeps its clock across the scenes after.
+TEST(ComplianceLaunch, TheEyeReminderComesAfterNinetySecondsOfPlayWithoutTheHub) {
+    Harness h;
+    ASSERT_TRUE(h.load(h.engine().buildList()[0]));
+    h.realSeconds(3.5);
+    ASSERT_TRUE(h.tap("/Splash/policy/Box/Agree"));
+    h.frames(1);
+    ASSERT_EQ(h.engine().sceneName(), "MainMenu");
+    for (const char* scene : {"InappScene", "LevelManager", "MainScene"}) {
+        h.realSeconds(15);
+        ASSERT_TRUE(h.load(scene)) << h.engine().fatalError();
+    }
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    SceneObject* reminder = h.find("/EyeProtection/Reminder");
+    ASSERT_TRUE(reminder);
+    h.realSeconds(89.5 - h.engine().time());
+    EXPECT_FALSE(reminder->activeSelf());
+    EXPECT_EQ(h.engine().timeScale(), 1);
+    h.realSeconds(1);
+    EXPECT_TRUE(reminder->activeInHierarchy());
+    EXPECT_EQ(h.engine().timeScale(), 0) << "the level is paused under it";
+    EXPECT_EQ(h.engine().sceneName(), "MainScene");
+    ASSERT_TRUE(h.tap("/EyeProtection/Reminder/Box/OK"));
+    EXPECT_EQ(h.engine().timeScale(), 1);
+}
+
 TEST_F(ComplianceTest, TheReminderLivesOnceAcrossVisitsOfItsScene) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(h.load(i % 2 ? "Home" : "LevelManager"));

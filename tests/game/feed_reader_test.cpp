@@ -47,19 +47,50 @@ TEST(FeedReader, ADocumentThatFailsItsChecksSaysWhy) {
         {R"({"title": {}, "games": []})", "\"title\" is an object"},
         {R"({"title": "t", "games": {"packagename": "x"}})", "\"games\" is an object, not an array"},
         {R"({"title": "t", "games": [7]})", "games[0] is a number"},
-        {R"({"title": "t", "games": [{"packagename": "a"}, {"icon": ["x"]}]})", "games[1] \"icon\" is an array"},
-        {R"({"title": "t", "games": [{"BannerAd": true}]})", "\"BannerAd\" is a boolean"},
+        {R"({"title": "t", "games": [{"packagename": "a"}, {"packagename": "b", "icon": ["x"]}]})",
+         "games[1] \"icon\" is an array"},
+        {R"({"title": "t", "games": [{"packagename": "me", "BannerAd": true}]})", "\"BannerAd\" is a boolean"},
+        {R"({"title": "t", "games": [{"packagename": false}]})", "\"packagename\" is a boolean"},
         {"{\"title\": \"t\", \"games\": []}\n\x00", "NUL"},
         {"{\"title\": \"t\", \"games\": [", "line 1"},
     };
     for (auto& c : cases) {
-        FeedDocument d = readFeedDocument(std::string_view(c.text, std::strlen(c.text) + (c.error == std::string("NUL"))));
+        FeedDocument d = readFeedDocument(std::string_view(c.text, std::strlen(c.text) + (c.error == std::string("NUL"))), "me");
         EXPECT_FALSE(d.ok()) << c.text;
         EXPECT_NE(d.error.find(c.error), std::string::npos) << c.text << " -> " << d.error;
     }
     std::string deep = R"({"title": "t", "games": )" + std::string(100, '[') + std::string(100, ']') + "}";
-    EXPECT_FALSE(readFeedDocument(deep).ok());
-    EXPECT_FALSE(readFeedDocument(std::string(kFeedLimits.maxBytes + 1, ' ')).ok());
+    EXPECT_FALSE(readFeedDocument(deep, "me").ok());
+    EXPECT_FALSE(readFeedDocument(std::string(kFeedLimits.maxBytes + 1, ' '), "me").ok());
+}
+
+TEST(FeedReader, OnlyTheKeysReadForAKindOfEntryAreChecked) {
+    // The studio's feed is shared by many games: a stray value where this game
+    // never looks must not cost it the whole feed, and a bad one where it does
+    // still refuses the feed.
+    struct Case {
+        std::optional<std::string_view> own;  // nullopt: the alternate feed
+        const char* entry;
+        const char* error;  // a fragment, or nullptr when the feed is read
+    } cases[] = {
+        {"me", R"({"packagename": "a", "icon": "i", "BannerAd": null})", nullptr},
+        {"me", R"({"packagename": "me", "BannerAd": 1, "Interstitial": 1, "Slider": 1, "icon": null})", nullptr},
+        {std::nullopt, R"({"packagename": false, "icon": "i", "linkofgame": "l"})", nullptr},
+        {"me", R"({"icon": {}, "image": []})", nullptr},  // the passes stop at a missing "packagename"
+        {"me", R"({"packagename": "a", "GameName": null})", "games[0] \"GameName\" is null"},
+        {"me", R"({"packagename": "me", "Slider": null})", "games[0] \"Slider\" is null"},
+        {"me", R"({"packagename": ["me"]})", "games[0] \"packagename\" is an array"},
+        {std::nullopt, R"({"linkofgame": false})", "games[0] \"linkofgame\" is a boolean"},
+    };
+    for (auto& c : cases) {
+        FeedDocument d = readFeedDocument(std::string(R"({"title": "t", "games": [)") + c.entry + "]}", c.own);
+        if (!c.error) {
+            EXPECT_TRUE(d.ok()) << c.entry << " -> " << d.error;
+            continue;
+        }
+        EXPECT_FALSE(d.ok()) << c.entry;
+        EXPECT_NE(d.error.find(c.error), std::string::npos) << c.entry << " -> " << d.error;
+    }
 }
 
 TEST(FeedReader, PassesSkipTheOwnEntryAndStopAtAMissingKey) {
@@ -67,7 +98,8 @@ TEST(FeedReader, PassesSkipTheOwnEntryAndStopAtAMissingKey) {
         {"packagename": "me", "BannerAd": "1", "Interstitial": 1, "Slider": "0"},
         {"packagename": "a", "icon": "ia", "linkofgame": "la", "image": "ba"},
         {"packagename": "b", "icon": "ib", "linkofgame": "lb"},
-        {"packagename": "c", "icon": "ic", "linkofgame": "lc", "image": "bc"}]})");
+        {"packagename": "c", "icon": "ic", "linkofgame": "lc", "image": "bc"}]})",
+                                      "me");
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.title, "Games");
 
@@ -89,7 +121,7 @@ TEST(FeedReader, PassesSkipTheOwnEntryAndStopAtAMissingKey) {
     EXPECT_FALSE(everyone.ok()) << "with no own entry, ours is listed and lacks an icon";
     EXPECT_FALSE(everyone.switches);
 
-    FeedPass alternate = readFeedPass(readFeedDocument(R"({"title": "t", "games": [{"icon": "i", "linkofgame": "l"}]})"),
+    FeedPass alternate = readFeedPass(readFeedDocument(R"({"title": "t", "games": [{"icon": "i", "linkofgame": "l"}]})", std::nullopt),
                                       std::nullopt, {"icon", "linkofgame"});
     EXPECT_TRUE(alternate.ok()) << "the alternate feed needs no package names";
     EXPECT_EQ(alternate.values[1], std::vector<std::string>{"l"});
@@ -98,7 +130,7 @@ TEST(FeedReader, PassesSkipTheOwnEntryAndStopAtAMissingKey) {
 TEST(FeedReader, AnOwnEntryWithABadSwitchStopsThePass) {
     for (const char* own : {R"({"packagename": "me", "BannerAd": "yes", "Interstitial": 1, "Slider": 0})",
                             R"({"packagename": "me", "BannerAd": 1, "Slider": 0})"}) {
-        FeedDocument d = readFeedDocument(std::string(R"({"title": "t", "games": [)") + own + "]}");
+        FeedDocument d = readFeedDocument(std::string(R"({"title": "t", "games": [)") + own + "]}", "me");
         ASSERT_TRUE(d.ok()) << d.error;
         FeedPass p = readFeedPass(d, "me", {"icon", "linkofgame"}, true);
         EXPECT_FALSE(p.ok()) << own;

@@ -52,6 +52,7 @@ SPLASH = {
     "/Splash/policy/Box/Refuse": "B",
     "/Splash/policy/Box/Read": "X",
     "/Splash/policy/Box/Full": "Y",
+    "/EyeProtection/Reminder/Box/OK": "A",
 }
 
 # The publisher's hub: the start button, and the panels that survive into the

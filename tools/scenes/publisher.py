@@ -1,5 +1,6 @@
 """The publisher's screens: "Splash" (the first scene of a launch, with its
-privacy notice), "Home" (the publisher's hub with the start button, the
+privacy notice and the eye-protection reminder, which stays for the whole
+session from there), "Home" (the publisher's hub with the start button, the
 sign-in panel and the eye-protection reminder), "Policy" (the consent screen),
 "1" (the numbered scene the start button loads), and the compliance widgets
 placed on the main menu."""
@@ -311,7 +312,10 @@ def privacy_panel():
 
 
 def eye_reminder():
-    """Every 90 s of play: the health advice, the game paused until it is closed."""
+    """Every 90 s of play: the health advice, the game paused until it is closed.
+    Placed in the launch's first scene so every player meets it, and in the hub
+    too (a hub loaded alone still has it); the first one made keeps itself
+    across scenes and any later copy removes itself."""
     h = "/EyeProtection"
     return ui("EyeProtection", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                  "sortingOrder": 30000},
@@ -377,7 +381,7 @@ def splash():
         ]),
     ])
     return {"objects": pad_navigator(pad_shortcuts(
-        backdrop(distance=14, height=3.5, yaw=200, look=3.5) + [root, privacy_panel()], SPLASH))}
+        backdrop(distance=14, height=3.5, yaw=200, look=3.5) + [root, privacy_panel(), eye_reminder()], SPLASH))}
 
 
 def policy():
