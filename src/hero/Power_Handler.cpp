@@ -3,8 +3,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
-#include "state/PrefKeys.h"
+#include "level/LevelController.h"
+#include "level/StoredChoice.h"
 
 namespace mecha {
 
@@ -19,7 +19,8 @@ constexpr float kCrackLift = 0.02f;  // metres above the feet, so the crack does
 }  // namespace
 
 void Power_Handler::start() {
-    const int level = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel);
+    // The level the controller plays, so the button matches that level's bottles.
+    const int level = currentLevelInRange(LevelController::kLevelCount);
     show(level % 2 != 0 ? Power_btn_1 : Power_btn_2, true);
 }
 

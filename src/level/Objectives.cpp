@@ -10,7 +10,10 @@
 namespace mecha {
 
 void door_check::update() {
-    if (EnemyKillTally::kill != level_setting::enemies_count) return;
+    // "At least", as the objective check: two deaths counted in one step can
+    // pass the target, and a cage that then stayed shut would leave the level
+    // unwinnable.
+    if (EnemyKillTally::kill < level_setting::enemies_count) return;
     if (SceneObject* p = prisoner.get())
         if (auto* anim = p->getInChildren<Animator>()) anim->play("Victory11");
     if (SceneObject* cage = Cage.get()) cage->setActive(false);

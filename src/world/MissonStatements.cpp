@@ -1,15 +1,16 @@
 #include "world/MissonStatements.h"
 
 #include "platform/log/Log.h"
-#include "platform/prefs/Prefs.h"
+#include "level/LevelController.h"
+#include "level/StoredChoice.h"
 #include "platform/scene/SceneObject.h"
-#include "state/PrefKeys.h"
 #include "world/Typewriter.h"
 
 namespace mecha {
 
 void MissonStatements::start() {
-    currentLevel = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel);
+    // The level the controller plays: a stored value past the last level reads as the last.
+    currentLevel = currentLevelInRange(LevelController::kLevelCount);
     ui::Text* label = object().get<ui::Text>();
     if (!label) label = object().getInChildren<ui::Text>(true);
     textcomp = label ? Ref<ui::Text>(label->object().ref(), label) : Ref<ui::Text>{};

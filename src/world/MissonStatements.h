@@ -2,8 +2,9 @@
 // Types the current level's mission statement when its panel starts: the
 // entry of `missionStatements` at "CurrentLevel" - 1, one 16-bit text unit
 // every `letterPause` game seconds with a tick, appended to the first text
-// label on this object or under it. A stored level outside the list types
-// nothing and says so in the log.
+// label on this object or under it. The stored level is read as the level
+// controller reads it (1 to the last level, currentLevelInRange); a list
+// shorter than that level types nothing and says so in the log.
 #include <string>
 #include <vector>
 

@@ -47,8 +47,15 @@ void Story::update() {
 Sequence Story::tell() {
     co_await seconds(kShowDelay);
     show(story_canvas, true);
+    // The level's stories share the panel's label: the one opening it starts
+    // from an empty label, and an earlier one still typing into the hidden
+    // panel stops there instead of running on into this text.
+    ++opened;
+    const int mine = opened.get();
+    if (auto* label = story_statement_text.get()) label->text.clear();
     co_await typewrite(story_statement_text, toTextUnits(missionStatements), letterPause, tik,
-                       [] { return !story_can_enem_contr::continuehogya.get(); });
+                       [] { return !story_can_enem_contr::continuehogya.get(); },
+                       [mine] { return opened.get() == mine; });
 }
 
 void story_can_enem_contr::story_continue() {

@@ -15,6 +15,11 @@
 // story of the same level, waits for its own continue instead of ending at
 // once (which would run the timer behind the instruction panel, or leave the
 // timer and the controls off for good after the second story).
+//
+// Every story types into the one story panel's label, and the typewriter
+// appends. A story opening the panel empties the label first, so the second
+// story of a level shows its own text alone; the earlier story, when it is
+// still typing into the hidden panel, stops at that moment.
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -37,6 +42,8 @@ public:
     float letterPause = 0.1f;        // fixed
 
     static constexpr float kShowDelay = 2;  // game seconds from the trigger to the panel
+    // Stories that have opened the panel so far; only the latest one types.
+    static inline ProcessValue<int> opened{"Story.opened", 0};
 
     void start() override;
     void update() override;

@@ -65,10 +65,11 @@ void UnitAppender::finish(std::string& out) {
 }
 
 Sequence typewrite(Ref<ui::Text> label, std::u16string text, float pause, Ref<AudioSource> tick,
-                   std::function<bool()> ticking) {
+                   std::function<bool()> ticking, std::function<bool()> going) {
     UnitAppender appender;
     std::string held;  // what is typed while the label is gone (nothing to show it in)
     for (char16_t unit : text) {
+        if (going && !going()) co_return;
         if (auto* l = label.get()) appender.append(l->text, unit);
         else appender.append(held, unit);
         if (!ticking || ticking())

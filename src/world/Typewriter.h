@@ -30,8 +30,10 @@ private:
 
 // Types `text` into `label`. `tick` plays with every unit while `ticking()`
 // holds (always, when empty). Both references may go away meanwhile: the
-// typing goes on without them. Ends after the wait of the last unit.
+// typing goes on without them. Ends after the wait of the last unit, or
+// before the next unit once `going()` no longer holds (never, when empty):
+// the label is then left as it is.
 Sequence typewrite(Ref<ui::Text> label, std::u16string text, float pause, Ref<AudioSource> tick,
-                   std::function<bool()> ticking = {});
+                   std::function<bool()> ticking = {}, std::function<bool()> going = {});
 
 }  // namespace mecha

@@ -23,7 +23,7 @@ TEST(HeroPowers, OddLevelsOfferTheSmashEvenLevelsTheProjectile) {
     struct Case {
         int level;  // 0: none stored
         bool power1;
-    } cases[] = {{0, true}, {1, true}, {2, false}, {19, true}, {20, false}};
+    } cases[] = {{0, true}, {1, true}, {2, false}, {19, true}, {20, false}, {21, false}};  // 21 plays level 20
     for (const Case& c : cases) {
         HeroLevel l(c.level, 0);
         EXPECT_EQ(l.active(kPower1), c.power1) << c.level;

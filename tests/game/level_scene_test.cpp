@@ -230,6 +230,25 @@ TEST(LevelScene, TwoKillsBetweenChecksThatPassTheTargetStillWin) {
     EXPECT_EQ(prefs().getInt("Level4", 0), 1);
 }
 
+TEST(LevelScene, TwoKillsThatPassThePrisonersTargetStillOpenTheCage) {
+    // A rescue level whose target lies below its enemies, as a designer may set it.
+    Level l(8);
+    l.play();
+    auto e = l.enemies();
+    ASSERT_GE(e.size(), 3u);
+    level_setting::enemies_count = int(e.size()) - 1;
+    for (size_t i = 0; i + 2 < e.size(); ++i) e[i]->kill();
+    l.h.frames(3);
+    EXPECT_TRUE(l.find("Cage")->activeInHierarchy());
+    // Two deaths in one physics step: the tally steps over the target.
+    e[e.size() - 2]->kill();
+    e[e.size() - 1]->kill();
+    l.h.frames(3);
+    EXPECT_FALSE(l.find("Cage")->activeInHierarchy());
+    EXPECT_TRUE(LevelController::key);
+    EXPECT_TRUE(LevelController::Mission);
+}
+
 TEST(LevelScene, KeyLevelsNeedTheKeyOtherLevelsIgnoreIt) {
     {
         Level l(1);
@@ -451,6 +470,37 @@ TEST(LevelScene, CoinPickupsPayOneSecondLaterAndTwoInOneFramePayOnce) {
     touch("Coin3");
     l.h.seconds(1.5);
     EXPECT_EQ(score(), 200);
+}
+
+TEST(LevelScene, ACoinTakenAsTheRobotFoldsAwayIsStillPaidLeavingTheLevelLosesIt) {
+    {
+        Level l(6);
+        l.play();
+        ASSERT_TRUE(l.h.tap("/Canvas/Controls/CarButton"));
+        l.h.seconds(0.5);
+        SceneObject* robot = l.hero();
+        l.find("Pickups/Coin1")->setPosition(robot->position());
+        l.h.frames(3);
+        ASSERT_TRUE(l.active("/Canvas/HUD/BonusImage"));
+        // The fold hides the robot before the coin's second is out.
+        l.h.seconds(0.6);
+        ASSERT_FALSE(robot->activeSelf());
+        EXPECT_EQ(score(), 100);
+        EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "100");
+        EXPECT_FALSE(l.active("/Canvas/HUD/BonusImage"));
+        l.h.seconds(2);
+        EXPECT_EQ(score(), 100);  // paid once
+    }
+    {
+        Level l(6);
+        l.play();
+        l.find("Pickups/Coin1")->setPosition(l.hero()->position());
+        l.h.frames(3);
+        ASSERT_TRUE(l.active("/Canvas/HUD/BonusImage"));
+        ASSERT_TRUE(l.h.load("MainMenu"));
+        EXPECT_FALSE(Pk_Bonus::adding);
+        EXPECT_EQ(score(), 0);
+    }
 }
 
 TEST(LevelScene, OnlyTheFirstDeadEnemyDropsACoinUntilAnEnemyStartsAgain) {

@@ -76,14 +76,14 @@ TEST(MissionStatement, TypesTheStoredLevelsStatement) {
     struct Case {
         int stored;  // 0: the key is absent
         int entry;
-    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {20, 19}};
+    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {20, 19}, {21, 19}};  // 21: past the last level plays the last
     for (auto c : cases) {
         StoryLevel l(c.stored);
         l.h.seconds(8);
         const auto& list = l.statements().missionStatements;
         ASSERT_EQ(list.size(), 20u);
         EXPECT_EQ(l.h.text(kStatement), list[size_t(c.entry)]) << c.stored;
-        EXPECT_EQ(l.statements().currentLevel, c.stored ? c.stored : 1);
+        EXPECT_EQ(l.statements().currentLevel, c.entry + 1);
     }
 }
 
@@ -237,41 +237,53 @@ TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {
     EXPECT_TRUE(LevelController::time_run);
 }
 
-TEST(StoryPanel, ASecondStoryInTheSameLevelWaitsForItsOwnContinue) {
-    StoryLevel l(20);
-    l.play();
-    Story& first = l.story(1);
-    Story& second = l.story(2);
-    l.killEnemies(first.story_start_on_enemies);
-    l.h.seconds(2.2);
-    ASSERT_TRUE(l.active(kPanel));
-    ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
-    l.h.frames(1);
-    EXPECT_TRUE(l.active(l.base() + "/StoryWave1"));
-    EXPECT_FALSE(l.active(l.base() + "/StoryWave2"));  // not before its own story
-    EXPECT_TRUE(LevelController::time_run);
+TEST(StoryPanel, ASecondStoryInTheSameLevelWaitsForItsOwnContinueAndShowsOnlyItsOwnText) {
+    // Both stories of the level type into the one panel's label. The second is
+    // reached after the first text is done, or while it is still being typed
+    // into the hidden panel (the first continued at once, the wave felled fast).
+    for (double readFirst : {6.0, 0.0}) {
+        SCOPED_TRACE(readFirst);
+        StoryLevel l(20);
+        l.play();
+        Story& first = l.story(1);
+        Story& second = l.story(2);
+        l.killEnemies(first.story_start_on_enemies);
+        l.h.seconds(2.2);
+        ASSERT_TRUE(l.active(kPanel));
+        ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
+        l.h.frames(1);
+        EXPECT_TRUE(l.active(l.base() + "/StoryWave1"));
+        EXPECT_FALSE(l.active(l.base() + "/StoryWave2"));  // not before its own story
+        EXPECT_TRUE(LevelController::time_run);
 
-    l.h.seconds(6);  // let the first text finish typing
-    const int more = second.story_start_on_enemies - first.story_start_on_enemies;
-    int fromStart = int(l.find(l.base() + "/Enemies")->children().size()) - first.story_start_on_enemies;
-    const int a = std::min(more, fromStart);
-    l.killEnemies(a);
-    if (more > a) l.killEnemies(more - a, "StoryWave1");
-    EXPECT_TRUE(second.check);
-    EXPECT_FALSE(LevelController::time_run);
-    EXPECT_FALSE(l.active("/Canvas/Controls"));
-    l.h.seconds(2.1);
-    ASSERT_TRUE(l.active(kPanel));
-    const uint32_t ticks = l.tick().playCount();
-    l.h.seconds(0.5);
-    EXPECT_GT(l.tick().playCount(), ticks);  // the second story ticks too
-    EXPECT_FALSE(l.active(l.base() + "/StoryWave2"));
-    ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
-    l.h.frames(1);
-    EXPECT_TRUE(l.active(l.base() + "/StoryWave2"));
-    EXPECT_TRUE(LevelController::time_run);
-    EXPECT_TRUE(l.active("/Canvas/Controls"));
-    EXPECT_TRUE(l.joysticksOn());
+        l.h.seconds(readFirst);
+        const int more = second.story_start_on_enemies - first.story_start_on_enemies;
+        int fromStart = int(l.find(l.base() + "/Enemies")->children().size()) - first.story_start_on_enemies;
+        const int a = std::min(more, fromStart);
+        l.killEnemies(a);
+        if (more > a) l.killEnemies(more - a, "StoryWave1");
+        EXPECT_TRUE(second.check);
+        EXPECT_FALSE(LevelController::time_run);
+        EXPECT_FALSE(l.active("/Canvas/Controls"));
+        l.h.seconds(2.1);
+        ASSERT_TRUE(l.active(kPanel));
+        const std::u16string own = toTextUnits(second.missionStatements);
+        EXPECT_EQ(toTextUnits(l.storyText()), own.substr(0, toTextUnits(l.storyText()).size()));
+        const uint32_t ticks = l.tick().playCount();
+        l.h.seconds(0.5);
+        EXPECT_GT(l.tick().playCount(), ticks);  // the second story ticks too
+        EXPECT_FALSE(l.active(l.base() + "/StoryWave2"));
+        l.h.seconds(toTextUnits(second.missionStatements).size() * second.letterPause);
+        EXPECT_EQ(l.storyText(), second.missionStatements);
+        ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
+        l.h.frames(1);
+        EXPECT_TRUE(l.active(l.base() + "/StoryWave2"));
+        EXPECT_TRUE(LevelController::time_run);
+        EXPECT_TRUE(l.active("/Canvas/Controls"));
+        EXPECT_TRUE(l.joysticksOn());
+        l.h.seconds(5);
+        EXPECT_EQ(l.storyText(), second.missionStatements);
+    }
 }
 
 TEST(StoryPanel, AContinuedStoryDoesNotEndTheNextLevelsStory) {
