@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Chase.h"
 #include "HeroLevel.h"
 #include "hero/HeroCharacter.h"
 #include "platform/input/Input.h"
@@ -108,6 +109,25 @@ TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
         expectInView(l, hero);
         shoot(*l, shot.file);
     }
+}
+
+// Level 1's two soldiers chase the hero from behind and clinch with it: the
+// one between the camera and the hero's chest is drawn see-through, so the
+// hero stays in sight.
+TEST(CameraPictures, SoldiersBehindTheHeroInAClinch) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    HeroLevel l(1, 0, /*window=*/true);
+    SceneObject* soldier = standAheadOfASoldier(l);
+    ASSERT_NE(soldier, nullptr);
+    auto* robot = l->engine().findWithTag("Player")->get<HeroCharacter>();
+    robot->maxHealth = robot->health = 1e6f;
+    input().setVirtualAxis("Vertical", 1);
+    l->seconds(1.5);
+    shoot(*l, "camera-chased.png");
+    input().setVirtualAxis("Vertical", 0);
+    l->seconds(2.5);
+    shoot(*l, "camera-clinch.png");
 }
 
 }  // namespace

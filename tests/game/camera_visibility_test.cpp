@@ -5,17 +5,30 @@
 // level's buildings and props, and the camera's eye is never inside one.
 // Counted per follow camera: the robot's, the car's, and the robot's in
 // flight. Prints the counts as figures, like the benchmarks.
+//
+// Enemies are no walls (the camera does not pull in for every passer-by), so
+// the same line may cross an enemy's drawn body: blocked. That part must then
+// be drawn see-through, at most half opaque, or the hero counts as hidden.
+// The bot faces whoever it fights, so its runs seldom put a soldier between;
+// a second run in every level has the soldiers chase the hero from behind and
+// clinch with it, as a player who runs past them meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "Chase.h"
 #include "app/Autoplay.h"
 #include "app/Harness.h"
 #include "hero/HeroCharacter.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
@@ -24,15 +37,55 @@ using namespace mecha;
 
 namespace {
 
+// Half extents of each shape's box at unit scale (Shapes.h), bounding the
+// round ones.
+constexpr float kHalf[kShapeCount][3] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f},
+                                         {5, 0.01f, 5},      {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+
+// Whether the segment from `a` to `b` passes through the box of one of the
+// body's drawn parts; `solid` tells whether such a part is drawn more than
+// half opaque (the hero does not show through it).
+bool throughBody(const SceneObject& body, Vec3 a, Vec3 b, bool& solid) {
+    bool through = false;
+    solid = false;
+    for (MeshRenderer* m : body.getAllInChildren<MeshRenderer>()) {
+        const SceneObject& part = m->object();
+        const Quat back = part.rotation().conjugate();
+        const Vec3 s = part.lossyScale();
+        const Vec3 la = back.rotate(a - part.position()), lb = back.rotate(b - part.position());
+        const float* half = kHalf[int(m->shapeKind())];
+        float lo = 0, hi = 1;
+        for (int k = 0; k < 3 && lo <= hi; ++k) {
+            const float p = (&la.x)[k], d = (&lb.x)[k] - p, h = half[k] * std::fabs((&s.x)[k]);
+            if (std::fabs(d) < 1e-6f) {
+                if (std::fabs(p) > h) hi = -1;
+                continue;
+            }
+            float t0 = (-h - p) / d, t1 = (h - p) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+        }
+        if (lo <= hi) {
+            through = true;
+            solid |= m->opacity > 0.5f;
+        }
+    }
+    return through;
+}
+
 enum Form { Robot, Car, Flight, kForms };
 const char* const kFormNames[kForms] = {"robot", "car", "flight"};
 
 struct Counts {
-    long frames = 0, hidden = 0, inside = 0;
+    long frames = 0, hidden = 0, inside = 0, blocked = 0, hiddenByEnemy = 0, jumps = 0;
     void add(const Counts& o) {
         frames += o.frames;
         hidden += o.hidden;
         inside += o.inside;
+        blocked += o.blocked;
+        hiddenByEnemy += o.hiddenByEnemy;
+        jumps += o.jumps;
     }
 };
 
@@ -52,10 +105,39 @@ public:
         ++c.frames;
         Vec3 from = cam->object().position();
         Vec3 to = hero->position() + Vec3{0, follow->lookHeight, 0};
+        // A cut: the camera moved a good deal more than its target did in one frame.
+        // (A blow's shake is meant to jolt it.)
+        if (lastCam_ == &cam->object() && FollowCamera::shakeNow() == 0 &&
+            ((from - lastFrom_) - (to - lastTo_)).length() > 0.25f)
+            ++c.jumps;
+        lastCam_ = &cam->object();
+        lastFrom_ = from;
+        lastTo_ = to;
         Vec3 d = to - from;
         // A thin sweep (1 cm) rather than a ray, counting static colliders only:
         // an enemy or a car passing between is not a wall.
         if (world->sphereCast(from, 0.01f, d, d.length(), nullptr, hero, true)) ++c.hidden;
+        // A living enemy's drawn body across the line to the hero's chest or to
+        // its middle (its hips), each stopped short of the hero's own bulk (a
+        // fist landing on the hero is no cover). The dead fall and lie down.
+        const Vec3 middle = hero->position() + Vec3{0, follow->lookHeight * 0.5f, 0};
+        const Vec3 ends[2] = {to - d.normalized() * 0.5f, middle - (middle - from).normalized() * 0.5f};
+        bool solid = false, blocked = false;
+        for (CharacterBase* other : CharacterBase::all()) {
+            const SceneObject& body = other->object();
+            if (body.tag() != "Enemy" || !body.activeInHierarchy() || other->dead() ||
+                distance(body.position(), to) > d.length() + 3)
+                continue;
+            for (Vec3 end : ends) {
+                bool s = false;
+                if (throughBody(body, from, end, s)) {
+                    blocked = true;
+                    solid |= s;
+                }
+            }
+        }
+        c.blocked += blocked;
+        c.hiddenByEnemy += solid;
         // The eye in a wall, or so close that the near clip plane cuts it open.
         for (Collider* near : world->overlapSphere(from, cam->nearClip))
             if (!near->isTrigger && !near->attachedRigidbody()) {
@@ -64,6 +146,10 @@ public:
             }
     }
     Counts form[kForms];
+
+private:
+    const SceneObject* lastCam_ = nullptr;
+    Vec3 lastFrom_, lastTo_;
 };
 
 }  // namespace
@@ -99,6 +185,9 @@ TEST(CameraVisibility, TheHeroIsInViewInEveryFrameOfEveryLevel) {
     std::printf("figure: camera_hero_hidden_frames = %ld frames of %ld (goal 0): %s\n", all.hidden, all.frames,
                 each.c_str());
     std::printf("figure: camera_inside_collider_frames = %ld frames of %ld (goal 0)\n", all.inside, all.frames);
+    std::printf("figure: camera_hero_hidden_by_enemy_frames = %ld frames of %ld blocked by an enemy, of %ld "
+                "(goal: at most 2 %% of the blocked)\n",
+                all.hiddenByEnemy, all.blocked, all.frames);
     // Every camera had a real share of the runs: the bot walks most, drives
     // the long trips and flies now and then.
     EXPECT_GT(form[Robot].frames, 20 * 600);
@@ -106,4 +195,38 @@ TEST(CameraVisibility, TheHeroIsInViewInEveryFrameOfEveryLevel) {
     EXPECT_GT(form[Flight].frames, 600);
     EXPECT_EQ(all.hidden, 0) << worst;
     EXPECT_EQ(all.inside, 0) << worst;
+    // A soldier beside the hero can swing an arm across the line faster than
+    // it fades: a frame or two now and then.
+    EXPECT_LE(all.hiddenByEnemy * 50, all.blocked);
+}
+
+TEST(CameraVisibility, SoldiersChasingTheHeroFromBehindDoNotHideIt) {
+    Counts all;
+    int levels = 0;
+    for (int n = 1; n <= 20; ++n) {
+        mecha::test::HeroLevel l(n, n % 3);
+        if (!mecha::test::standAheadOfASoldier(l)) continue;
+        ++levels;
+        // The hero walks on and stops, and the soldiers catch up and fight it
+        // from behind. It does not die of it.
+        auto* robot = l->engine().findWithTag("Player")->get<HeroCharacter>();
+        robot->maxHealth = robot->health = 1e6f;
+        l->seconds(0.4);  // the camera swings round behind them
+        HeroVisibility probe;
+        l->engine().addSubsystem(&probe);
+        input().setVirtualAxis("Vertical", 1);
+        l->seconds(2.5);
+        input().setVirtualAxis("Vertical", 0);
+        l->seconds(5);
+        l->engine().removeSubsystem(&probe);
+        all.add(probe.form[Robot]);
+    }
+    std::printf("figure: camera_chase_hero_hidden_by_enemy_frames = %ld frames of %ld blocked by an enemy, of %ld "
+                "in %d levels (goal 0)\n",
+                all.hiddenByEnemy, all.blocked, all.frames, levels);
+    std::printf("figure: camera_chase_jump_frames = %ld frames of %ld (goal 0)\n", all.jumps, all.frames);
+    EXPECT_GE(levels, 15);
+    EXPECT_GT(all.blocked, all.frames / 2);  // the run does put soldiers between
+    EXPECT_EQ(all.hiddenByEnemy, 0);
+    EXPECT_EQ(all.jumps, 0);  // and the camera holds its line
 }

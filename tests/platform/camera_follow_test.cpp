@@ -90,14 +90,83 @@ TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesOverTheTargetAndSettlesBackLa
 }
 
 TEST_F(FollowCameraWalls, MovingBodiesAndTheTargetItselfDoNotPullItIn) {
-    // The target's own collider and a crate with a body between the two.
+    // The target's own collider, and between the two a body that moves: a
+    // pushed crate, or a walker moved by code (a kinematic body of no mass,
+    // which Bullet files among the static ones).
     auto* own = target->add<BoxCollider>();
     own->size = {1, 3, 1};
     own->refreshShape();
-    SceneObject* crate = box("Crate", {0, 1.5f, -5}, {2, 2, 2});
-    crate->add<Rigidbody>()->mass = 10;
-    steps(1);
-    EXPECT_NEAR(cam->currentDistance(), 9, 1e-3);
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        SceneObject* crate = box("Crate", {0, 1.5f, -5}, {2, 2, 2});
+        auto* body = crate->add<Rigidbody>();
+        body->mass = 10;
+        body->isKinematic = kinematic;
+        body->useGravity = false;
+        steps(1);
+        EXPECT_NEAR(cam->currentDistance(), 9, 1e-3);
+        engine->destroy(crate);
+        steps(1);
+    }
+}
+
+// A soldier (a kinematic body with a torso and a head) stepping between the
+// camera and the target is drawn see-through while it stands there, fading
+// over a few frames each way; a wall is never faded, and the soldier is
+// solid again at once when the camera goes.
+TEST_F(FollowCameraWalls, ABodyInTheWayFadesAndComesBackSolid) {
+    SceneObject* soldier = engine->create("Soldier");
+    soldier->setLocalPosition({3, 0, -4});  // beside the line at first
+    auto* capsule = soldier->add<CapsuleCollider>();
+    capsule->radius = 0.45f;
+    capsule->height = 2;
+    capsule->center = {0, 1, 0};
+    capsule->refreshShape();
+    soldier->add<Rigidbody>()->isKinematic = true;
+    MeshRenderer* parts[2];
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* part = engine->create(i ? "Head" : "Torso");
+        part->setParent(soldier);
+        parts[i] = part->add<MeshRenderer>();
+    }
+    SceneObject* wall = box("Wall", {4, 1, -4}, {1, 2, 1});
+    MeshRenderer* brick = wall->add<MeshRenderer>();
+    steps(5);
+    EXPECT_EQ(parts[0]->opacity, 1);
+
+    soldier->setLocalPosition({0, 0, -4});
+    float last = 1, biggestStep = 0;
+    int frames = 0;
+    while (parts[0]->opacity > cam->seeThrough && frames < 50) {
+        steps(1);
+        ++frames;
+        biggestStep = std::max(biggestStep, last - parts[0]->opacity);
+        last = parts[0]->opacity;
+    }
+    EXPECT_NEAR(parts[0]->opacity, cam->seeThrough, 1e-4);
+    EXPECT_EQ(parts[1]->opacity, parts[0]->opacity);
+    EXPECT_GE(frames, 3) << "it popped";
+    EXPECT_LE(frames, 6) << "too slow: the soldier covers the hero meanwhile";
+    EXPECT_LT(biggestStep, 0.3f);
+    EXPECT_NEAR(cam->currentDistance(), 9, 1e-3);  // and the camera stayed where it was
+    steps(30);
+    EXPECT_NEAR(parts[0]->opacity, cam->seeThrough, 1e-4);  // for as long as it stands there
+
+    // It steps aside: back to solid over about a third of a second.
+    soldier->setLocalPosition({3, 0, -4});
+    steps(5);
+    EXPECT_GT(parts[0]->opacity, cam->seeThrough);
+    EXPECT_LT(parts[0]->opacity, 1);
+    steps(20);
+    EXPECT_EQ(parts[0]->opacity, 1);
+    EXPECT_EQ(brick->opacity, 1);
+
+    soldier->setLocalPosition({0, 0, -4});
+    steps(10);
+    ASSERT_LT(parts[0]->opacity, 1);
+    cam->setEnabled(false);
+    EXPECT_EQ(parts[0]->opacity, 1);
+    EXPECT_EQ(parts[1]->opacity, 1);
 }
 
 TEST_F(FollowCameraWalls, SphereCastStopsWhereTheSphereFirstTouches) {

@@ -332,9 +332,11 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-            if (staticOnly && !co->isStaticObject()) return false;
             Collider* c = colliderOf(co);
             if (!c) return false;
+            // Bullet marks every body of no mass static, kinematic ones too (the
+            // walking enemies): what counts is whether the collider has a body.
+            if (staticOnly && c->attachedRigidbody()) return false;
             return !ignore || !isUnder(&c->object(), ignore);
         }
     };
@@ -356,6 +358,46 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
         hit->distance = float(cb.m_closestHitFraction) * maxDistance;
     }
     return true;
+}
+
+void PhysicsWorld::sphereCastMoving(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                    std::vector<RaycastHit>& out, const SceneObject* ignore) const {
+    out.clear();
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || maxDistance <= 0 || radius <= 0) return;
+    struct Callback : btCollisionWorld::ConvexResultCallback {
+        const SceneObject* ignore = nullptr;
+        std::vector<RaycastHit>* out = nullptr;
+        float length = 0;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+            Collider* c = colliderOf(co);
+            if (!c || !c->attachedRigidbody()) return false;
+            return !ignore || !isUnder(&c->object(), ignore);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            RaycastHit h;
+            h.collider = colliderOf(r.m_hitCollisionObject);
+            h.point = fromBt(r.m_hitPointLocal);  // in world space for convex sweeps
+            h.normal = normalInWorld ? fromBt(r.m_hitNormalLocal)
+                                     : fromBt(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+            h.distance = float(r.m_hitFraction) * length;
+            out->push_back(h);
+            return m_closestHitFraction;  // unchanged: keep looking for the rest
+        }
+    };
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * maxDistance));
+    Callback cb;
+    cb.ignore = ignore;
+    cb.out = &out;
+    cb.length = maxDistance;
+    {
+        libclock::Scope timed(libclock::totals().bullet);
+        world_->convexSweepTest(&sphere, from, to, cb);
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius) const {

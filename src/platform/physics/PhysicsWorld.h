@@ -70,6 +70,11 @@ public:
     // not reported.
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
                     const SceneObject* ignore = nullptr, bool staticOnly = false) const;
+    // Every moving body's collider (one with a rigid body: characters, cars,
+    // crates) that the swept sphere meets, in no particular order, into `out`
+    // (cleared first). Skips as sphereCast does.
+    void sphereCastMoving(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
+                          const SceneObject* ignore = nullptr) const;
     // Solid colliders and triggers whose shapes touch the sphere.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius) const;
 

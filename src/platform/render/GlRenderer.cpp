@@ -161,7 +161,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::uploadInstances(const SceneFrame& scene) {
     size_t total = 0;
-    for (int s = 0; s < kShapeCount; ++s) total += scene.view_[s].size() + scene.shadow_[s].size();
+    for (int s = 0; s < kShapeCount; ++s) total += scene.view_[s].size() + scene.shadow_[s].size() + scene.faded_[s].size();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = std::max<size_t>(total, 1) * sizeof(MeshInstance);
     if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 3 / 2;
@@ -169,9 +169,9 @@ void GlRenderer::uploadInstances(const SceneFrame& scene) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     size_t at = 0;
     for (int s = 0; s < kShapeCount; ++s)
-        for (int pass = 0; pass < 2; ++pass) {
-            const auto& list = pass ? scene.shadow_[s] : scene.view_[s];
-            (pass ? shadowOffset_ : viewOffset_)[s] = at;
+        for (int pass = 0; pass < 3; ++pass) {
+            const auto& list = pass == 0 ? scene.view_[s] : pass == 1 ? scene.shadow_[s] : scene.faded_[s];
+            (pass == 0 ? viewOffset_ : pass == 1 ? shadowOffset_ : fadedOffset_)[s] = at;
             if (list.empty()) continue;
             glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(list.size() * sizeof(MeshInstance)), list.data());
             at += list.size() * sizeof(MeshInstance);
@@ -298,6 +298,33 @@ void GlRenderer::drawReferenceQuad(const SceneFrame& lighting, int width, int he
     glDisable(GL_CULL_FACE);
 }
 
+// See-through bodies, over everything else (sky included, so the sky still
+// shows behind them). First their depth alone, then their colour blended
+// where they are nearest: each pixel takes one layer, so a body's own inner
+// parts (an arm behind its chest) do not show through each other, and it
+// reads as one ghost of itself with the hero clear behind it.
+void GlRenderer::drawFaded(const SceneFrame& scene) {
+    bool any = false;
+    for (const auto& list : scene.faded_) any |= !list.empty();
+    if (!any) return;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    useMeshProgram(scene, scene.viewProj);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawShapes(scene.faded_, fadedOffset_, mesh_, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    drawShapes(scene.faded_, fadedOffset_, mesh_, true);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
 void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height) {
     drawCalls_ = 0;
     if (!ready_) return;
@@ -350,6 +377,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
         glDepthMask(GL_TRUE);
+        drawFaded(scene);
     }
 
     if (!ui.commands.empty()) {

@@ -39,6 +39,7 @@ private:
     };
     bool compile(Program& p, const char* vs, const char* fs, std::string& error);
     void uploadInstances(const SceneFrame& scene);
+    void drawFaded(const SceneFrame& scene);
     void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
     void syncAtlas();
     void bindPicture(int texture, int& w, int& h);
@@ -52,7 +53,7 @@ private:
     float shapeHalf_[kShapeCount][3] = {};
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
-    size_t viewOffset_[kShapeCount] = {}, shadowOffset_[kShapeCount] = {};
+    size_t viewOffset_[kShapeCount] = {}, shadowOffset_[kShapeCount] = {}, fadedOffset_[kShapeCount] = {};
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     unsigned emptyVao_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;

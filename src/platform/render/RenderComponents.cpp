@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/ProcessState.h"
 
@@ -185,6 +186,67 @@ void FollowCamera::lateUpdate() {
         at = at + Vec3{shakeNoise(), shakeNoise(), shakeNoise()} * amp;
     me.setPosition(at);
     me.setRotation(Quat::lookRotation(focus - me.position()));
+    fadeWhatBlocks(focus, at, *t, dt);
+}
+
+namespace {
+void setOpacity(SceneObject& body, float opacity) {
+    // Hidden parts too: they come back solid when they show again.
+    for (MeshRenderer* m : body.getAllInChildren<MeshRenderer>(true)) m->opacity = opacity;
+}
+bool isUnder(const SceneObject* o, const SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+void FollowCamera::fadeWhatBlocks(Vec3 focus, Vec3 eye, const SceneObject& target, float dt) {
+    PhysicsWorld* world = PhysicsWorld::current();
+    for (Faded& f : faded_) f.inTheWay = false;
+    if (world && seeThrough < 1 && blockRadius > 0) {
+        // Lines from the look point (the chest) and from halfway down to the
+        // feet (the hips), out to a little past the eye: a soldier close
+        // behind the hero covers its legs and body before its chest, and a
+        // body right at the lens is in the way too. Bodies the target rides
+        // or carries are not.
+        const Vec3 middle = lerp(target.position(), focus, 0.5f);
+        for (Vec3 from : {focus, middle}) {
+            const Vec3 out = eye - from;
+            world->sphereCastMoving(from, blockRadius, out, out.length() + 0.5f, hits_, &target);
+            for (const RaycastHit& hit : hits_) {
+                Rigidbody* rb = hit.collider->attachedRigidbody();
+                SceneObject* body = rb ? &rb->object() : nullptr;
+                if (!body || isUnder(&target, body)) continue;
+                auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.body.get() == body; });
+                if (it == faded_.end()) it = faded_.insert(faded_.end(), Faded{body->ref(), 1, true});
+                it->inTheWay = true;
+            }
+        }
+    }
+    // Out in under a tenth of a second, so a soldier stepping in is see-through
+    // before it covers the hero; back in a third, so one brushing the line
+    // does not flicker.
+    const float toSeeThrough = (1 - seeThrough) / 0.08f, toSolid = (1 - seeThrough) / 0.35f;
+    for (size_t i = 0; i < faded_.size();) {
+        Faded& f = faded_[i];
+        SceneObject* body = f.body.get();
+        if (!body) {
+            faded_.erase(faded_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        f.opacity = f.inTheWay ? std::max(seeThrough, f.opacity - toSeeThrough * dt)
+                               : std::min(1.0f, f.opacity + toSolid * dt);
+        setOpacity(*body, f.opacity);
+        if (f.opacity >= 1) faded_.erase(faded_.begin() + std::ptrdiff_t(i));
+        else ++i;
+    }
+}
+
+void FollowCamera::onDisable() {
+    for (Faded& f : faded_)
+        if (SceneObject* body = f.body.get()) setOpacity(*body, 1);
+    faded_.clear();
 }
 
 }  // namespace mecha

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Shapes.h"
 #include "platform/scene/Registry.h"
 
@@ -28,6 +29,12 @@ public:
     float shininess = 0.2f;  // 0 matte .. 1 polished
     float emission = 0;      // 0 lit by the sun .. 1 glows in its own colour
     bool castShadows = true;
+    // Not a scene field: set while the game runs, by whoever must show what is
+    // behind this mesh (the follow camera, for a body standing in front of the
+    // hero). 1 draws it solid; less draws it see-through, its nearest surface
+    // blended over what lies behind; its shadow stays whole. The colour's own
+    // alpha is not used by meshes.
+    float opacity = 1;
 
     Shape shapeKind() const { return shape_; }
     Pattern patternKind() const { return pattern_; }
@@ -82,6 +89,12 @@ public:
 // The sphere is wider than the near clip plane, so no wall is ever cut open;
 // only a look point already nearer a wall than that (a slim robot hugging
 // it) sweeps a sphere half as wide, which the wall behind the camera allows.
+// Moving bodies (enemies, cars, crates) never pull it in: pulling in for every
+// soldier that walks behind the hero would make the view jump about in a
+// fight. Instead a body that comes near the lines from the camera to the look
+// point and to the target's middle (within blockRadius of them) fades to
+// seeThrough opacity while it stays there and back to solid after, over a few
+// frames each way, so the hero stays in sight and nothing pops.
 class FollowCamera final : public Component {
 public:
     ObjectRef target;
@@ -96,8 +109,11 @@ public:
     float collisionRadius = 0.4f;  // metres; 0: no collision (menu backdrops)
     float easeOut = 3;             // 1/s: how fast it moves back out after being pulled in
     float minDistance = 2.5f;      // metres: closer than this to the look point, it rises instead
+    float seeThrough = 0.35f;      // opacity of a moving body in the way; 1: never fade
+    float blockRadius = 0.5f;      // metres around the line to the look point that count as in the way
 
     void lateUpdate() override;
+    void onDisable() override;  // what it faded is solid again
     // The camera's distance from the look point now (pulled in or not).
     float currentDistance() const { return current_; }
     // A short shake of every follow camera (a blow landing): up to `metres`
@@ -117,7 +133,9 @@ public:
             .field("followHeading", &FollowCamera::followHeading)
             .field("collisionRadius", &FollowCamera::collisionRadius)
             .field("easeOut", &FollowCamera::easeOut)
-            .field("minDistance", &FollowCamera::minDistance);
+            .field("minDistance", &FollowCamera::minDistance)
+            .field("seeThrough", &FollowCamera::seeThrough)
+            .field("blockRadius", &FollowCamera::blockRadius);
     }
 
 private:
@@ -126,6 +144,16 @@ private:
     Vec3 ideal_{};       // where it would be with nothing in the way (smoothed)
     float current_ = 0;  // metres from the look point
     float rise_ = 0;     // 0 .. kMaxRise of the way from behind to overhead
+
+    // Bodies drawn see-through now, or fading back.
+    struct Faded {
+        ObjectRef body;
+        float opacity = 1;
+        bool inTheWay = false;
+    };
+    std::vector<Faded> faded_;
+    std::vector<RaycastHit> hits_;  // kept to spare an allocation a frame
+    void fadeWhatBlocks(Vec3 focus, Vec3 eye, const SceneObject& target, float dt);
 };
 
 class DirectionalLight final : public Component {

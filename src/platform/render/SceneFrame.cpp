@@ -37,6 +37,7 @@ int SceneFrame::drawCalls() const {
     int n = hasCamera ? 1 : 0;  // sky
     for (int s = 0; s < kShapeCount; ++s) {
         n += !view_[s].empty();
+        n += 2 * !faded_[s].empty();  // its depth, then its colour
         n += shadows && !shadow_[s].empty();
     }
     return n;
@@ -45,6 +46,7 @@ int SceneFrame::drawCalls() const {
 void buildSceneFrame(SceneFrame& f, float aspect) {
     for (int s = 0; s < kShapeCount; ++s) {
         f.view_[s].clear();
+        f.faded_[s].clear();
         f.shadow_[s].clear();
     }
     f.meshes = f.culled = 0;
@@ -111,12 +113,12 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         MeshInstance inst;
         Mat4 m = Mat4::trs(pos, o.rotation(), scale);
         std::copy(m.m, m.m + 16, inst.model);
-        inst.color[0] = mr->color.r; inst.color[1] = mr->color.g; inst.color[2] = mr->color.b; inst.color[3] = mr->color.a;
+        inst.color[0] = mr->color.r; inst.color[1] = mr->color.g; inst.color[2] = mr->color.b; inst.color[3] = std::clamp(mr->opacity, 0.0f, 1.0f);
         inst.params[0] = std::clamp(mr->shininess, 0.0f, 1.0f);
         inst.params[1] = std::clamp(mr->emission, 0.0f, 1.0f);
         inst.params[2] = float(mr->patternKind());
         inst.params[3] = float(o.ref().index % 997);
-        if (inView) f.view_[shape].push_back(inst);
+        if (inView && inst.color[3] > 0.002f) (inst.color[3] < 1 ? f.faded_ : f.view_)[shape].push_back(inst);
         else ++f.culled;
         if (casts) f.shadow_[shape].push_back(inst);
     }

@@ -20,7 +20,7 @@ inline constexpr int kShadowMapSize = 1024;
 
 struct MeshInstance {
     float model[16];
-    float color[4];
+    float color[4];  // rgb, opacity
     float params[4];  // shininess, emission, pattern, per-object seed
 };
 
@@ -36,7 +36,8 @@ struct SceneFrame {
     bool fog = false;
     float fogStart = 0, fogEnd = 1;
 
-    std::vector<MeshInstance> view_[kShapeCount];    // visible to the camera
+    std::vector<MeshInstance> view_[kShapeCount];    // visible to the camera, solid
+    std::vector<MeshInstance> faded_[kShapeCount];   // visible and see-through (opacity < 1), drawn last
     std::vector<MeshInstance> shadow_[kShapeCount];  // casting into the shadow map
     int meshes = 0;  // enabled renderers considered
     int culled = 0;

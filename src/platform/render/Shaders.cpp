@@ -175,7 +175,7 @@ void main() {
     col = mix(col, base, vParams.y) + base * glow;
     float d = length(vWorld - uCameraPos);
     float fog = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(col, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);  // alpha: opacity, blended only for see-through bodies
 }
 )";
 
