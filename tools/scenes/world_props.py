@@ -3,6 +3,7 @@ kinds of enemy, the coin, the health pack, the key, the map, the prisoner and
 its cage, traffic, barriers and crates, the police zone. Written by
 tools/make_scenes.py."""
 
+import math
 from functools import partial
 
 from . import common
@@ -125,16 +126,52 @@ def health_pack():
 
 
 def key():
-    return {"name": "Key", "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2, 1.4], "center": [0, 1, 0]}, {"type": "key_check"}],
+    """The key: gold, spinning and bobbing over a glowing disc, under a beam of
+    light that stands over the roofs, so it is found from anywhere near. Its
+    trigger is a little wider than the disc: running past it close takes it.
+    Tagged "Goal" for the minimap. Taking it leaves a KeyPop behind."""
+    bob = {"type": "Animator", "defaultState": "Bob", "states": [
+        {"name": "Bob", "length": 1.6, "tracks": [
+            {"part": "Bob", "keys": [{"t": 0, "pos": [0, 1.0, 0]}, {"t": 0.8, "pos": [0, 1.4, 0]}, {"t": 1.6, "pos": [0, 1.0, 0]}]},
+            {"part": "Halo", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.8, "scale": [1.35, 1, 1.35]},
+                                     {"t": 1.6, "scale": [1, 1, 1]}]}]}]}
+    return {"name": "Key", "tag": "Goal", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.4, 2.6], "center": [0, 1.2, 0]},
+        {"type": "key_check", "pickup": "world/KeyPop"}, bob],
         "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
-                     {"name": "Spin", "position": [0, 1.1, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
-                                                                                "degreesPerSecond": 120}],
-                      "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
-                                        emission=0.3),
-                                   mesh("Shaft", "box", [0, -0.1, 0], [0.1, 0.62, 0.1], GOLD, shine=0.9, emission=0.3),
-                                   mesh("Bit1", "box", [0.12, -0.32, 0], [0.16, 0.08, 0.08], GOLD, emission=0.3),
-                                   mesh("Bit2", "box", [0.1, -0.18, 0], [0.12, 0.08, 0.08], GOLD, emission=0.3)]}]}
+                     mesh("Halo", "cylinder", [0, 0.02, 0], [2.6, 0.01, 2.6], [1, 0.7, 0.2, 1], emission=0.6, shadows=False),
+                     mesh("Beam", "cylinder", [0, 14, 0], [0.3, 28, 0.3], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
+                     {"name": "Bob", "position": [0, 1.0, 0], "children": [
+                         {"name": "Spin", "components": [{"type": "Spinner", "axis": [0, 1, 0], "degreesPerSecond": 120}],
+                          "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
+                                            emission=0.3),
+                                       mesh("Shaft", "box", [0, -0.1, 0], [0.1, 0.62, 0.1], GOLD, shine=0.9, emission=0.3),
+                                       mesh("Bit1", "box", [0.12, -0.32, 0], [0.16, 0.08, 0.08], GOLD, emission=0.3),
+                                       mesh("Bit2", "box", [0.1, -0.18, 0], [0.12, 0.08, 0.08], GOLD, emission=0.3)]}]}]}
+
+
+def key_pop():
+    """Where the key was taken: its chime, a gold flash, a ring racing out over
+    the road and sparks thrown up, gone in a second."""
+    sparkle = [1, 0.95, 0.6, 1]
+    parts = [mesh("Flash", "sphere", [0, 1.2, 0], [1, 1, 1], [1, 0.9, 0.45, 1], emission=1.0, shadows=False),
+             mesh("Ring", "cylinder", [0, 0.05, 0], [1, 0.04, 1], GOLD, emission=1.0, shadows=False)]
+    tracks = [{"part": "Flash", "keys": [{"t": 0, "scale": [0.4, 0.4, 0.4]}, {"t": 0.12, "scale": [2.4, 2.4, 2.4]},
+                                         {"t": 0.45, "scale": [0.01, 0.01, 0.01]}]},
+              {"part": "Ring", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.5, "scale": [7, 1, 7]},
+                                        {"t": 0.8, "scale": [8, 0.2, 8]}, {"t": 0.85, "scale": [0.01, 0.01, 0.01]}]}]
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        x, z = round(math.cos(a) * 2.2, 2), round(math.sin(a) * 2.2, 2)
+        name = f"Spark{i}"
+        parts.append(mesh(name, "box", [0, 1.2, 0], [0.18, 0.18, 0.18], sparkle if i % 2 else GOLD, emission=1.0, shadows=False))
+        tracks.append({"part": name, "keys": [{"t": 0, "pos": [0, 1.2, 0], "rot": [0, 0, 0], "scale": [1, 1, 1]},
+                                              {"t": 0.45, "pos": [x, 3.2 + 0.3 * (i % 3), z], "rot": [180, 90, 0]},
+                                              {"t": 0.95, "pos": [x * 1.3, 1.4, z * 1.3], "rot": [360, 180, 90],
+                                               "scale": [0.01, 0.01, 0.01]}]})
+    anim = {"type": "Animator", "defaultState": "Pop", "states": [{"name": "Pop", "length": 1.0, "loop": False, "tracks": tracks}]}
+    return {"name": "KeyPop", "components": [{"type": "AudioSource", "clip": "key", "playOnAwake": True, "volume": 0.8}, anim],
+            "children": parts}
 
 
 def map_pickup():
@@ -239,6 +276,7 @@ def outputs():
         ("prefabs/world/CoinDrop.json", lambda: coin_drop()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
         ("prefabs/world/Key.json", lambda: key()),
+        ("prefabs/world/KeyPop.json", lambda: key_pop()),
         ("prefabs/world/Map.json", lambda: map_pickup()),
         ("prefabs/world/Prisoner.json", lambda: prisoner()),
         ("prefabs/world/Cage.json", lambda: cage()),

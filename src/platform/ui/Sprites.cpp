@@ -267,6 +267,16 @@ void drawBuiltIns() {
         return std::min(std::min(head, torso), std::min(arms, legs));
     }));
     add("fist", drawSdf(128, fist));
+    // A key standing on its bit: the bow a ring at the top, the shaft, two teeth.
+    add("key", drawSdf(128, [](float x, float y) {
+        float bow = std::fabs(circle(x, y - 0.48f, 0.3f)) - 0.11f;
+        float shaft = box(x, y + 0.28f, 0.1f, 0.52f);
+        float teeth = std::min(box(x - 0.2f, y + 0.72f, 0.14f, 0.08f), box(x - 0.17f, y + 0.42f, 0.1f, 0.07f));
+        return std::min(bow, std::min(shaft, teeth));
+    }));
+    add("check", drawSdf(128, [](float x, float y) {
+        return std::min(segment(x, y, -0.6f, 0.02f, -0.18f, -0.45f, 0.15f), segment(x, y, -0.18f, -0.45f, 0.62f, 0.5f, 0.15f));
+    }));
     // The one-image buttons of the level's controls, at about their size on a
     // phone so they stay crisp there.
     add("button_attack", roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist));
