@@ -140,7 +140,7 @@ def key():
         {"type": "key_check", "pickup": "world/KeyPop"}, bob],
         "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
                      mesh("Halo", "cylinder", [0, 0.02, 0], [2.6, 0.01, 2.6], [1, 0.7, 0.2, 1], emission=0.6, shadows=False),
-                     mesh("Beam", "cylinder", [0, 14, 0], [0.3, 28, 0.3], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
+                     mesh("Beam", "cylinder", [0, 14, 0], [0.6, 28, 0.6], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
                      {"name": "Bob", "position": [0, 1.0, 0], "children": [
                          {"name": "Spin", "components": [{"type": "Spinner", "axis": [0, 1, 0], "degreesPerSecond": 120}],
                           "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
@@ -156,10 +156,10 @@ def key_pop():
     sparkle = [1, 0.95, 0.6, 1]
     parts = [mesh("Flash", "sphere", [0, 1.2, 0], [1, 1, 1], [1, 0.9, 0.45, 1], emission=1.0, shadows=False),
              mesh("Ring", "cylinder", [0, 0.05, 0], [1, 0.04, 1], GOLD, emission=1.0, shadows=False)]
-    tracks = [{"part": "Flash", "keys": [{"t": 0, "scale": [0.4, 0.4, 0.4]}, {"t": 0.12, "scale": [2.4, 2.4, 2.4]},
+    tracks = [{"part": "Flash", "keys": [{"t": 0, "scale": [0.4, 0.4, 0.4]}, {"t": 0.12, "scale": [1.8, 1.8, 1.8]},
                                          {"t": 0.45, "scale": [0.01, 0.01, 0.01]}]},
-              {"part": "Ring", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.5, "scale": [7, 1, 7]},
-                                        {"t": 0.8, "scale": [8, 0.2, 8]}, {"t": 0.85, "scale": [0.01, 0.01, 0.01]}]}]
+              {"part": "Ring", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.5, "scale": [5, 1, 5]},
+                                        {"t": 0.8, "scale": [5.6, 0.2, 5.6]}, {"t": 0.85, "scale": [0.01, 0.01, 0.01]}]}]
     for i in range(10):
         a = 2 * math.pi * i / 10
         x, z = round(math.cos(a) * 2.2, 2), round(math.sin(a) * 2.2, 2)
