@@ -30,6 +30,9 @@ POLICY_TEXT = ("欢迎来到《机甲城市》！我们非常重视您的个人�
                "请仔细阅读《用户协议》与《隐私政策》，了解我们如何收集、使用、存储和保护您的信息，"
                "以及您享有的权利。\n\n我们仅在提供游戏服务所必需时收集设备信息，不会向第三方出售您的个人信息。"
                "您可以随时在主菜单的“注销账号”中删除您的全部游戏数据。\n\n点击“同意”即表示您已阅读并同意上述协议。")
+# The reminder comes after a stretch of play: it asks for a rest first, then
+# gives the standard health advice for games.
+EYE_REST = "玩了一段时间了，请让眼睛休息一下，看看远处。"
 EYE_TEXT = ("抵制不良游戏，拒绝盗版游戏。\n注意自我保护，谨防受骗上当。\n"
             "适度游戏益脑，沉迷游戏伤身。\n合理安排时间，享受健康生活。")
 
@@ -324,12 +327,13 @@ def eye_reminder():
                                 {"type": "EyeProtectionUI", "eysUI": f"{h}/Reminder"}], [
         ui("Reminder", [FULL, {"type": "Image", "color": [0.02, 0.05, 0.04, 0.8]}], [
             # Raised clear of the hub's start button, which then shows whole under the shade, not cut by the box.
-            ui("Box", [at((0.5, 0.5), (0, 40), (700, 440)), panel([0.93, 0.98, 0.93, 1])], [
-                ui("Leaf", [at((0.5, 1), (0, -70), (110, 110)), {"type": "Image", "sprite": "circle",
+            ui("Box", [at((0.5, 0.5), (0, 40), (720, 480)), panel([0.93, 0.98, 0.93, 1])], [
+                ui("Leaf", [at((0.5, 1), (0, -66), (100, 100)), {"type": "Image", "sprite": "circle",
                                                                   "color": [0.3, 0.72, 0.42, 1], "raycastTarget": False}], [
-                    label("Text", "护眼", 32, color=WHITE)]),
-                label("Title", "健康游戏忠告", 40, at((0.5, 1), (0, -160), (600, 56)), [0.15, 0.4, 0.22, 1]),
-                label("Text", EYE_TEXT, 27, at((0.5, 0.5), (0, -40), (620, 170)), [0.2, 0.3, 0.24, 1]),
+                    label("Text", "护眼", 30, color=WHITE)]),
+                label("Rest", EYE_REST, 27, at((0.5, 1), (0, -150), (640, 44)), [0.12, 0.45, 0.2, 1]),
+                label("Title", "健康游戏忠告", 34, at((0.5, 1), (0, -198), (600, 48)), [0.15, 0.4, 0.22, 1]),
+                label("Text", EYE_TEXT, 25, at((0.5, 0.5), (0, -52), (620, 160)), [0.2, 0.3, 0.24, 1]),
                 button("OK", at((0.5, 0), (0, 50), (260, 72)), "我知道了", GREEN, call(h, "EyeProtectionUI.DisShow"),
                        size=32),
             ]),
