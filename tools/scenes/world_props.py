@@ -9,6 +9,11 @@ from functools import partial
 from . import common
 
 GOLD = [1.0, 0.78, 0.15, 1]
+RIM_GOLD = [0.78, 0.5, 0.08, 1]
+# The Black Gear gang's colours.
+GANG_MAIN, GANG_DARK = [0.27, 0.28, 0.32, 1], [0.08, 0.08, 0.1, 1]
+MAGENTA = [0.88, 0.14, 0.66, 1]
+GANG_EYE = [1, 0.2, 0.85, 1]
 
 
 # The world's mesh and group builders; props default to a little more shine.
@@ -45,7 +50,7 @@ def enemy_animator():
 
 def enemy_body(main, trim, dark, hat):
     head = [mesh("Helmet", "box", [0, 0.16, 0], [0.42, 0.36, 0.42], main, pattern="panels"),
-            mesh("Eye", "box", [0, 0.18, 0.21], [0.3, 0.07, 0.03], [1, 0.25, 0.15, 1], emission=1.0, shadows=False)]
+            mesh("Eye", "box", [0, 0.18, 0.21], [0.3, 0.07, 0.03], GANG_EYE, emission=1.0, shadows=False)]
     if hat == "police":
         head += [mesh("Cap", "cylinder", [0, 0.4, 0], [0.5, 0.08, 0.5], dark),
                  mesh("Badge", "box", [0, 0.42, 0.24], [0.12, 0.1, 0.03], GOLD, emission=0.4),
@@ -95,9 +100,13 @@ def coin():
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}],
         "children": [{"name": "Spin", "position": [0, 0.9, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
                                                                                  "degreesPerSecond": 140}],
-                      "children": [mesh("Face", "cylinder", [0, 0, 0], [0.7, 0.08, 0.7], GOLD, rot=[90, 0, 0], shine=0.9,
-                                        emission=0.25),
-                                   mesh("Mark", "box", [0, 0, 0.05], [0.16, 0.36, 0.03], [1, 0.92, 0.5, 1], emission=0.5,
+                      # A thick coin: a darker milled rim round a face stamped on both sides, so
+                      # it still reads as a coin when it turns its edge to the camera.
+                      "children": [mesh("Rim", "cylinder", [0, 0, 0], [0.72, 0.2, 0.72], RIM_GOLD, rot=[90, 0, 0], shine=0.7,
+                                        emission=0.15),
+                                   mesh("Face", "cylinder", [0, 0, 0], [0.6, 0.24, 0.6], GOLD, rot=[90, 0, 0], shine=0.9,
+                                        emission=0.3),
+                                   mesh("Mark", "box", [0, 0, 0], [0.14, 0.32, 0.27], [1, 0.92, 0.5, 1], emission=0.5,
                                         shadows=False)]}]}
 
 
@@ -267,11 +276,15 @@ def crates():
 def outputs():
     """The templates this module writes, by path under assets/, with their builders."""
     return [
-        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 5, 4.2)),
-        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 7, 4.8)),
-        # The story's kinds: a quick, frail scout and a slow, tough brute.
-        ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.85, 0.68, 0.12, 1], [0.95, 0.95, 0.9, 1], [0.25, 0.22, 0.15, 1], "soldier", 45, 3, 5.6)),
-        ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.22, 0.4, 0.22, 1], [0.9, 0.45, 0.1, 1], [0.12, 0.16, 0.12, 1], "soldier", 130, 6, 3.6)),
+        # The gang's look is its own: gunmetal and black with a magenta glow, colours
+        # no robot wears (BLAZE red, THUNDER blue, TITAN green), so a clinch reads at a glance.
+        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", GANG_MAIN, MAGENTA, GANG_DARK, "soldier", 75, 5, 4.2)),
+        # The bought police: near-black uniform, silver trim, the gang's eyes.
+        ("prefabs/world/Police.json", lambda: enemy("Police", [0.1, 0.12, 0.2, 1], [0.62, 0.64, 0.7, 1], [0.05, 0.05, 0.08, 1], "police", 100, 7, 4.8)),
+        # The story's kinds: a quick, frail scout in pale steel and violet, and a slow,
+        # tough brute in dark olive.
+        ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.46, 0.47, 0.52, 1], [0.58, 0.3, 0.95, 1], GANG_DARK, "soldier", 45, 3, 5.6)),
+        ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.28, 0.28, 0.17, 1], MAGENTA, [0.1, 0.1, 0.07, 1], "soldier", 130, 6, 3.6)),
         ("prefabs/world/Coin.json", lambda: coin()),
         ("prefabs/world/CoinDrop.json", lambda: coin_drop()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
