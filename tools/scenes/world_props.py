@@ -105,8 +105,8 @@ def coin():
                       "children": [mesh("Rim", "cylinder", [0, 0, 0], [0.72, 0.2, 0.72], RIM_GOLD, rot=[90, 0, 0], shine=0.7,
                                         emission=0.15),
                                    mesh("Face", "cylinder", [0, 0, 0], [0.6, 0.24, 0.6], GOLD, rot=[90, 0, 0], shine=0.9,
-                                        emission=0.3),
-                                   mesh("Mark", "box", [0, 0, 0], [0.14, 0.32, 0.27], [1, 0.92, 0.5, 1], emission=0.5,
+                                        emission=0.5),
+                                   mesh("Mark", "box", [0, 0, 0], [0.14, 0.32, 0.3], [1, 0.92, 0.5, 1], emission=0.5,
                                         shadows=False)]}]}
 
 
