@@ -13,12 +13,14 @@ void LevelBriefing::update() {
     if (!briefed_) {
         briefed_ = true;
         auto* controller = engine().findObjectOfType<LevelController>();
+        if (controller) controller_ = Ref<LevelController>(controller->object().ref(), controller);
         const int n = controller ? controller->currentLevel() : 1;
         if (auto* t = LevelLabel.get()) t->text = "第 " + std::to_string(n) + " 关";
         std::string target = "消灭 " + std::to_string(level_setting::enemies_count.get()) + " 名敌人";
         if (controller && size_t(n - 1) < controller->level.size())
             if (SceneObject* content = controller->level[size_t(n - 1)].get()) {
-                if (content->getInChildren<key_check>()) target += "，找到钥匙";
+                keyLevel_ = content->getInChildren<key_check>() != nullptr;
+                if (keyLevel_) target += "，找到钥匙";
                 if (content->getInChildren<door_check>()) target += "，解救人质";
             }
         if (auto* t = TargetLabel.get()) t->text = target;
@@ -27,10 +29,28 @@ void LevelBriefing::update() {
     }
     // This level's kills (the objective's own count goes back to 0 when it is met).
     const int kills = EnemyKillTally::NOE, target = level_setting::enemies_count;
+    if (keyLevel_) showKeyHint(kills, target);
     if (kills == shownKills_ && target == shownTarget_) return;
     shownKills_ = kills;
     shownTarget_ = target;
     if (auto* t = KillLabel.get()) t->text = std::to_string(kills) + " / " + std::to_string(target);
+}
+
+void LevelBriefing::showKeyHint(int kills, int target) {
+    // Half the objective done is when players lose their way: the kills
+    // counted, the key still lying somewhere behind them (or the other way
+    // round). Once the level is won or lost there is nothing left to say.
+    const LevelController* controller = controller_.get();
+    const bool over = LevelController::Mission || (controller && controller->failed);
+    const bool killsDone = kills >= target;
+    const char* say = over || killsDone == LevelController::key ? nullptr
+                      : killsDone                              ? kFindTheKeyText
+                                                               : kKeyTakenText;
+    SceneObject* hint = KeyHint.get();
+    if (!hint) return;
+    if (say)
+        if (auto* label = KeyHintLabel.get()) label->text = say;
+    if (hint->activeSelf() != (say != nullptr)) hint->setActive(say != nullptr);
 }
 
 }  // namespace mecha

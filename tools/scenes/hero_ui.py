@@ -134,7 +134,7 @@ MAP_DOTS = 12
 def hero_minimap():
     """The minimap: the city's streets drawn to scale on a plan that
     minimap_view slides under the centre, where the hero's arrow turns with
-    its heading; red dots are the enemies near it. North is up."""
+    its heading; red dots are the enemies near it, a gold key the key. North is up."""
     side = 2 * CITY_HALF * MAP_SCALE
     road = [0.55, 0.6, 0.7, 0.95]
     streets = []
@@ -148,12 +148,18 @@ def hero_minimap():
     dots = [ui(f"Dot{k}", [at((0.5, 0.5), (0, 0), (12, 12)),
                            {"type": "Image", "sprite": "circle", "color": [1, 0.25, 0.2, 1], "raycastTarget": False}],
                active=False) for k in range(MAP_DOTS)]
+    # The key (the level's objective prop): a gold key on a dark disc, on the edge when it lies off the map.
+    goal = ui("Goal", [at((0.5, 0.5), (0, 0), (26, 26)),
+                       {"type": "Image", "sprite": "circle", "color": [0.1, 0.08, 0.02, 0.9], "raycastTarget": False}],
+              [ui("Key", [at((0.5, 0.5), (0, 0), (20, 20)),
+                          {"type": "Image", "sprite": "key", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}])],
+              active=False)
     view = f"{M}/HUD/MiniMap"
     return ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85]),
                           {"type": "minimap_view", "plan": f"{view}/Plan/City", "hero": f"{view}/Plan/Hero",
-                           "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "scale": MAP_SCALE,
-                           "radius": 77}], [
-        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [
+                           "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "goalDot": f"{view}/Plan/Goal",
+                           "scale": MAP_SCALE, "radius": 77}], [
+        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [goal] + [
             ui("Hero", [at((0.5, 0.5), (0, 0), (26, 26)),
                         {"type": "Image", "sprite": "arrow_right", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]),
         ]),

@@ -26,7 +26,14 @@ def level_icon():
                # Its animator shakes the padlock when a locked level is tapped.
                ui("Lock", [FULL, panel([0.07, 0.09, 0.15, 1]), LOCK_SHAKE], [
                    ui("Icon", [at((0.5, 0.5), (0, 0), (52, 52)),
-                               {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])])])
+                               {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])]),
+               # A won level's tick in the top-right corner, shown by the manager.
+               ui("Done", [at((1, 1), (-6, -6), (40, 40)),
+                           {"type": "Image", "sprite": "circle", "color": [0.2, 0.72, 0.32, 1], "raycastTarget": False}],
+                  [ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.9], "raycastTarget": False}]),
+                   ui("Tick", [at((0.5, 0.5), (0, 0), (26, 26)),
+                               {"type": "Image", "sprite": "check", "color": WHITE, "raycastTarget": False}])],
+                  active=False)])
 
 
 def scene():

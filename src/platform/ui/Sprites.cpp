@@ -147,6 +147,143 @@ Bitmap roundButton(int size, Color disc, const Sdf& icon) {
     return bm;
 }
 
+
+// A speaker's portrait for the story panel: a disc in `disc`, then each layer
+// painted over the last inside it, each a shape in its own colour, and a thin
+// rim; the picture keeps its colours, so the scene draws it untinted.
+struct Layer {
+    Sdf shape;
+    Color color;
+};
+Bitmap portrait(int size, Color disc, const std::vector<Layer>& layers) {
+    Bitmap bm(size, size);
+    const float px = 2.0f / float(size);
+    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
+            float inside = cover(circle(fx, fy, 0.98f) / px);
+            float r = disc.r, g = disc.g, b = disc.b;
+            for (const Layer& l : layers) {
+                float k = cover(l.shape(fx, fy) / px);
+                r += (l.color.r - r) * k;
+                g += (l.color.g - g) * k;
+                b += (l.color.b - b) * k;
+            }
+            // A thin light rim keeps the disc's edge clear of the dark panel behind.
+            float rim = 0.8f * cover((std::fabs(circle(fx, fy, 0.93f)) - 0.035f) / px);
+            r += (1 - r) * rim;
+            g += (1 - g) * rim;
+            b += (1 - b) * rim;
+            uint8_t* p = bm.at(x, y);
+            p[0] = uint8_t(std::clamp(r, 0.0f, 1.0f) * 255 + 0.5f);
+            p[1] = uint8_t(std::clamp(g, 0.0f, 1.0f) * 255 + 0.5f);
+            p[2] = uint8_t(std::clamp(b, 0.0f, 1.0f) * 255 + 0.5f);
+            p[3] = uint8_t(inside * disc.a * 255 + 0.5f);
+        }
+    return bm;
+}
+
+float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+    const float vx[3] = {ax, bx, cx}, vy[3] = {ay, by, cy};
+    return polygon(x, y, vx, vy, 3);
+}
+
+float gearShape(float x, float y, float r) {
+    float a = std::atan2(y, x), d = std::sqrt(x * x + y * y);
+    float teeth = r * (0.8f + 0.2f * std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f));
+    return std::max(d - teeth, r * 0.35f - d);
+}
+
+// The story's speakers, one portrait each. The people are drawn as the city's
+// people are built (round heads, block bodies); the gang as its robots are
+// (gunmetal, a magenta glow), so a portrait says at once whose side speaks.
+void drawPortraits(const std::function<void(const char*, const Bitmap&)>& add) {
+    const Color skin{0.96f, 0.8f, 0.66f, 1}, ink{0.12f, 0.11f, 0.14f, 1};
+    const Color gunmetal{0.34f, 0.35f, 0.4f, 1}, black{0.12f, 0.12f, 0.15f, 1};
+    const Color magenta{0.9f, 0.16f, 0.68f, 1}, glowEye{1.0f, 0.45f, 0.92f, 1};
+    auto face = [](float x, float y) { return circle(x, y - 0.1f, 0.33f); };
+    auto neck = [](float x, float y) { return box(x, y + 0.32f, 0.1f, 0.12f); };
+    // 李博士: the scientist, black bob, round glasses, white lab coat.
+    add("portrait_doctor", portrait(192, {0.16f, 0.55f, 0.6f, 1}, {
+        {[](float x, float y) { return std::min(circle(x, y - 0.1f, 0.42f), box(x, y + 0.08f, 0.42f, 0.24f)); }, ink},
+        {[](float x, float y) { return box(x, y + 0.98f, 0.64f - 0.18f, 0.44f) - 0.18f; }, {0.95f, 0.96f, 0.98f, 1}},
+        {[](float x, float y) { return triangle(x, y, -0.2f, -0.46f, 0.2f, -0.46f, 0, -0.86f); }, {0.3f, 0.5f, 0.85f, 1}},
+        {neck, skin},
+        {face, skin},
+        {[](float x, float y) { return std::max(circle(x, y - 0.12f, 0.36f), -(y - 0.2f)); }, ink},
+        {[](float x, float y) {
+             float lenses = std::min(std::fabs(circle(x + 0.14f, y - 0.06f, 0.1f)), std::fabs(circle(x - 0.14f, y - 0.06f, 0.1f)));
+             return std::min(lenses - 0.025f, segment(x, y, -0.04f, 0.07f, 0.04f, 0.07f, 0.02f));
+         }, {0.18f, 0.2f, 0.3f, 1}},
+        {[](float x, float y) { return segment(x, y, -0.07f, -0.14f, 0.07f, -0.14f, 0.022f); }, {0.78f, 0.36f, 0.38f, 1}},
+    }));
+    // 线人: the informant, hat pulled down, dark glasses, coat collar up.
+    add("portrait_informant", portrait(192, {0.62f, 0.42f, 0.2f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.98f, 0.66f - 0.16f, 0.44f) - 0.16f; }, {0.62f, 0.5f, 0.32f, 1}},
+        {[](float x, float y) {
+             return std::min(triangle(x, y, -0.36f, -0.3f, -0.04f, -0.62f, -0.3f, -0.82f),
+                             triangle(x, y, 0.36f, -0.3f, 0.04f, -0.62f, 0.3f, -0.82f));
+         }, {0.48f, 0.37f, 0.22f, 1}},
+        {neck, skin},
+        {face, skin},
+        {[](float x, float y) { return std::min(box(x, y - 0.22f, 0.54f, 0.05f), box(x, y - 0.42f, 0.32f - 0.05f, 0.17f) - 0.05f); },
+         {0.2f, 0.2f, 0.24f, 1}},
+        {[](float x, float y) { return box(x, y - 0.3f, 0.3f, 0.035f); }, {0.55f, 0.2f, 0.16f, 1}},
+        {[](float x, float y) {
+             return std::min(std::min(box(x + 0.14f, y - 0.04f, 0.11f, 0.06f) - 0.02f, box(x - 0.14f, y - 0.04f, 0.11f, 0.06f) - 0.02f),
+                             box(x, y - 0.06f, 0.06f, 0.015f));
+         }, ink},
+        {[](float x, float y) { return segment(x, y, -0.06f, -0.2f, 0.06f, -0.18f, 0.02f); }, {0.6f, 0.35f, 0.3f, 1}},
+    }));
+    // 无线电: the command centre's voice, a handset sending.
+    add("portrait_radio", portrait(192, {0.16f, 0.38f, 0.8f, 1}, {
+        {[](float x, float y) {
+             float waves = 1e3f;
+             for (float r : {0.5f, 0.72f}) waves = std::min(waves, std::fabs(circle(x, y - 0.1f, r)) - 0.045f);
+             return std::max(waves, 0.45f - std::fabs(x) + std::fabs(y - 0.1f) * 0.5f);
+         }, {1, 1, 1, 1}},
+        {[](float x, float y) { return box(x - 0.12f, y - 0.56f, 0.045f, 0.22f); }, black},
+        {[](float x, float y) { return box(x, y + 0.12f, 0.24f - 0.06f, 0.5f) - 0.06f; }, {0.2f, 0.22f, 0.28f, 1}},
+        {[](float x, float y) { return box(x, y - 0.16f, 0.14f, 0.1f); }, {0.45f, 0.95f, 0.6f, 1}},
+        {[](float x, float y) {
+             float slots = 1e3f;
+             for (int i = 0; i < 3; ++i) slots = std::min(slots, box(x, y + 0.12f + 0.14f * float(i), 0.13f, 0.025f));
+             return slots;
+         }, {0.55f, 0.58f, 0.66f, 1}},
+    }));
+    // 看守: one of the gang's guards, gunmetal helmet, single horn, magenta eye.
+    add("portrait_guard", portrait(192, {0.13f, 0.14f, 0.19f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.96f, 0.62f - 0.12f, 0.44f) - 0.12f; }, gunmetal},
+        {[](float x, float y) { return std::min(circle(x + 0.6f, y + 0.5f, 0.24f), circle(x - 0.6f, y + 0.5f, 0.24f)); }, magenta},
+        {[](float x, float y) { return box(x, y + 0.5f, 0.2f, 0.12f) - 0.04f; }, {0.72f, 0.1f, 0.52f, 1}},
+        {[](float x, float y) { return triangle(x, y, -0.1f, 0.36f, 0.1f, 0.36f, 0, 0.66f); }, magenta},
+        {[](float x, float y) { return box(x, y - 0.04f, 0.34f - 0.06f, 0.36f) - 0.06f; }, gunmetal},
+        {[](float x, float y) { return box(x, y - 0.06f, 0.24f, 0.055f); }, glowEye},
+        {[](float x, float y) { return box(x, y + 0.22f, 0.18f, 0.03f); }, black},
+    }));
+    // 首领: the gang's boss, black horned helmet, a wide glowing visor, the black gear on his chest.
+    add("portrait_boss", portrait(192, {0.34f, 0.1f, 0.4f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.96f, 0.7f - 0.14f, 0.46f) - 0.14f; }, black},
+        {[](float x, float y) { return std::min(box(x + 0.6f, y + 0.46f, 0.22f, 0.14f), box(x - 0.6f, y + 0.46f, 0.22f, 0.14f)) - 0.06f; },
+         gunmetal},
+        {[](float x, float y) { return gearShape(x, y + 0.7f, 0.24f); }, {1.0f, 0.78f, 0.2f, 1}},
+        {[](float x, float y) {
+             return std::min(triangle(x, y, -0.36f, 0.06f, -0.12f, 0.3f, -0.6f, 0.68f),
+                             triangle(x, y, 0.36f, 0.06f, 0.12f, 0.3f, 0.6f, 0.68f));
+         }, magenta},
+        {[](float x, float y) { return box(x, y - 0.02f, 0.36f - 0.08f, 0.38f) - 0.08f; }, {0.18f, 0.18f, 0.22f, 1}},
+        {[](float x, float y) {
+             return triangle(x, y, -0.3f, 0.1f, 0.3f, 0.1f, 0, -0.04f);
+         }, glowEye},
+        {[](float x, float y) {
+             float teeth = 1e3f;
+             for (int i = -2; i <= 2; ++i) teeth = std::min(teeth, box(x - 0.1f * float(i), y + 0.22f, 0.03f, 0.07f));
+             return teeth;
+         }, {0.6f, 0.62f, 0.68f, 1}},
+    }));
+}
+
 void drawBuiltIns() {
     auto add = [](const char* name, const Bitmap& b, float border = 0) { addSprite(name, b, border); };
     // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
@@ -205,10 +342,16 @@ void drawBuiltIns() {
         const float vx[3] = {-0.45f, 0.75f, -0.45f}, vy[3] = {0.75f, 0, -0.75f};
         return polygon(x, y, vx, vy, 3);
     }));
+    // A padlock: a tall shackle whose open loop shows through above a wide body
+    // with a keyhole. The hole and the keyhole are what keep it from reading as
+    // a bag with a handle at icon size.
     add("lock", drawSdf(128, [](float x, float y) {
-        float body = roundBox(x, y + 0.3f, 0.62f, 0.12f);
-        float shackle = y > -0.05f ? std::fabs(circle(x, y - 0.2f, 0.38f)) - 0.11f : 1e3f;
-        return std::min(body, std::max(shackle, -(y + 0.0f)));
+        float body = box(x, y + 0.42f, 0.64f - 0.14f, 0.46f - 0.14f) - 0.14f;
+        const float cy = 0.3f, r = 0.38f, half = 0.12f;
+        float arc = y > cy ? std::fabs(circle(x, y - cy, r)) - half : 1e3f;
+        float legs = std::min(box(x - r, y - (cy - 0.15f), half, 0.15f), box(x + r, y - (cy - 0.15f), half, 0.15f));
+        float keyhole = std::min(circle(x, y + 0.34f, 0.12f), box(x, y + 0.52f, 0.05f, 0.16f));
+        return std::min(std::max(body, -keyhole), std::min(arc, legs));
     }));
     add("gear", drawSdf(128, [](float x, float y) {
         float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
@@ -286,6 +429,17 @@ void drawBuiltIns() {
         return std::min(std::min(head, torso), std::min(arms, legs));
     }));
     add("fist", drawSdf(128, fist));
+    // A key standing on its bit: the bow a ring at the top, the shaft, two teeth.
+    add("key", drawSdf(128, [](float x, float y) {
+        float bow = std::fabs(circle(x, y - 0.48f, 0.3f)) - 0.11f;
+        float shaft = box(x, y + 0.28f, 0.1f, 0.52f);
+        float teeth = std::min(box(x - 0.2f, y + 0.72f, 0.14f, 0.08f), box(x - 0.17f, y + 0.42f, 0.1f, 0.07f));
+        return std::min(bow, std::min(shaft, teeth));
+    }));
+    add("check", drawSdf(128, [](float x, float y) {
+        return std::min(segment(x, y, -0.6f, 0.02f, -0.18f, -0.45f, 0.15f), segment(x, y, -0.18f, -0.45f, 0.62f, 0.5f, 0.15f));
+    }));
+    drawPortraits([&](const char* name, const Bitmap& b) { add(name, b); });
     // The one-image buttons of the level's controls, at about their size on a
     // phone so they stay crisp there.
     add("button_attack", roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist));
