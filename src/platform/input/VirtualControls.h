@@ -65,7 +65,7 @@ inline constexpr const char* kPadButtonNames[] = {
 
 // Keys a shortcut may take besides its pad button: "Escape" is also the
 // phone's back button.
-inline constexpr const char* kShortcutKeyNames[] = {"", "Escape", "Return"};
+inline constexpr const char* kShortcutKeyNames[] = {"", "Escape"};
 
 // A game pad button that presses this element as a finger on its centre
 // would: down with the pad button, up with it, through the interface's own
