@@ -43,15 +43,21 @@ def hero_ability_buttons():
         ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
         ability_button("Power2", (-290, 400), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
     ]
-    pick = [ability_button("PickButton", (-450, 330), 116, "car", [0.95, 0.75, 0.15, 0.95],
-                           call(M, "pick_script.pick_Car"), "举车")]
+    pick = ability_button("PickButton", (-450, 330), 116, "car_lift", [0.95, 0.75, 0.15, 0.95],
+                          call(M, "pick_script.pick_Car"), "举车")
+    # While the robot holds a car the spot throws it: its own icon and colour,
+    # so a second tap there never reads as (or is) the fold into a car.
+    throw = ability_button("ThrowButton", (-450, 330), 116, "car_throw", [0.95, 0.38, 0.15, 0.95],
+                           call(M, "pick_script.throw_Car"), "扔车")
     # Flying over a parked car offers no lift: the climb button has that spot.
-    pick[0]["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
-    return fly + powers + pick
+    pick["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp", THROW_BUTTON]})
+    throw["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
+    return fly + powers + [pick, throw]
 
 
 POWER_BUTTONS = [f"{RC}/Power1", f"{RC}/Power2"]
 PICK_BUTTON = f"{RC}/PickButton"
+THROW_BUTTON = f"{RC}/ThrowButton"
 
 
 def hero_abilities():
@@ -60,7 +66,7 @@ def hero_abilities():
              "particle_Prefab_1": "hero/SmashEffect", "particle_Prefab_2": "hero/Projectile",
              "sound_power_1": "/PowerSound1", "sound_power_2": "/PowerSound2", "cracks_collider": "hero/Cracks",
              "Projectile_position": [0, 1.5, 1.4], "Projectile_Rotation": [0, 0, 0]},
-            {"type": "pick_script", "pickButton": PICK_BUTTON,
+            {"type": "pick_script", "pickButton": PICK_BUTTON, "throwButton": THROW_BUTTON,
              **{f"car{k}": f"hero/ThrowCar{k}" for k in range(1, 8)}}]
 
 

@@ -1,7 +1,7 @@
 """LevelManager: level select, twenty placed LevelIcon templates, and the
 LevelIcon template itself."""
 from .backdrop import backdrop
-from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
+from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, confirm_dialog, label, panel, ui
 from .level_promo import other_games_button, promo_strip, promo_strip_feed
 from .pad import LEVEL_SELECT, pad_navigator, pad_shortcuts
 
@@ -57,12 +57,16 @@ def scene():
         # grid would cover its last row.
         ui("Tools", [at((0, 0), (20, 14), (160, 146), pivot=(0, 0))], [
             button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=22),
-            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=22),
+            # Wipes coins, robots and progress: it asks first.
+            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(f"{m}/ClearConfirm", "ActiveSwitch.Show"),
+                   size=22),
             button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=22),
         ]),
         other_games_button(),
         promo_strip(),
         promo_strip_feed(),
+        confirm_dialog("ClearConfirm", "清除全部进度？\n金币、机甲和关卡都将清空", call(m, "LevelManagerFunctions.ResetLevel"),
+                       call(f"{m}/ClearConfirm", "ActiveSwitch.Hide"), size=34, box=(640, 320)),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click", "Denied": "/Denied"},
         {"type": "LevelManagerFunctions"}])

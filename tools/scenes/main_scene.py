@@ -5,13 +5,13 @@ in-level interface with the level controller."""
 import math
 
 from . import city
-from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
+from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas, confirm_dialog,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
 from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
                       hero_world)
 from .robots import ROBOTS
-from .pad import LEVEL as LEVEL_PADS, pad_shortcuts
+from .pad import LEVEL as LEVEL_PADS, LEVEL_HINTS, pad_shortcuts
 from .story_ui import with_story
 
 M = "/Canvas"
@@ -259,9 +259,11 @@ def controls():
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
-    # It shares its spot with the car pick-up (by a parked car) and the climb
-    # button (in flight), and steps aside while either is shown.
+    # It shares its spot with the car pick-up (by a parked car), the throw
+    # (while a car is held) and the climb button (in flight), and steps aside
+    # while any of them is shown.
     car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
+                                                            f"{M}/Controls/RobotControls/ThrowButton",
                                                             f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
@@ -315,9 +317,13 @@ def pause_panel():
                      "restart"),
          text_button("Home", at((0.5, 0.5), (-105, -135), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
                      "home", 28),
-         text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED, call(M, "LevelController.exit"),
-                     "arrow_left", 28)]
-    return dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
+         # Quitting from a level asks first, as the menu's exit does.
+         text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED,
+                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "arrow_left", 28)]
+    p = dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
+    p["children"].append(confirm_dialog("ExitConfirm", "确定要退出游戏吗？", call(M, "LevelController.exit"),
+                                        call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Hide")))
+    return p
 
 
 def failed_panel():
@@ -467,7 +473,7 @@ def scene():
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
     phone_layout(c)
     scene = with_story({"objects": world() + [c]})
-    pad_shortcuts(scene["objects"], LEVEL_PADS)
+    pad_shortcuts(scene["objects"], LEVEL_PADS, LEVEL_HINTS)
     return scene
 
 
@@ -480,7 +486,9 @@ def scene():
 # own. The spots, from the bottom-right corner in canvas units:
 #   strike            (-135, 135)  always
 #   jump / fly / down (-330,  90)  on the ground / in the air / flying
-#   car / lift / up   (-320, 260)  to-car, the pick-up by a parked car, climbing
+#   car / lift / throw / up
+#                     (-320, 260)  to-car, the pick-up by a parked car, the throw
+#                                  while a car is held, climbing
 #   power             (-140, 295)  the power picked up
 # Controls on one spot are never shown together (GiveWay, or the hero's own
 # switching of the fly buttons).
@@ -491,6 +499,7 @@ PHONE_BUTTONS = {
     "Controls/RobotControls/FlyDown": ((-330, 90), (124, 124)),
     "Controls/CarButton": ((-320, 260), (120, 120)),
     "Controls/RobotControls/PickButton": ((-320, 260), (120, 120)),
+    "Controls/RobotControls/ThrowButton": ((-320, 260), (120, 120)),
     "Controls/RobotControls/FlyUp": ((-320, 260), (120, 120)),
     "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
     "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),

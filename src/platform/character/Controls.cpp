@@ -32,6 +32,22 @@ public:
         }
         return false;
     }
+    bool wentDown(Control c) const override {
+        const Input& in = input();
+        switch (c) {
+            case Control::Jump: return in.buttonDown("Jump");
+            case Control::Sprint: return in.buttonDown("Boost");
+            case Control::Special: return in.buttonDown("Transform");
+            case Control::Attack: return in.buttonDown("Attack") || in.keyDown(Key::F);
+            case Control::Crouch: return in.buttonDown("Crouch") || in.keyDown(Key::C);
+            case Control::Accelerate: return in.buttonDown("Accelerate");
+            case Control::Brake: return in.buttonDown("Brake");
+            case Control::SteerLeft: return in.buttonDown("SteerLeft");
+            case Control::SteerRight: return in.buttonDown("SteerRight");
+            case Control::Count: break;
+        }
+        return false;
+    }
 };
 
 ControlSource* g_source = nullptr;

@@ -95,6 +95,15 @@ float jet(float x, float y) {
     return std::min(body, std::min(polygon(x, y, wx, wy, 6), polygon(x, y, tx, ty, 3)));
 }
 
+// A car seen from the side, facing right: body, cabin, two wheels.
+float carSide(float x, float y) {
+    float body = box(x, y + 0.02f, 0.88f, 0.24f) - 0.06f;
+    float cabin = box(x + 0.05f, y - 0.32f, 0.42f, 0.18f) - 0.06f;
+    // Wheels stand out from the body with a thin gap around them.
+    float wheels = std::min(circle(x + 0.5f, y + 0.3f, 0.2f), circle(x - 0.5f, y + 0.3f, 0.2f));
+    return std::min(std::max(std::min(body, cabin), -(wheels - 0.07f)), wheels);
+}
+
 // A solid arrow pointing up: a head over a stem.
 float upArrow(float x, float y) {
     const float hx[3] = {-0.72f, 0, 0.72f}, hy[3] = {0.02f, 0.8f, 0.02f};
@@ -395,12 +404,22 @@ void drawBuiltIns() {
         float hands = std::min(segment(x, y, 0, 0, 0, 0.5f, 0.08f), segment(x, y, 0, 0, 0.38f, -0.12f, 0.08f));
         return std::min(face, hands);
     }));
-    add("car", drawSdf(128, [](float x, float y) {
-        float body = box(x, y + 0.02f, 0.88f, 0.24f) - 0.06f;
-        float cabin = box(x + 0.05f, y - 0.32f, 0.42f, 0.18f) - 0.06f;
-        // Wheels stand out from the body with a thin gap around them.
-        float wheels = std::min(circle(x + 0.5f, y + 0.3f, 0.2f), circle(x - 0.5f, y + 0.3f, 0.2f));
-        return std::min(std::max(std::min(body, cabin), -(wheels - 0.07f)), wheels);
+    add("car", drawSdf(128, carSide));
+    // The pick-up: a car raised over an arrow pointing up.
+    add("car_lift", drawSdf(128, [](float x, float y) {
+        return std::min(carSide(x / 0.72f, (y - 0.32f) / 0.72f) * 0.72f, upArrow(x / 0.42f, (y + 0.5f) / 0.42f) * 0.42f);
+    }));
+    // The throw: a car flying off nose up, speed lines behind it.
+    add("car_throw", drawSdf(128, [](float x, float y) {
+        const float c = 0.94f, s = 0.34f;  // turned 20 degrees
+        float cx = x - 0.18f, cy = y - 0.08f;
+        float car = carSide((c * cx + s * cy) / 0.72f, (-s * cx + c * cy) / 0.72f) * 0.72f;
+        float lines = 1e3f;
+        for (int i = 0; i < 3; ++i) {
+            float ly = 0.05f - 0.3f * float(i) + 0.12f;
+            lines = std::min(lines, segment(x, y, -0.95f + 0.12f * float(i), ly, -0.62f + 0.12f * float(i), ly, 0.06f));
+        }
+        return std::min(car, lines);
     }));
     add("robot", drawSdf(128, [](float x, float y) {
         float head = box(x, y - 0.6f, 0.22f, 0.2f) - 0.03f;
