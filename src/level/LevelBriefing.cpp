@@ -3,6 +3,7 @@
 #include "level/LevelController.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
+#include "platform/character/HeroController.h"
 #include "world/EnemyKillTally.h"
 
 namespace mecha {
@@ -24,12 +25,14 @@ void LevelBriefing::update() {
                 if (content->getInChildren<door_check>()) target += "，解救人质";
             }
         if (auto* t = TargetLabel.get()) t->text = target;
+        missionTime_ = level_setting::missiontime;
         if (auto* t = TimeLabel.get())
             t->text = "任务时间 " + LevelController::convertToHHMMSS(level_setting::missiontime);
     }
     // This level's kills (the objective's own count goes back to 0 when it is met).
     const int kills = EnemyKillTally::NOE, target = level_setting::enemies_count;
     if (keyLevel_) showKeyHint(kills, target);
+    if (LevelController::Mission && !starsLit_) lightStars();
     if (kills == shownKills_ && target == shownTarget_) return;
     shownKills_ = kills;
     shownTarget_ = target;
@@ -51,6 +54,19 @@ void LevelBriefing::showKeyHint(int kills, int target) {
     if (say)
         if (auto* label = KeyHintLabel.get()) label->text = say;
     if (hint->activeSelf() != (say != nullptr)) hint->setActive(say != nullptr);
+}
+
+void LevelBriefing::lightStars() {
+    // Judged in the frame after the win: the time and health it was won with.
+    starsLit_ = true;
+    float health = 1;
+    if (const LevelController* controller = controller_.get())
+        if (const HeroController* hero = controller->currentController.get())
+            health = hero->maxHealth > 0 ? hero->health / hero->maxHealth : 1;
+    const float timeLeft = missionTime_ > 0 ? level_setting::missiontime / missionTime_ : 1;
+    const int lit = starsFor(timeLeft, health);
+    for (size_t i = 0; i < Stars.size(); ++i)
+        if (auto* star = Stars[i].get()) star->color = int(i) < lit ? StarLit : StarUnlit;
 }
 
 }  // namespace mecha

@@ -214,6 +214,32 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     EXPECT_EQ(l.h.engine().sceneName(), "Loading_Levels");
 }
 
+// The win panel's stars: one for the win, one for half the time or more
+// left, one for half the health or more kept.
+TEST(LevelScene, TheWinsStarsCountTheTimeLeftAndTheHealthKept) {
+    struct Case {
+        float timeLeft, health;  // shares at the moment of the win
+        int stars;
+    } cases[] = {{0.9f, 1.0f, 3}, {0.9f, 0.3f, 2}, {0.2f, 1.0f, 2}, {0.2f, 0.3f, 1}};
+    for (const Case& c : cases) {
+        Level l(2);
+        l.play();
+        const float whole = l.h.find(l.base())->get<level_setting>()->mission_time;
+        level_setting::missiontime = c.timeLeft * whole;
+        HeroController* hero = l.heroController();
+        hero->health = c.health * hero->maxHealth;
+        for (auto* e : l.enemies()) e->kill();
+        l.h.seconds(6.1);
+        ASSERT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+        auto* briefing = l.h.find("/Canvas")->get<LevelBriefing>();
+        for (int i = 0; i < 3; ++i) {
+            const Color shown = l.h.find("/Canvas/MissionCompletePanel/Box/Stars/Star" + std::to_string(i))->get<ui::Image>()->color;
+            const Color want = i < c.stars ? briefing->StarLit : briefing->StarUnlit;
+            EXPECT_EQ(shown.r, want.r) << c.timeLeft << " of the time, " << c.health << " of the health: star " << i;
+        }
+    }
+}
+
 TEST(LevelScene, AWinWithUnderTwoSecondsLeftRunsBothEndings) {
     Level l(2);
     l.play();

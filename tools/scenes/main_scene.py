@@ -467,7 +467,8 @@ def scene():
     briefing = {"type": "LevelBriefing", "LevelLabel": f"{M}/InstructionPanel/Box/Level",
                 "TargetLabel": f"{M}/InstructionPanel/Box/Goals/Kill", "TimeLabel": f"{M}/InstructionPanel/Box/Goals/Time",
                 "KillLabel": f"{M}/HUD/KillPanel/Kills", "KeyHint": f"{M}/HUD/KeyHint",
-                "KeyHintLabel": f"{M}/HUD/KeyHint/Pill/Text"}
+                "KeyHintLabel": f"{M}/HUD/KeyHint/Pill/Text",
+                "Stars": [f"{M}/MissionCompletePanel/Box/Stars/Star{i}" for i in range(3)], "StarLit": GOLD}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
     phone_layout(c)
