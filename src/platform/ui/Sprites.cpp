@@ -23,22 +23,38 @@ std::map<std::string, bool, std::less<>>& failed() {
     return f;
 }
 
-// Signed distance (pixels, negative inside) to alpha with a one-pixel soft edge.
 using Sdf = std::function<float(float x, float y)>;  // x, y in [-1, 1], y up
 
-Bitmap drawSdf(int size, const Sdf& sdf, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) {
+struct Rgba {
+    float r, g, b, a;  // straight alpha, 0..1
+};
+
+// Paints a square picture pixel by pixel: `shade` gets the pixel's centre in
+// [-1, 1] (y up) and the width of one pixel there, and gives its colour.
+template <class Shade>
+Bitmap paint(int size, Shade shade) {
     Bitmap bm(size, size);
     const float px = 2.0f / float(size);
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-            float d = sdf(fx, fy) / px;
-            float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+            Rgba c = shade((float(x) + 0.5f) * px - 1, 1 - (float(y) + 0.5f) * px, px);
             uint8_t* p = bm.at(x, y);
-            p[0] = r; p[1] = g; p[2] = b;
-            p[3] = uint8_t(a * 255 + 0.5f);
+            p[0] = byte(c.r);
+            p[1] = byte(c.g);
+            p[2] = byte(c.b);
+            p[3] = byte(c.a);
         }
     return bm;
+}
+
+// How much of a pixel a shape covers, from its signed distance in pixels
+// (negative inside): a one-pixel soft edge.
+float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+Bitmap drawSdf(int size, const Sdf& sdf, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) {
+    const Rgba c{float(r) / 255, float(g) / 255, float(b) / 255, 0};
+    return paint(size, [&](float x, float y, float px) { return Rgba{c.r, c.g, c.b, cover(sdf(x, y) / px)}; });
 }
 
 float circle(float x, float y, float r) { return std::sqrt(x * x + y * y) - r; }
@@ -116,37 +132,26 @@ float upArrow(float x, float y) {
 // buttons, and a white icon in its middle half. Coloured here, so the scene
 // draws it untinted.
 Bitmap roundButton(int size, Color disc, const Sdf& icon) {
-    Bitmap bm(size, size);
-    const float px = 2.0f / float(size);
-    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-            float d = cover(circle(fx, fy, 0.98f) / px);
-            float ring = 0.58f * cover((std::fabs(circle(fx, fy, 0.86f)) - 0.12f) / px);
-            float mark = cover(icon(fx * 2, fy * 2) * 0.5f / px);
-            // "Over" in straight alpha: the disc, then the ring, then the icon.
-            float r = disc.r, g = disc.g, b = disc.b, a = d * disc.a;
-            for (float layer : {ring, mark}) {
-                layer *= d;
-                float out = layer + a * (1 - layer);
-                if (out > 0) {
-                    float keep = a * (1 - layer) / out;
-                    r = r * keep + (1 - keep);
-                    g = g * keep + (1 - keep);
-                    b = b * keep + (1 - keep);
-                }
-                a = out;
+    return paint(size, [&](float fx, float fy, float px) {
+        float d = cover(circle(fx, fy, 0.98f) / px);
+        float ring = 0.58f * cover((std::fabs(circle(fx, fy, 0.86f)) - 0.12f) / px);
+        float mark = cover(icon(fx * 2, fy * 2) * 0.5f / px);
+        // "Over" in straight alpha: the disc, then the ring, then the icon.
+        Rgba c{disc.r, disc.g, disc.b, d * disc.a};
+        for (float layer : {ring, mark}) {
+            layer *= d;
+            float out = layer + c.a * (1 - layer);
+            if (out > 0) {
+                float keep = c.a * (1 - layer) / out;
+                c.r = c.r * keep + (1 - keep);
+                c.g = c.g * keep + (1 - keep);
+                c.b = c.b * keep + (1 - keep);
             }
-            uint8_t* p = bm.at(x, y);
-            p[0] = uint8_t(r * 255 + 0.5f);
-            p[1] = uint8_t(g * 255 + 0.5f);
-            p[2] = uint8_t(b * 255 + 0.5f);
-            p[3] = uint8_t(a * 255 + 0.5f);
+            c.a = out;
         }
-    return bm;
+        return c;
+    });
 }
-
 
 // A speaker's portrait for the story panel: a disc in `disc`, then each layer
 // painted over the last inside it, each a shape in its own colour, and a thin
@@ -156,32 +161,21 @@ struct Layer {
     Color color;
 };
 Bitmap portrait(int size, Color disc, const std::vector<Layer>& layers) {
-    Bitmap bm(size, size);
-    const float px = 2.0f / float(size);
-    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-            float inside = cover(circle(fx, fy, 0.98f) / px);
-            float r = disc.r, g = disc.g, b = disc.b;
-            for (const Layer& l : layers) {
-                float k = cover(l.shape(fx, fy) / px);
-                r += (l.color.r - r) * k;
-                g += (l.color.g - g) * k;
-                b += (l.color.b - b) * k;
-            }
-            // A thin light rim keeps the disc's edge clear of the dark panel behind.
-            float rim = 0.8f * cover((std::fabs(circle(fx, fy, 0.93f)) - 0.035f) / px);
-            r += (1 - r) * rim;
-            g += (1 - g) * rim;
-            b += (1 - b) * rim;
-            uint8_t* p = bm.at(x, y);
-            p[0] = uint8_t(std::clamp(r, 0.0f, 1.0f) * 255 + 0.5f);
-            p[1] = uint8_t(std::clamp(g, 0.0f, 1.0f) * 255 + 0.5f);
-            p[2] = uint8_t(std::clamp(b, 0.0f, 1.0f) * 255 + 0.5f);
-            p[3] = uint8_t(inside * disc.a * 255 + 0.5f);
+    return paint(size, [&](float fx, float fy, float px) {
+        Rgba c{disc.r, disc.g, disc.b, cover(circle(fx, fy, 0.98f) / px) * disc.a};
+        for (const Layer& l : layers) {
+            float k = cover(l.shape(fx, fy) / px);
+            c.r += (l.color.r - c.r) * k;
+            c.g += (l.color.g - c.g) * k;
+            c.b += (l.color.b - c.b) * k;
         }
-    return bm;
+        // A thin light rim keeps the disc's edge clear of the dark panel behind.
+        float rim = 0.8f * cover((std::fabs(circle(fx, fy, 0.93f)) - 0.035f) / px);
+        c.r += (1 - c.r) * rim;
+        c.g += (1 - c.g) * rim;
+        c.b += (1 - c.b) * rim;
+        return c;
+    });
 }
 
 float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
@@ -291,37 +285,21 @@ void drawBuiltIns() {
     add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
     // The game pad's focus: a bold rounded line (tinted by the image) edged in
     // dark on both sides, so it reads on light panels and dark ones alike.
-    add("focus_frame", [] {
-        Bitmap b(64, 64);
-        const float px = 2.0f / 64;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-                float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
-                float line = std::clamp(0.5f - (d - 0.07f) / px, 0.0f, 1.0f);
-                float edge = 0.7f * std::clamp(0.5f - (d - 0.14f) / px, 0.0f, 1.0f);
-                float a = line + edge * (1 - line);
-                uint8_t* p = b.at(x, y);
-                p[0] = p[1] = p[2] = uint8_t(a > 0 ? 255 * line / a + 0.5f : 0);
-                p[3] = uint8_t(a * 255 + 0.5f);
-            }
-        return b;
-    }(), 24);
+    add("focus_frame", paint(64, [](float fx, float fy, float px) {
+        float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
+        float line = cover((d - 0.07f) / px);
+        float edge = 0.7f * cover((d - 0.14f) / px);
+        float a = line + edge * (1 - line);
+        float white = a > 0 ? line / a : 0;
+        return Rgba{white, white, white, a};
+    }), 24);
     add("pill", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }), 31);
     add("circle", drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }));
     add("ring", drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }));
-    add("glow", [] {
-        Bitmap b(128, 128);
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                float fx = (x + 0.5f) / 64 - 1, fy = (y + 0.5f) / 64 - 1;
-                float a = std::clamp(1 - std::sqrt(fx * fx + fy * fy), 0.0f, 1.0f);
-                uint8_t* p = b.at(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * a * 255);
-            }
-        return b;
-    }());
+    add("glow", paint(128, [](float x, float y, float) {
+        float a = std::clamp(1 - std::sqrt(x * x + y * y), 0.0f, 1.0f);
+        return Rgba{1, 1, 1, a * a};
+    }));
     add("star", drawSdf(128, [](float x, float y) { return star(x, y + 0.06f, 0.98f, 0.45f); }));
     add("heart", drawSdf(128, [](float x, float y) {
         y = y * 1.15f + 0.1f;
