@@ -46,6 +46,22 @@ void minimap_view::lateUpdate() {
             if (auto* r = dot->get<ui::RectTransform>()) r->anchoredPosition = seen[i].pos;
         if (dot->activeSelf() != used) dot->setActive(used);
     }
+    placeGoal(at);
+}
+
+void minimap_view::placeGoal(Vec3 at) {
+    SceneObject* dot = goalDot.get();
+    if (!dot) return;
+    SceneObject* goal = engine().findWithTag(goalTag);
+    if (goal) {
+        Vec2 p{(goal->position().x - at.x) * scale, (goal->position().z - at.z) * scale};
+        // The plan is square: a far goal rides its edge, a little inside so
+        // the whole dot shows.
+        const float reach = radius * 0.85f, d = std::max(std::fabs(p.x), std::fabs(p.y));
+        if (d > reach) p = {p.x * reach / d, p.y * reach / d};
+        if (auto* r = dot->get<ui::RectTransform>()) r->anchoredPosition = p;
+    }
+    if (dot->activeSelf() != (goal != nullptr)) dot->setActive(goal != nullptr);
 }
 
 }  // namespace mecha

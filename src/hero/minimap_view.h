@@ -5,7 +5,9 @@
 // on the robot and on its car) sits at the map's centre, where the `hero`
 // arrow turns with its heading (north, +z, is up). The enemies (tag "Enemy",
 // alive) within `radius` units of the centre get the `enemyDots`, nearest
-// first; unused dots are hidden.
+// first; unused dots are hidden. The level's objective prop (tag "Goal": the
+// key) gets the `goalDot` while it lies in the level; beyond the map's edge the
+// dot rides the edge, on the bearing that leads to it.
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@ public:
     ObjectRef plan;
     ObjectRef hero;
     std::vector<ObjectRef> enemyDots;
+    ObjectRef goalDot;
     float scale = 1;     // interface units per metre
     float radius = 80;   // interface units from the centre that the map shows
     std::string followTag = "follow";
     std::string enemyTag = "Enemy";
+    std::string goalTag = "Goal";
 
     void lateUpdate() override;
 
@@ -29,11 +33,16 @@ public:
         f.field("plan", &minimap_view::plan)
             .field("hero", &minimap_view::hero)
             .field("enemyDots", &minimap_view::enemyDots)
+            .field("goalDot", &minimap_view::goalDot)
             .field("scale", &minimap_view::scale)
             .field("radius", &minimap_view::radius)
             .field("followTag", &minimap_view::followTag)
-            .field("enemyTag", &minimap_view::enemyTag);
+            .field("enemyTag", &minimap_view::enemyTag)
+            .field("goalTag", &minimap_view::goalTag);
     }
+
+private:
+    void placeGoal(Vec3 at);
 };
 
 }  // namespace mecha

@@ -44,17 +44,29 @@ void pick_script::pick_Car() {
     if (!car) return;  // no car approached yet
     if (auto* agent = car->get<NavMeshAgent>()) agent->stop();
     if (auto* a = anim.get()) a->play("Giant2HandGrab", 0.15f);
+    throwNow_ = false;
+    ++throws_;
+    show(throwButton, true);
     startSequence(throwCar());
 }
 
+void pick_script::throw_Car() { throwNow_ = true; }
+
 Sequence pick_script::throwCar() {
+    // The throw button goes once no throw is under way any more.
+    auto handsFree = [this] {
+        if (--throws_ == 0) show(throwButton, false);
+    };
     co_await seconds(kGrab);
     SceneObject* car = detection::current_car.get().get();
     SceneObject* lift = Generate_Pos.get();
-    if (!Child_Current_Car || !car || !lift) co_return;
     Engine& e = engine();
-    SceneObject* copy = e.instantiate(Child_Current_Car, lift->position(), car->rotation());
-    if (!copy) co_return;
+    SceneObject* copy = Child_Current_Car && car && lift ? e.instantiate(Child_Current_Car, lift->position(), car->rotation())
+                                                         : nullptr;
+    if (!copy) {
+        handsFree();
+        co_return;
+    }
     car->setActive(false);  // for the rest of the level
     show(pickButton, false);
     const ObjectRef held = copy->ref();
@@ -64,7 +76,9 @@ Sequence pick_script::throwCar() {
     Rigidbody* body = c ? c->get<Rigidbody>() : nullptr;
     if (body) body->setKinematic(true);
 
-    co_await seconds(kHold);
+    const double release = e.time() + kHold;
+    co_await until([this, release] { return throwNow_ || engine().time() >= release - 1e-9; });
+    handsFree();
     c = held.get();
     body = c ? c->get<Rigidbody>() : nullptr;
     if (!c) co_return;

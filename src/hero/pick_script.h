@@ -17,6 +17,13 @@
 // robot's facing (fx, fz); it is removed 10 s after. The copy's template
 // carries what hurts enemies (a trigger tagged "E_Plane").
 //
+// From the press until the release the robot has its hands full: the throw
+// button is shown (where the pick-up and the to-car button stand, which give
+// way to it), so a second tap on that spot throws rather than folds the robot
+// into a car. A tap on it lets go of the car at once once it hangs at the lift
+// point (a tap during the grab lets go as soon as it hangs there); untouched,
+// the car goes after its 0.9 s as before.
+//
 // LookAt turns its object to face `target` every frame. RootMotionOff
 // switches the animator's root motion off while its state plays.
 #include <string>
@@ -52,11 +59,13 @@ public:
     Ref<Animator> anim;
     Template car1, car2, car3, car4, car5, car6, car7;
     ObjectRef pickButton;
+    ObjectRef throwButton;  // shown while a car is held; its action is throw_Car
     ObjectRef Generate_Pos;
     Template Child_Current_Car;
 
     void update() override;
     void pick_Car();
+    void throw_Car();
     // The force of a throw for a robot facing `forward` (a unit vector).
     static Vec3 throwForce(Vec3 forward) { return {kThrowForward * forward.x, kThrowUp, kThrowForward * forward.z}; }
 
@@ -69,11 +78,15 @@ public:
             .field("car6", &pick_script::car6)
             .field("car7", &pick_script::car7)
             .field("pickButton", &pick_script::pickButton)
-            .action("pick_Car", &pick_script::pick_Car);
+            .field("throwButton", &pick_script::throwButton)
+            .action("pick_Car", &pick_script::pick_Car)
+            .action("throw_Car", &pick_script::throw_Car);
     }
 
 private:
     Sequence throwCar();
+    int throws_ = 0;         // throw sequences under way
+    bool throwNow_ = false;  // the throw button was tapped
 };
 
 class LookAt final : public Component {

@@ -282,7 +282,10 @@ Sequence LevelController::dead(float wait) {
     setHealthBar(false);
     show(canvas_failed, true);
     EnemyKillTally::kill = 0;
-    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::enemy_kill.get());
+    // What this attempt's kills earned, as the win panel shows it: the run's
+    // whole tally would count kills of levels won or lost before, and say
+    // the player got coins they were never paid.
+    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::NOE * kCoinsPerKill);
     awardKills();
     hideLevelContent();
     show(robot_btn, false);

@@ -39,7 +39,7 @@ public:
     ObjectRef canvas_Pause;
     Ref<ui::Text> Score;        // coin balance
     Ref<ui::Text> Score_Gain;   // coins earned, on the mission-complete panel
-    Ref<ui::Text> Score_failed; // kill score, on the failed panel
+    Ref<ui::Text> Score_failed; // coins this attempt's kills earned, on the failed panel
     Ref<ui::Text> Timer;
     ObjectRef Instruction_Pannel;
     ObjectRef mobile_control;

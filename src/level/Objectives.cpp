@@ -23,6 +23,9 @@ void door_check::update() {
 void key_check::onTriggerEnter(Collider& other) {
     if (other.object().tag() != "Player" || object().destroying()) return;
     LevelController::key = true;
+    // The taking must be felt at once: the win, if it follows, waits 6 s for its panel.
+    if (pickup)
+        if (SceneObject* fx = engine().instantiate(pickup, object().position(), Quat{})) engine().destroy(fx, kPickupLife);
     engine().destroy(&object());
 }
 

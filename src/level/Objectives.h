@@ -5,7 +5,8 @@
 //   door_check       a rescue: once the kill target is reached the prisoner
 //                    cheers, the cage goes and `key` is set (every frame while
 //                    `kill` equals the target)
-//   key_check        a key: the hero touching it sets `key`; the key goes
+//   key_check        a key: the hero touching it sets `key`; the key goes and
+//                    leaves its `pickup` effect (a chime and a flash) behind
 //   map_get          a map: the hero touching it brings `New_Enemies` in; the map goes
 //   missionComplete  a bound action that marks the level completed and loads
 //                    the first scene of the build list
@@ -28,8 +29,12 @@ public:
 
 class key_check final : public Component {
 public:
+    Template pickup;  // placed where the key was taken; it removes itself after kPickupLife
+
+    static constexpr float kPickupLife = 1.2f;  // seconds of game time
+
     void onTriggerEnter(Collider& other) override;
-    static void describe(Fields<key_check>&) {}
+    static void describe(Fields<key_check>& f) { f.field("pickup", &key_check::pickup); }
 };
 
 class map_get final : public Component {

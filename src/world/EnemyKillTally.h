@@ -2,7 +2,7 @@
 // The enemy kill tally: three process-wide counters that every enemy raises at
 // the moment it dies, once (EnemyCharacter's health check).
 //   kill        the objective's and the story's count; reset by the level controller
-//   enemy_kill  100 per kill, the kill score; never reset
+//   enemy_kill  100 per kill over the whole run; never reset
 //   NOE         kills of this level, paid 100 coins each at the level's end
 // App-start values are 0; scene loads do not reset them.
 #include "platform/scene/ProcessState.h"

@@ -47,6 +47,10 @@ void Story::update() {
 Sequence Story::tell() {
     co_await seconds(kShowDelay);
     show(story_canvas, true);
+    if (auto* picture = portrait.get(); picture && portraitSprite) {
+        picture->sprite = portraitSprite;
+        picture->color = {1, 1, 1, 1};  // the picture keeps its own colours
+    }
     // The level's stories share the panel's label: the one opening it starts
     // from an empty label, and an earlier one still typing into the hidden
     // panel stops there instead of running on into this text.

@@ -20,6 +20,10 @@
 // appends. A story opening the panel empties the label first, so the second
 // story of a level shows its own text alone; the earlier story, when it is
 // still typing into the hidden panel, stops at that moment.
+//
+// The panel's portrait shows who speaks: a story with a `portraitSprite` puts
+// that picture on `portrait` as it opens the panel (an empty one leaves the
+// portrait as it is).
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -34,6 +38,8 @@ public:
     ObjectRef mobile_control;
     Ref<ui::Text> story_statement_text;
     Ref<AudioSource> tik;
+    Ref<ui::Image> portrait;
+    ui::SpriteRef portraitSprite;   // the speaker's picture
     std::string missionStatements;  // the story text
     int story_start_on_enemies = 0;
     ObjectRef new_enemies_on;
@@ -53,6 +59,8 @@ public:
             .field("mobile_control", &Story::mobile_control)
             .field("story_statement_text", &Story::story_statement_text)
             .field("tik", &Story::tik)
+            .field("portrait", &Story::portrait)
+            .field("portraitSprite", &Story::portraitSprite)
             .field("missionStatements", &Story::missionStatements)
             .field("story_start_on_enemies", &Story::story_start_on_enemies)
             .field("new_enemies_on", &Story::new_enemies_on);

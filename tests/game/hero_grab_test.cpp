@@ -9,11 +9,16 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
 
 namespace mecha::test {
 namespace {
 
 constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
+constexpr const char* kThrow = "/Canvas/Controls/RobotControls/ThrowButton";
+constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
 // In level 2 the first pickable car is of kind 3 (the police car).
 constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
 
@@ -28,6 +33,20 @@ struct Grab : HeroLevel {
         hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
         hero->setRotation(facing);
         h->seconds(0.3);
+    }
+    // Shown with its image on: seen, and pressable.
+    bool drawn(const char* path) const {
+        SceneObject* o = find(path);
+        auto* img = o ? o->get<ui::Image>() : nullptr;
+        return o && o->activeInHierarchy() && img && img->enabled();
+    }
+    // A finger on the spot the pick-up, the throw and the to-car button share.
+    void tapTheSpot() {
+        ui::ElementRect r;
+        ASSERT_TRUE(ui::computeRect(*find(kCarButton), r));
+        input().push(InputEvent::pointerDown(5, r.screenCenter()));
+        input().push(InputEvent::pointerUp(5, r.screenCenter()));
+        h->frames(1);
     }
     std::vector<SceneObject*> thrown() const {
         std::vector<SceneObject*> out;
@@ -74,6 +93,42 @@ TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     g->seconds(1.2);
     EXPECT_TRUE(g.thrown().empty()) << "removed 10 s after the release";
     EXPECT_FALSE(g.car->activeSelf()) << "the picked car stays hidden";
+}
+
+// From the press to the release the spot offers the throw (its own button),
+// never the fold: a tap there lets go of the car, at once once it hangs over
+// the head, or as soon as it does when tapped during the grab.
+TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
+    struct Case {
+        double tapAt;     // seconds after the press
+        double thrownBy;  // the copy flies by then
+    } cases[] = {{1.6, 1.65}, {0.5, 1.42}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tapAt);
+        Grab g;
+        ASSERT_TRUE(g.drawn(kPick));
+        ASSERT_FALSE(g.drawn(kCarButton));
+        ASSERT_TRUE(g->tap(kPick));
+        const double pressed = g->engine().time();
+        g->frames(2);
+        EXPECT_TRUE(g.drawn(kThrow));
+        EXPECT_FALSE(g.drawn(kPick));
+        EXPECT_FALSE(g.drawn(kCarButton));
+        g->seconds(c.tapAt - (g->engine().time() - pressed));
+        EXPECT_TRUE(g.drawn(kThrow)) << "the car is still held";
+        EXPECT_FALSE(g.drawn(kCarButton));
+        g.tapTheSpot();
+        g->seconds(c.thrownBy - (g->engine().time() - pressed));
+        auto copies = g.thrown();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_FALSE(copies[0]->get<Rigidbody>()->isKinematic) << "let go";
+        EXPECT_GT(copies[0]->get<Rigidbody>()->velocity().z, 5.0f) << "thrown along the robot's facing";
+        EXPECT_TRUE(g.hero->activeInHierarchy()) << "still the robot";
+        EXPECT_FALSE(g.active("/Canvas/Controls/CarControls"));
+        g->seconds(0.2);
+        EXPECT_FALSE(g.drawn(kThrow)) << "hands free again";
+        EXPECT_TRUE(g.drawn(kCarButton)) << "the spot is the fold's again";
+    }
 }
 
 TEST(HeroGrab, FacingEastThrowsEast) {

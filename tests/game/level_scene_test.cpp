@@ -8,10 +8,14 @@
 
 #include "app/Harness.h"
 #include "hero/HeroCharacter.h"
+#include "hero/minimap_view.h"
+#include "level/LevelBriefing.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "level/level_setting.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/character/CharacterBase.h"
 #include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
@@ -158,6 +162,22 @@ TEST(LevelScene, TheHerosDeathShowsTheFailedPanelThreeSecondsLater) {
     EXPECT_EQ(score(), 200);
 }
 
+TEST(LevelScene, TheHerosDeathInItsCarFormLosesTheLevelToo) {
+    Level l(2);
+    l.play();
+    l.h.seconds(1);  // landed at the start: the fold can be pressed
+    SceneObject* robot = l.hero();
+    ASSERT_TRUE(l.h.tap("/Canvas/Controls/CarButton"));
+    l.h.seconds(1.2);
+    ASSERT_FALSE(robot->activeInHierarchy()) << "the robot is put away while the car drives";
+    robot->get<HeroController>()->kill();
+    l.h.frames(1);
+    EXPECT_TRUE(l.lc().failed);
+    l.h.seconds(3.1);
+    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kDestroyedText);
+}
+
 TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     Level l(2, 0, /*coins=*/1000);
     l.play();
@@ -182,9 +202,42 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     EXPECT_FALSE(l.active("/Canvas/Controls"));
     EXPECT_EQ(prefs().getInt("Level2", 0), 1);
     EXPECT_EQ(score(), 1300);  // paid once
+    // The celebration keeps moving behind the panel for as long as it is up.
+    for (const char* part : {"/Canvas/Particles/Spark0", "/Canvas/Particles/Confetti0"}) {
+        SceneObject* piece = l.h.find(part);
+        const Vec3 before = piece->localPosition();
+        l.h.seconds(0.7);
+        EXPECT_GT((piece->localPosition() - before).length(), 5.0f) << part;
+    }
     ASSERT_TRUE(l.h.tap("/Canvas/MissionCompletePanel/Box/Next"));
     l.h.frames(1);
     EXPECT_EQ(l.h.engine().sceneName(), "Loading_Levels");
+}
+
+// The win panel's stars: one for the win, one for half the time or more
+// left, one for half the health or more kept.
+TEST(LevelScene, TheWinsStarsCountTheTimeLeftAndTheHealthKept) {
+    struct Case {
+        float timeLeft, health;  // shares at the moment of the win
+        int stars;
+    } cases[] = {{0.9f, 1.0f, 3}, {0.9f, 0.3f, 2}, {0.2f, 1.0f, 2}, {0.2f, 0.3f, 1}};
+    for (const Case& c : cases) {
+        Level l(2);
+        l.play();
+        const float whole = l.h.find(l.base())->get<level_setting>()->mission_time;
+        level_setting::missiontime = c.timeLeft * whole;
+        HeroController* hero = l.heroController();
+        hero->health = c.health * hero->maxHealth;
+        for (auto* e : l.enemies()) e->kill();
+        l.h.seconds(6.1);
+        ASSERT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+        auto* briefing = l.h.find("/Canvas")->get<LevelBriefing>();
+        for (int i = 0; i < 3; ++i) {
+            const Color shown = l.h.find("/Canvas/MissionCompletePanel/Box/Stars/Star" + std::to_string(i))->get<ui::Image>()->color;
+            const Color want = i < c.stars ? briefing->StarLit : briefing->StarUnlit;
+            EXPECT_EQ(shown.r, want.r) << c.timeLeft << " of the time, " << c.health << " of the health: star " << i;
+        }
+    }
 }
 
 TEST(LevelScene, AWinWithUnderTwoSecondsLeftRunsBothEndings) {
@@ -284,6 +337,64 @@ TEST(LevelScene, KeyLevelsNeedTheKeyOtherLevelsIgnoreIt) {
     }
 }
 
+// In a key level the HUD's key line tells what is left, the minimap shows
+// the key (on its edge when the key lies beyond it), and taking the key is
+// heard and seen at once, from a step away.
+TEST(LevelScene, KeyLevelsPointTheWayToTheKeyAndTakingItIsFelt) {
+    const std::string hint = "/Canvas/HUD/KeyHint", hintText = hint + "/Pill/Text";
+    const std::string goal = "/Canvas/HUD/MiniMap/Plan/Goal";
+    auto view = [](Level& l) { return l.h.find("/Canvas/HUD/MiniMap")->get<minimap_view>(); };
+    {
+        Level l(1);
+        l.play();
+        l.h.frames(2);
+        EXPECT_FALSE(l.active(hint)) << "nothing to say while the kills are to do and the key is there";
+        EXPECT_TRUE(l.active(goal));
+        for (auto* e : l.enemies()) e->kill();
+        l.h.frames(3);
+        ASSERT_TRUE(l.active(hint));
+        EXPECT_EQ(l.h.text(hintText), LevelBriefing::kFindTheKeyText);
+        // A step beside the key is close enough to take it.
+        l.hero()->setPosition(l.find("Key")->position() + Vec3{1.5f, 0, 0});
+        l.h.frames(3);
+        EXPECT_TRUE(LevelController::key);
+        EXPECT_TRUE(LevelController::Mission);
+        EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("key")), 1);
+        EXPECT_NE(l.h.find("/KeyPop"), nullptr);
+        EXPECT_FALSE(l.active(hint));
+        EXPECT_FALSE(l.active(goal));
+        l.h.seconds(1.3);
+        EXPECT_EQ(l.h.find("/KeyPop"), nullptr) << "the pop clears itself away";
+    }
+    {
+        Level l(15);
+        l.play();
+        l.h.frames(2);
+        // The key lies far beyond the map: its dot rides the edge, towards it.
+        const Vec2 at = l.h.find(goal)->get<ui::RectTransform>()->anchoredPosition;
+        EXPECT_NEAR(std::max(std::fabs(at.x), std::fabs(at.y)), view(l)->radius * 0.85f, 0.5f);
+        const Vec3 to = l.find("Key")->position() - l.hero()->position();
+        EXPECT_GT(at.x * to.x + at.y * to.z, 0.0f);
+        auto e = l.enemies();
+        for (size_t i = 0; i + 1 < e.size(); ++i) e[i]->kill();
+        l.walkOnto("Key");
+        ASSERT_TRUE(l.active(hint));
+        EXPECT_EQ(l.h.text(hintText), LevelBriefing::kKeyTakenText);
+        e.back()->kill();
+        l.h.frames(3);
+        EXPECT_TRUE(LevelController::Mission);
+        EXPECT_FALSE(l.active(hint));
+    }
+    {
+        Level l(3);
+        l.play();
+        for (auto* e : l.enemies()) e->kill();
+        l.h.frames(3);
+        EXPECT_FALSE(l.active(hint));
+        EXPECT_FALSE(l.active(goal));
+    }
+}
+
 TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     Level l(8);
     l.play();
@@ -302,7 +413,7 @@ TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     EXPECT_TRUE(LevelController::key);
 }
 
-TEST(LevelScene, TheKillScoreCarriesIntoTheNextLevelButItsTimerWaitsForContinue) {
+TEST(LevelScene, TheKillScoreIsThisAttemptsOwnAndTheNextLevelsTimerWaitsForContinue) {
     Harness h;
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
@@ -324,7 +435,10 @@ TEST(LevelScene, TheKillScoreCarriesIntoTheNextLevelButItsTimerWaitsForContinue)
     // The clock stops with the robot and stands still behind the failed panel.
     const float left = level_setting::missiontime;
     h.seconds(3.2);
-    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
+    // The run's tally holds all five kills; the panel shows what this
+    // attempt's two earned, the coins it pays.
+    EXPECT_EQ(EnemyKillTally::enemy_kill.get(), 500);
+    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "200");
     EXPECT_FALSE(LevelController::time_run);
     EXPECT_EQ(level_setting::missiontime.get(), left);
     // Lost while the timer ran, restarted, left for home: each time the next
@@ -359,6 +473,13 @@ TEST(LevelScene, TheKillScoreCarriesIntoTheNextLevelButItsTimerWaitsForContinue)
         h.seconds(1.1);
         EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
     }
+    // After all those kills, an attempt that kills nobody scores nothing.
+    const int coins = prefs().getInt("Score", 0);
+    h.engine().findWithTag("Player")->get<HeroController>()->kill();
+    h.seconds(3.2);
+    ASSERT_TRUE(h.find("/Canvas/FailedPanel")->activeInHierarchy());
+    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "0");
+    EXPECT_EQ(prefs().getInt("Score", 0), coins);
 }
 
 TEST(LevelScene, NobodyIsHurtBehindTheBriefingNorInTheFirstSecondsAfterIt) {

@@ -1,4 +1,4 @@
-// The unlock pass on the real level-select screen.
+// The unlock pass on the real level-select screen: locks, the newest level, the ticks of won levels.
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
@@ -41,6 +41,10 @@ TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
             EXPECT_EQ(lm->locked(k), !open) << c.name << ", level " << k;
             auto* anim = h.find("/Canvas/Levels/Level" + std::to_string(k))->get<Animator>();
             EXPECT_EQ(anim->enabled(), k == c.animated) << c.name << ", level " << k;
+            // Won levels wear a tick; the open one after them does not.
+            bool won = std::find(c.completed.begin(), c.completed.end(), k) != c.completed.end();
+            EXPECT_EQ(h.find("/Canvas/Levels/Level" + std::to_string(k) + "/Done")->activeSelf(), won)
+                << c.name << ", level " << k;
         }
     }
 }

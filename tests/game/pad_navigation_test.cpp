@@ -113,9 +113,14 @@ TEST(PadNavigation, ADialogOverTheFocusTakesItAndGivesItBackWhenItCloses) {
     p.press(A);
     EXPECT_TRUE(h.find("/Canvas/RateDialog")->activeSelf());
     EXPECT_EQ(p.focus(), "/Canvas/RateDialog/Box/Rate");
-    // Its B shortcut still works beside the focus; the exit dialog follows.
+    // Its B shortcut still works beside the focus: back, the dialog closes
+    // and the focus returns to the button that opened it.
     p.press(B);
-    EXPECT_EQ(p.focus(), "/Canvas/ExitDialog/Box/Yes");
+    EXPECT_FALSE(h.find("/Canvas/RateDialog")->activeSelf());
+    EXPECT_EQ(p.focus(), "/Canvas/Menu/Buttons/Exit");
+    // The way out is the dialog's own 退出游戏: the exit question follows.
+    play(p, {{A, "/Canvas/RateDialog/Box/Rate"}, {R, "/Canvas/RateDialog/Box/NoThanks"},
+             {A, "/Canvas/ExitDialog/Box/Yes"}}, "rate, then exit");
     // Closed again: the focus is back on the button that opened it all.
     p.press(B);
     EXPECT_FALSE(h.find("/Canvas/ExitDialog")->activeSelf());

@@ -1,6 +1,7 @@
 // Real pictures of the game pad's focus frame: on level select (the newest
 // open level) and on the publisher's sign-in panel. The frame must be drawn
-// around the focused button, above it and above the panel it sits on. Needs a
+// around the focused button, above it and above the panel it sits on. And the
+// pause panel with the pad's button glyphs on its buttons. Needs a
 // display (the suite runs under xvfb-run); skipped elsewhere. With
 // MECHA_SHOTS_DIR set the pictures are written there (scripts/pad-screenshots
 // keeps docs/screenshots/ current).
@@ -63,6 +64,40 @@ TEST(PadPictures, TheFocusFrameOnLevelSelectAndOnTheSignInPanel) {
         ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-sign-in.png", &shot));
         EXPECT_TRUE(goldBesideTheFocus(shot)) << "the frame around today's cell";
     }
+}
+
+// The colour drawn inside the glyph's disc, clear of its letter.
+const uint8_t* glyphColour(const Bitmap& shot, Harness& h, const std::string& path) {
+    ui::ElementRect r;
+    SceneObject* o = h.find(path + "/Face");
+    if (!o || !ui::computeRect(*o, r)) return nullptr;
+    Vec2 lo, hi;
+    r.screenBounds(lo, hi);
+    return shot.at(int(lo.x + (hi.x - lo.x) * 0.18f), shot.height - int((lo.y + hi.y) / 2));
+}
+
+TEST(PadPictures, ThePausePanelShowsWhichPadButtonDoesWhat) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    Harness h(defaultAssetDir(), false, /*window=*/true);
+    prefs().setInt("CurrentLevel", 2);
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(2);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    h.seconds(1);
+    h.press(PadButton::Start);
+    h.frames(5);
+    ASSERT_TRUE(h.find("/Canvas/PausePanel")->activeInHierarchy());
+    Bitmap shot;
+    ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-pause.png", &shot));
+    const std::string box = "/Canvas/PausePanel/Box/";
+    const uint8_t* a = glyphColour(shot, h, box + "Resume/PadA");
+    const uint8_t* b = glyphColour(shot, h, box + "Resume/PadB");
+    const uint8_t* y = glyphColour(shot, h, box + "Home/PadY");
+    ASSERT_TRUE(a && b && y);
+    EXPECT_TRUE(a[1] > a[0] + 60 && a[1] > a[2] + 60) << "A in green";
+    EXPECT_TRUE(b[0] > b[1] + 80 && b[0] > b[2] + 80) << "B in red";
+    EXPECT_TRUE(y[0] > 180 && y[1] > 130 && y[2] < 90) << "Y in yellow";
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
 
 // Every state a player meets, in one run of level 2 (its power is there from
 // the start): on foot, by a parked car (the pick-up takes the to-car button's
-// spot), in the air with the fly button offered, flying, paused, in the car.
+// spot), in the air with the fly button offered, flying, paused, holding a car
+// (the throw takes the spot), in the car.
 TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     Harness h(defaultAssetDir(), false, false, 2400, 1080);
     prefs().setInt("CurrentLevel", 2);
@@ -124,6 +125,18 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     checkLayout(h, "paused");
     ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Resume"));
     h.seconds(0.2);
+
+    // Holding a car over its head, the robot's spot offers the throw alone.
+    hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
+    h.seconds(0.3);
+    ASSERT_TRUE(h.tap(kPick));
+    h.seconds(1.4);
+    EXPECT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/ThrowButton"));
+    EXPECT_FALSE(drawn(h, kCarButton));
+    checkLayout(h, "holding a car");
+    h.seconds(1.2);  // thrown
+    hero->setPosition(start);
+    h.seconds(0.3);
 
     ASSERT_TRUE(h.tap(kCarButton));
     h.seconds(1.5);

@@ -286,6 +286,26 @@ TEST(StoryPanel, ASecondStoryInTheSameLevelWaitsForItsOwnContinueAndShowsOnlyIts
     }
 }
 
+TEST(StoryPanel, ThePortraitShowsWhoSpeaks) {
+    // Level 20 has two speakers: the second story puts its own picture in place of the first's.
+    StoryLevel l(20);
+    l.play();
+    auto portrait = [&] { return l.find(std::string(kPanel) + "/Box/Portrait")->get<ui::Image>(); };
+    l.killEnemies(l.story(1).story_start_on_enemies);
+    l.h.seconds(2.2);
+    ASSERT_TRUE(l.active(kPanel));
+    EXPECT_EQ(l.story(1).missionStatements.rfind("李博士：", 0), 0u);
+    EXPECT_EQ(portrait()->sprite.name, "portrait_doctor");
+    EXPECT_EQ(portrait()->color, (Color{1, 1, 1, 1}));  // drawn in its own colours
+    ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
+    l.h.frames(1);
+    l.killEnemies(l.story(2).story_start_on_enemies - l.story(1).story_start_on_enemies);
+    l.h.seconds(2.2);
+    ASSERT_TRUE(l.active(kPanel));
+    EXPECT_EQ(l.story(2).missionStatements.rfind("首领：", 0), 0u);
+    EXPECT_EQ(portrait()->sprite.name, "portrait_boss");
+}
+
 TEST(StoryPanel, AContinuedStoryDoesNotEndTheNextLevelsStory) {
     StoryLevel l(5);
     l.play();

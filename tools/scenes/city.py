@@ -42,7 +42,9 @@ def parked_car(name, pos, yaw, colour):
 def plaza():
     kids = [mesh("Plaza", "box", [0, 0.32, 0], [BLOCK - 6, 0.05, BLOCK - 6], [0.62, 0.58, 0.52, 1], pattern="panels",
                  shine=0.1)]
-    for k, (tx, tz) in enumerate([(-13, -13), (13, -13), (-13, 13), (13, 13), (0, 14), (-14, 0)]):
+    # No tree on the line a level walks in along from the west or the south: a canopy there fills the
+    # middle of the opening view.
+    for k, (tx, tz) in enumerate([(-13, -13), (13, -13), (-13, 13), (13, 13), (0, 14), (-8, -8)]):
         kids.append(tree(f"Tree{k}", [tx, 0.3, tz]))
     return kids
 

@@ -89,6 +89,19 @@ def button(name, r, text, color, binding, size=34, sprite="pill", children=None)
     return ui(name, [r, panel(color, sprite), {"type": "Button", "onClick": [binding] if binding else []}], kids)
 
 
+def confirm_dialog(name, question, yes, no, size=40, box=(600, 300)):
+    """The game's yes/no question: a shade over the screen, the question, 确定
+    (yes) and 取消 (no). Hidden until something shows it; `no` is the binding
+    that hides it again (the dialog carries an ActiveSwitch for that)."""
+    return ui(name, [FULL, {"type": "Image", "color": DIM}, {"type": "ActiveSwitch"}], [
+        ui("Box", [at((0.5, 0.5), (0, 0), box), panel([0.06, 0.09, 0.16, 0.98])], [
+            label("Question", question, size, rect((0, 0.5), (1, 0.95))),
+            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, yes),
+            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, no),
+        ]),
+    ], active=False)
+
+
 def canvas(children, components=None):
     comps = [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}]
     return ui("Canvas", comps + (components or []), children)

@@ -43,15 +43,21 @@ def hero_ability_buttons():
         ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
         ability_button("Power2", (-290, 400), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
     ]
-    pick = [ability_button("PickButton", (-450, 330), 116, "car", [0.95, 0.75, 0.15, 0.95],
-                           call(M, "pick_script.pick_Car"), "举车")]
+    pick = ability_button("PickButton", (-450, 330), 116, "car_lift", [0.95, 0.75, 0.15, 0.95],
+                          call(M, "pick_script.pick_Car"), "举车")
+    # While the robot holds a car the spot throws it: its own icon and colour,
+    # so a second tap there never reads as (or is) the fold into a car.
+    throw = ability_button("ThrowButton", (-450, 330), 116, "car_throw", [0.95, 0.38, 0.15, 0.95],
+                           call(M, "pick_script.throw_Car"), "扔车")
     # Flying over a parked car offers no lift: the climb button has that spot.
-    pick[0]["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
-    return fly + powers + pick
+    pick["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp", THROW_BUTTON]})
+    throw["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
+    return fly + powers + [pick, throw]
 
 
 POWER_BUTTONS = [f"{RC}/Power1", f"{RC}/Power2"]
 PICK_BUTTON = f"{RC}/PickButton"
+THROW_BUTTON = f"{RC}/ThrowButton"
 
 
 def hero_abilities():
@@ -60,7 +66,7 @@ def hero_abilities():
              "particle_Prefab_1": "hero/SmashEffect", "particle_Prefab_2": "hero/Projectile",
              "sound_power_1": "/PowerSound1", "sound_power_2": "/PowerSound2", "cracks_collider": "hero/Cracks",
              "Projectile_position": [0, 1.5, 1.4], "Projectile_Rotation": [0, 0, 0]},
-            {"type": "pick_script", "pickButton": PICK_BUTTON,
+            {"type": "pick_script", "pickButton": PICK_BUTTON, "throwButton": THROW_BUTTON,
              **{f"car{k}": f"hero/ThrowCar{k}" for k in range(1, 8)}}]
 
 
@@ -128,7 +134,7 @@ MAP_DOTS = 12
 def hero_minimap():
     """The minimap: the city's streets drawn to scale on a plan that
     minimap_view slides under the centre, where the hero's arrow turns with
-    its heading; red dots are the enemies near it. North is up."""
+    its heading; red dots are the enemies near it, a gold key the key. North is up."""
     side = 2 * CITY_HALF * MAP_SCALE
     road = [0.55, 0.6, 0.7, 0.95]
     streets = []
@@ -142,12 +148,18 @@ def hero_minimap():
     dots = [ui(f"Dot{k}", [at((0.5, 0.5), (0, 0), (12, 12)),
                            {"type": "Image", "sprite": "circle", "color": [1, 0.25, 0.2, 1], "raycastTarget": False}],
                active=False) for k in range(MAP_DOTS)]
+    # The key (the level's objective prop): a gold key on a dark disc, on the edge when it lies off the map.
+    goal = ui("Goal", [at((0.5, 0.5), (0, 0), (26, 26)),
+                       {"type": "Image", "sprite": "circle", "color": [0.1, 0.08, 0.02, 0.9], "raycastTarget": False}],
+              [ui("Key", [at((0.5, 0.5), (0, 0), (20, 20)),
+                          {"type": "Image", "sprite": "key", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}])],
+              active=False)
     view = f"{M}/HUD/MiniMap"
     return ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85]),
                           {"type": "minimap_view", "plan": f"{view}/Plan/City", "hero": f"{view}/Plan/Hero",
-                           "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "scale": MAP_SCALE,
-                           "radius": 77}], [
-        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [
+                           "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "goalDot": f"{view}/Plan/Goal",
+                           "scale": MAP_SCALE, "radius": 77}], [
+        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [goal] + [
             ui("Hero", [at((0.5, 0.5), (0, 0), (26, 26)),
                         {"type": "Image", "sprite": "arrow_right", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]),
         ]),

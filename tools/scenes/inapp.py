@@ -56,6 +56,10 @@ def showroom():
         mesh("Floor", "plane", [0, 0, 0], [8, 1, 8], [0.1, 0.11, 0.15, 1], pattern="panels", shine=0.8),
         mesh("Wall", "box", [0, 6, -9], [40, 12, 0.6], [0.08, 0.09, 0.13, 1], pattern="panels", shine=0.3),
         mesh("WallBand", "box", [0, 0.4, -8.6], [40, 0.12, 0.1], [0.3, 0.75, 1.0, 1], emission=1.0, shadows=False),
+        # A lit panel straight behind the stage: the darkest robot (THUNDER's navy)
+        # stands out against it as a silhouette, whichever way the stage turns it.
+        mesh("Backlight", "box", [0, 4.6, -8.62], [10.8, 8.2, 0.05], [0.3, 0.34, 0.5, 1], pattern="panels", emission=0.75,
+             shadows=False),
     ]
     for k, x in enumerate([-9.5, -5.5, 5.5, 9.5]):
         parts.append(mesh(f"Strip{k}", "box", [x, 5, -8.65], [0.22, 8, 0.08], [0.3, 0.75, 1.0, 1], emission=1.0,
@@ -100,8 +104,8 @@ def stage():
 def world():
     return [
         {"name": "World", "components": [{"type": "RenderSettings", "skyTop": [0.02, 0.03, 0.07, 1],
-                                            "skyHorizon": [0.08, 0.08, 0.16, 1], "ambient": [0.42, 0.44, 0.55, 1],
-                                            "groundAmbient": [0.18, 0.16, 0.2, 1], "fog": True,
+                                            "skyHorizon": [0.08, 0.08, 0.16, 1], "ambient": [0.55, 0.57, 0.66, 1],
+                                            "groundAmbient": [0.32, 0.3, 0.36, 1], "fog": True,
                                             "fogColor": [0.05, 0.06, 0.11, 1], "fogStart": 18, "fogEnd": 60}]},
         {"name": "Sun", "rotation": [52, 160, 0],
          "components": [{"type": "DirectionalLight", "color": [1, 0.95, 0.88, 1], "intensity": 1.15,
@@ -181,7 +185,7 @@ def lock():
     over the stage and the price tag gets its coin."""
     return ui("Lock", [FULL], [
         ui("Dim", [at((0.5, 0.5), (20, 20), (1500, 1150)),
-                   {"type": "Image", "sprite": "glow", "color": [0.0, 0.0, 0.02, 0.92], "raycastTarget": False}]),
+                   {"type": "Image", "sprite": "glow", "color": [0.0, 0.0, 0.02, 0.55], "raycastTarget": False}]),
         ui("Badge", [at((0.5, 0), (40, 160), (210, 60)), panel([0.05, 0.06, 0.1, 0.92], "pill")], [
             icon("Icon", "lock", at((0, 0.5), (38, 0), (36, 36)), GOLD),
             label("Text", "尚未解锁", 26, at((0, 0.5), (64, 0), (130, 40), pivot=(0, 0.5)), WHITE, "middleLeft"),

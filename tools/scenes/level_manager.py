@@ -1,7 +1,7 @@
 """LevelManager: level select, twenty placed LevelIcon templates, and the
 LevelIcon template itself."""
 from .backdrop import backdrop
-from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, label, panel, ui
+from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, confirm_dialog, label, panel, ui
 from .level_promo import other_games_button, promo_strip, promo_strip_feed
 from .pad import LEVEL_SELECT, pad_navigator, pad_shortcuts
 
@@ -26,7 +26,14 @@ def level_icon():
                # Its animator shakes the padlock when a locked level is tapped.
                ui("Lock", [FULL, panel([0.07, 0.09, 0.15, 1]), LOCK_SHAKE], [
                    ui("Icon", [at((0.5, 0.5), (0, 0), (52, 52)),
-                               {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])])])
+                               {"type": "Image", "sprite": "lock", "color": [0.85, 0.88, 0.95, 1], "raycastTarget": False}])]),
+               # A won level's tick in the top-right corner, shown by the manager.
+               ui("Done", [at((1, 1), (-6, -6), (40, 40)),
+                           {"type": "Image", "sprite": "circle", "color": [0.2, 0.72, 0.32, 1], "raycastTarget": False}],
+                  [ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.9], "raycastTarget": False}]),
+                   ui("Tick", [at((0.5, 0.5), (0, 0), (26, 26)),
+                               {"type": "Image", "sprite": "check", "color": WHITE, "raycastTarget": False}])],
+                  active=False)])
 
 
 def scene():
@@ -50,12 +57,16 @@ def scene():
         # grid would cover its last row.
         ui("Tools", [at((0, 0), (20, 14), (160, 146), pivot=(0, 0))], [
             button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=22),
-            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"), size=22),
+            # Wipes coins, robots and progress: it asks first.
+            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(f"{m}/ClearConfirm", "ActiveSwitch.Show"),
+                   size=22),
             button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=22),
         ]),
         other_games_button(),
         promo_strip(),
         promo_strip_feed(),
+        confirm_dialog("ClearConfirm", "清除全部进度？\n金币、机甲和关卡都将清空", call(m, "LevelManagerFunctions.ResetLevel"),
+                       call(f"{m}/ClearConfirm", "ActiveSwitch.Hide"), size=34, box=(640, 320)),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click", "Denied": "/Denied"},
         {"type": "LevelManagerFunctions"}])

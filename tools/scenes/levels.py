@@ -19,7 +19,7 @@ A level whose kill target counts its map's or police squad's enemies says so
 (map_counts, police_counts)."""
 import math
 
-from .story_texts import STORIES
+from .story_texts import STORIES, portrait_of
 from .world_props import SIGHT_RANGE
 
 LEVEL_COUNT = 20
@@ -150,7 +150,9 @@ def level(n):
             at = P(c, arm, 9 + 4 * (k // 4), 5 - 10 * (k % 2))
         else:
             at = P(c, arm, 12 + 5 * (k // 4), 4 - 8 * (k % 2))
-        pickups.append({"template": "world/Coin", "name": f"Coin{k + 1}", "position": at})
+        # Each coin turns a quarter-step apart from the last, so a row of them never
+        # shows its edges all at once.
+        pickups.append({"template": "world/Coin", "name": f"Coin{k + 1}", "position": at, "rotation": [0, 50 * k, 0]})
     # Later levels hold more health packs: their groups hit harder.
     for k in range(max(row.get("packs", 1), 1 + n // 6)):
         pickups.append({"template": "world/HealthPack", "name": f"HealthPack{k + 1}",
@@ -245,8 +247,8 @@ def stories(n, c, root, start_arm, block=False):
         group = f"StoryWave{i}"
         objects.append({"name": f"Story{i}", "components": [{
             # The panel, its label, the controls and the tick are the level scene's: it links them.
-            "type": "Story", "missionStatements": text, "story_start_on_enemies": kills,
-            "new_enemies_on": f"{root}/{group}"}]})
+            "type": "Story", "missionStatements": text, "portraitSprite": portrait_of(text),
+            "story_start_on_enemies": kills, "new_enemies_on": f"{root}/{group}"}]})
         objects.append({"name": group, "active": False, "children": [
             soldier(f"Wave{k + 1}", P(c, arm, 24, 6 + 4 * k) if block else P(c, arm, 14 + 4 * k, 3 - 6 * (k % 2)),
                     [P(c, arm, 6, 0), P(c, arm, 18, 0)], kind="Brute" if k == 2 else "Soldier")

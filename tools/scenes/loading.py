@@ -16,11 +16,11 @@ def loading_screen(loader, title, tip, yaw):
 
 
 def characters():
-    return loading_screen("Loading_characters", "进入机甲库", "提示：点“变车”按钮，机甲立刻变成跑车", 120)
+    return loading_screen("Loading_characters", "进入机甲库", "提示：点“变车”按钮，机甲立刻变成跑车", 170)
 
 
 def levels():
-    return loading_screen("loading_Levels", "返回关卡地图", "提示：完成关卡即可解锁下一关", 60)
+    return loading_screen("loading_Levels", "返回关卡地图", "提示：完成关卡即可解锁下一关", 185)
 
 
 def level():
@@ -28,4 +28,4 @@ def level():
 
 
 def main_menu():
-    return loading_screen("loading_mm", "返回主菜单", "感谢你的评分！", 300)
+    return loading_screen("loading_mm", "返回主菜单", "感谢你的评分！", 150)

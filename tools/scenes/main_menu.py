@@ -33,7 +33,7 @@ def scene():
             ui("Off", [FULL], [label("Text", "音乐\n关", 24, color=[1, 0.6, 0.55, 1])], active=False),
         ]),
     ])
-    rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}], [
+    rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}, {"type": "ActiveSwitch"}], [
         ui("Box", [at((0.5, 0.5), (0, 0), (640, 360)), panel(NAVY)], [
             label("Question", "喜欢机甲城市吗？\n给我们一个五星好评吧！", 36, rect((0, 0.52), (1, 0.95))),
             ui("Stars", [at((0.5, 0.5), (0, -25), (300, 50))],
@@ -42,6 +42,9 @@ def scene():
                 for i in range(5)]),
             button("Rate", at((0.5, 0), (-140, 70), (240, 72)), "去评分", ORANGE, call(h, "Handling.rate_yes")),
             button("NoThanks", at((0.5, 0), (140, 70), (240, 72)), "退出游戏", GREY, call(h, "Handling.rate_no_exit")),
+            # Neither rating nor leaving: back to the menu (the back button does the same).
+            button("Close", at((1, 1), (-36, -36), (64, 64)), "×", RED, call(f"{h}/RateDialog", "ActiveSwitch.Hide"),
+                   sprite="circle", size=40),
         ]),
     ], active=False)
     exit_dialog = ui("ExitDialog", [FULL, {"type": "Image", "color": DIM}], [

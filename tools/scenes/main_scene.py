@@ -5,13 +5,13 @@ in-level interface with the level controller."""
 import math
 
 from . import city
-from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas,
+from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas, confirm_dialog,
                      label, panel, rect, ui)
 from .levels import LEVEL_COUNT
 from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
                       hero_world)
 from .robots import ROBOTS
-from .pad import LEVEL as LEVEL_PADS, pad_shortcuts
+from .pad import LEVEL as LEVEL_PADS, LEVEL_HINTS, pad_shortcuts
 from .story_ui import with_story
 
 M = "/Canvas"
@@ -194,6 +194,16 @@ def hud():
         icon("Fist", "fist", at((0, 0.5), (28, 0), (26, 26)), [1, 0.5, 0.4, 1]),
         label("Kills", "0 / 0", 26, rect((0, 0), (1, 1), (14, 0), (-36, 0)), WHITE),
     ])
+    # The key line under the kills (key levels only): what is left of the
+    # objective. It pops in each time it appears.
+    pop = {"type": "Animator", "defaultState": "Pop", "states": [
+        {"name": "Pop", "length": 0.45, "loop": False, "tracks": [
+            {"part": "Pill", "keys": [{"t": 0, "scale": 0.4}, {"t": 0.2, "scale": 1.18}, {"t": 0.45, "scale": 1}]}]}]}
+    key_hint = ui("KeyHint", [at((0.5, 1), (0, -140), (250, 50), pivot=(0.5, 1)), pop], [
+        ui("Pill", [FULL, {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.35, 0.24, 0.02, 0.9],
+                           "raycastTarget": False}], [
+            icon("Key", "key", at((0, 0.5), (32, 0), (32, 32)), GOLD),
+            label("Text", "找到钥匙！", 28, rect((0, 0), (1, 1), (22, 0), (-50, 0)), [1, 0.92, 0.6, 1])])], active=False)
     coins = ui("CoinPanel", [at((1, 1), (-110, -18), (220, 64), pivot=(1, 1)),
                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
         icon("Coin", "coin", at((0, 0.5), (34, 0), (42, 42))),
@@ -210,7 +220,7 @@ def hud():
         icon("Coin", "coin", at((0, 0.5), (46, 0), (52, 52))),
         label("Text", "+100 金币", 36, rect((0, 0), (1, 1), (30, 0), (-60, 0)), GOLD),
     ], active=False)
-    return ui("HUD", [FULL], [status, timer, kills, coins, pause, minimap, bonus])
+    return ui("HUD", [FULL], [status, timer, kills, key_hint, coins, pause, minimap, bonus])
 
 
 def pedal_tag(text):
@@ -249,9 +259,11 @@ def controls():
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
-    # It shares its spot with the car pick-up (by a parked car) and the climb
-    # button (in flight), and steps aside while either is shown.
+    # It shares its spot with the car pick-up (by a parked car), the throw
+    # (while a car is held) and the climb button (in flight), and steps aside
+    # while any of them is shown.
     car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
+                                                            f"{M}/Controls/RobotControls/ThrowButton",
                                                             f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
@@ -305,9 +317,13 @@ def pause_panel():
                      "restart"),
          text_button("Home", at((0.5, 0.5), (-105, -135), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
                      "home", 28),
-         text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED, call(M, "LevelController.exit"),
-                     "arrow_left", 28)]
-    return dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
+         # Quitting from a level asks first, as the menu's exit does.
+         text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED,
+                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "arrow_left", 28)]
+    p = dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
+    p["children"].append(confirm_dialog("ExitConfirm", "确定要退出游戏吗？", call(M, "LevelController.exit"),
+                                        call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Hide")))
+    return p
 
 
 def failed_panel():
@@ -343,27 +359,64 @@ def mission_complete_panel():
 
 
 def particles():
-    """The burst at mission complete: stars and sparks fly out from the middle and keep twinkling."""
+    """The celebration at mission complete: stars and sparks burst out from the
+    middle, then keep drifting and turning where they landed while confetti
+    falls across the screen, for as long as the panel is up."""
     colors = [GOLD, [1, 0.45, 0.3, 1], [0.4, 0.8, 1, 1], [0.5, 1, 0.5, 1], [1, 1, 1, 1]]
-    parts, tracks = [], []
+    parts, burst, drift = [], [], []
     n = 24
-    import math
+    float_len = 3.2  # seconds of one drift cycle; every track comes back to its first key
     for i in range(n):
         a = 2 * math.pi * i / n
         dist = 300 + 140 * ((i * 7) % 5) / 4
         x, y = math.cos(a) * dist * 1.5, math.sin(a) * dist
+        ex, ey = x * 1.08, y * 1.08 - 60
         sprite = "star" if i % 3 == 0 else "circle"
         size = 46 if sprite == "star" else 18 + 6 * (i % 3)
         parts.append(ui(f"Spark{i}", [at((0.5, 0.5), (0, 0), (size, size)),
                                       {"type": "Image", "sprite": sprite, "color": colors[i % len(colors)],
                                        "raycastTarget": False}]))
-        tracks.append({"part": f"Spark{i}", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, 0]},
-                                                      {"t": 0.9, "pos": [x, y, 0], "rot": [0, 0, 180]},
-                                                      {"t": 1.6, "pos": [x * 1.08, y * 1.08 - 60, 0], "rot": [0, 0, 300]}]})
+        burst.append({"part": f"Spark{i}", "keys": [{"t": 0, "pos": [0, 0, 0], "rot": [0, 0, 0]},
+                                                     {"t": 0.9, "pos": [x, y, 0], "rot": [0, 0, 180]},
+                                                     {"t": 1.6, "pos": [ex, ey, 0], "rot": [0, 0, 300]}]})
+        # A small circle round where it landed, each on its own phase and turn.
+        r, phase, turn = 14 + 4 * (i % 4), i * 1.3, (1 if i % 2 else -1)
+        keys = []
+        for k in range(5):
+            t = float_len * k / 4
+            ang = phase + 2 * math.pi * k / 4
+            keys.append({"t": round(t, 3), "pos": [round(ex + r * math.cos(ang), 1), round(ey + r * math.sin(ang), 1), 0],
+                         "rot": [0, 0, 300 + turn * 90 * k]})
+        drift.append({"part": f"Spark{i}", "keys": keys})
+    # Confetti: paper strips falling through the screen, swaying and tumbling;
+    # each wraps from the bottom edge back to the top out of sight.
+    top, bottom = 440, -440
+    for j in range(18):
+        x0 = -600 + 1200 * ((j * 7) % 18) / 17
+        f = ((j * 5) % 18) / 18  # how far down its fall it is when the cycle starts
+        wrap = float_len * (1 - f)
+        color = colors[j % len(colors)]
+        name = f"Confetti{j}"
+        parts.append(ui(name, [at((0.5, 0.5), (0, top + 60), (12, 22)),
+                               {"type": "Image", "color": color, "raycastTarget": False}]))
+
+        def where(t):  # away from the wrap
+            y = top - (top - bottom) * (((t / float_len) + f) % 1.0)
+            return [round(x0 + 30 * math.sin(4 * math.pi * t / float_len + j), 1), round(y, 1), 0]
+        # The samples of the cycle, and the wrap: at the bottom edge, then at once at the top.
+        w = round(wrap, 3)
+        keys = [{"t": t, "pos": where(t)} for t in sorted({round(float_len * k / 8, 3) for k in range(9)})
+                if abs(t - w) > 0.01 and not (t == float_len and f == 0)]
+        keys += [{"t": round(w - 0.001, 3), "pos": [where(w)[0], bottom, 0]}, {"t": w, "pos": [where(w)[0], top, 0]}]
+        keys.sort(key=lambda k: k["t"])
+        spin = [{"t": round(float_len * k / 8, 3), "rot": [0, 0, (45 * j + 90 * k) * (1 if j % 2 else -1)]} for k in range(9)]
+        drift.append({"part": name, "keys": keys + spin})
     glow = ui("Glow", [at((0.5, 0.5), (0, 0), (700, 700)), {"type": "Image", "sprite": "glow", "color": [1, 0.85, 0.4, 0.7],
                                                              "raycastTarget": False}])
+    drift.append({"part": "Glow", "keys": [{"t": 0, "scale": 1}, {"t": float_len / 2, "scale": 1.15}, {"t": float_len, "scale": 1}]})
     anim = {"type": "Animator", "defaultState": "Burst", "states": [
-        {"name": "Burst", "length": 1.6, "loop": False, "tracks": tracks}]}
+        {"name": "Burst", "length": 1.6, "loop": False, "next": "Drift", "fade": 0.3, "tracks": burst},
+        {"name": "Drift", "length": float_len, "loop": True, "tracks": drift}]}
     return ui("Particles", [FULL, anim], [glow] + parts, active=False)
 
 
@@ -413,12 +466,14 @@ def scene():
     }
     briefing = {"type": "LevelBriefing", "LevelLabel": f"{M}/InstructionPanel/Box/Level",
                 "TargetLabel": f"{M}/InstructionPanel/Box/Goals/Kill", "TimeLabel": f"{M}/InstructionPanel/Box/Goals/Time",
-                "KillLabel": f"{M}/HUD/KillPanel/Kills"}
+                "KillLabel": f"{M}/HUD/KillPanel/Kills", "KeyHint": f"{M}/HUD/KeyHint",
+                "KeyHintLabel": f"{M}/HUD/KeyHint/Pill/Text",
+                "Stars": [f"{M}/MissionCompletePanel/Box/Stars/Star{i}" for i in range(3)], "StarLit": GOLD}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
     phone_layout(c)
     scene = with_story({"objects": world() + [c]})
-    pad_shortcuts(scene["objects"], LEVEL_PADS)
+    pad_shortcuts(scene["objects"], LEVEL_PADS, LEVEL_HINTS)
     return scene
 
 
@@ -431,7 +486,9 @@ def scene():
 # own. The spots, from the bottom-right corner in canvas units:
 #   strike            (-135, 135)  always
 #   jump / fly / down (-330,  90)  on the ground / in the air / flying
-#   car / lift / up   (-320, 260)  to-car, the pick-up by a parked car, climbing
+#   car / lift / throw / up
+#                     (-320, 260)  to-car, the pick-up by a parked car, the throw
+#                                  while a car is held, climbing
 #   power             (-140, 295)  the power picked up
 # Controls on one spot are never shown together (GiveWay, or the hero's own
 # switching of the fly buttons).
@@ -442,6 +499,7 @@ PHONE_BUTTONS = {
     "Controls/RobotControls/FlyDown": ((-330, 90), (124, 124)),
     "Controls/CarButton": ((-320, 260), (120, 120)),
     "Controls/RobotControls/PickButton": ((-320, 260), (120, 120)),
+    "Controls/RobotControls/ThrowButton": ((-320, 260), (120, 120)),
     "Controls/RobotControls/FlyUp": ((-320, 260), (120, 120)),
     "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
     "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),

@@ -7,37 +7,47 @@ the button of the dialog over it).
 Menu screens also get the focus navigator (pad_navigator): the d-pad and the
 left stick move a focus among every button a tap could reach, "A" presses it.
 There an "A" shortcut marks the button a panel focuses first; the other
-shortcuts (B closes, Y watches a video ...) still press their buttons."""
-from .common import at, ui
+shortcuts (B closes, Y watches a video ...) still press their buttons.
+
+An entry is a pad button name, a (pad button, key) pair, or a list of them
+for an element that answers several. BACK is the keyboard key that the
+phone's back button arrives as: it goes with the element that means "back"
+on its screen or panel (close the dialog on top, leave the screen, pause the
+level and resume it)."""
+from .common import at, label, ui
+
+BACK = "Escape"
 
 MENU = {
     "/Canvas/Menu/PlayGroup/Play": "A",
     "/Canvas/Menu/Buttons/More": "X",
     "/Canvas/Menu/Buttons/Share": "Y",
-    "/Canvas/Menu/Buttons/Exit": "B",
+    "/Canvas/Menu/Buttons/Exit": ("B", BACK),
     "/Canvas/Menu/Sound": "Back",
     "/Canvas/RateDialog/Box/Rate": "A",
-    "/Canvas/RateDialog/Box/NoThanks": "B",
+    "/Canvas/RateDialog/Box/Close": ("B", BACK),
     "/Canvas/ExitDialog/Box/Yes": "A",
-    "/Canvas/ExitDialog/Box/No": "B",
-    "/Canvas/CrossPromo/Box/Close": "B",
+    "/Canvas/ExitDialog/Box/No": ("B", BACK),
+    "/Canvas/CrossPromo/Box/Close": ("B", BACK),
     "/Canvas/Interstitial/Panel/Install": "A",
-    "/Canvas/Interstitial/Panel/Close": "B",
+    "/Canvas/Interstitial/Panel/Close": ("B", BACK),
 }
 
 SHOP = {
-    "/Canvas/Header/Back": "B",
+    "/Canvas/Header/Back": ("B", BACK),
     "/Canvas/Header/Coins/Video": "Y",
     "/Canvas/Previous": "DPadLeft",
     "/Canvas/Next": "DPadRight",
     "/Canvas/Buy": "A",   # Buy and Play share the spot: one shows at a time
     "/Canvas/Play": "A",
     "/Canvas/BuyPanel/Box/Video": "A",
-    "/Canvas/BuyPanel/Box/Close": "B",
+    "/Canvas/BuyPanel/Box/Close": ("B", BACK),
 }
 
 LEVEL_SELECT = {
-    "/Canvas/Back": "B",
+    "/Canvas/Back": ("B", BACK),
+    # The focus starts on 取消: two presses of A must not wipe the player's data.
+    "/Canvas/ClearConfirm/Box/No": ["A", ("B", BACK)],
 }
 
 POLICY = {
@@ -61,65 +71,111 @@ SPLASH = {
 # shop's video).
 HOME = {
     "/Canvas/Start": "A",
-    "/AdMore/签到/Box/Close": "B",
+    "/AdMore/签到/Box/Close": ("B", BACK),
     **{f"/AdMore/签到/主签到/Day{d}/guang": "A" for d in range(1, 8)},
     "/AdMore/签到/领取/单倍领取": "A",
     "/AdMore/签到/领取/双倍领取": "Y",
     "/AdMore/签到/签到成功/Box/OK": "A",
     "/AdMore/抽奖/主抽奖/领取": "A",
-    "/AdMore/抽奖/主抽奖/关闭": "B",
+    "/AdMore/抽奖/主抽奖/关闭": ("B", BACK),
     "/AdMore/抽奖/领取/单倍领取": "A",
     "/AdMore/抽奖/领取/双倍领取": "Y",
     "/AdMore/抽奖/领取成功/Box/OK": "A",
     "/AdMore/体力/Box/金币体力": "A",
     "/AdMore/体力/Box/视频体力": "Y",
     "/AdMore/体力/Box/Top/HomeBtn": "X",
-    "/AdMore/体力/Box/Close": "B",
+    "/AdMore/体力/Box/Close": ("B", BACK),
     "/AdMore/体力/获得体力/Box/OK": "A",
     "/AdMore/金币不足/金币激励": "A",
-    "/AdMore/金币不足/Box/Close": "B",
+    "/AdMore/金币不足/Box/Close": ("B", BACK),
     "/EyeProtection/Reminder/Box/OK": "A",
 }
 
 # In the level the sticks, jump (A), boost (LeftShoulder), attack (X), the
 # car's pedals (triggers) and flight read the pad directly; these are the
-# tap-only buttons.
+# tap-only buttons. Start and the back key pause; on the pause panel A, B,
+# Start and the back key resume, and quitting asks first.
 LEVEL = {
-    "/Canvas/HUD/PauseButton": "Start",
+    "/Canvas/HUD/PauseButton": ("Start", BACK),
     "/Canvas/Controls/CarButton": "Y",
     "/Canvas/Controls/CarControls/RobotButton": "Y",
     "/Canvas/Controls/RobotControls/Power1": "RightShoulder",
     "/Canvas/Controls/RobotControls/Power2": "RightTrigger",
-    # Only the car reads the left trigger (its brake); the pick-up is the robot's.
+    # Only the car reads the left trigger (its brake); the pick-up and the
+    # throw are the robot's, one at a time on one spot.
     "/Canvas/Controls/RobotControls/PickButton": "LeftTrigger",
+    "/Canvas/Controls/RobotControls/ThrowButton": "LeftTrigger",
     "/Canvas/InstructionPanel/Box/Continue": "A",
     "/Canvas/StoryPanel/Box/Continue": "A",
-    "/Canvas/PausePanel/Box/Resume": "A",
+    "/Canvas/PausePanel/Box/Resume": ["A", ("B", BACK), "Start"],
     "/Canvas/PausePanel/Box/Restart": "X",
-    "/Canvas/PausePanel/Box/Home": "B",
-    "/Canvas/PausePanel/Box/Exit": "Y",
+    "/Canvas/PausePanel/Box/Home": "Y",
+    "/Canvas/PausePanel/Box/Exit": "Back",
+    "/Canvas/PausePanel/ExitConfirm/Box/Yes": "A",
+    "/Canvas/PausePanel/ExitConfirm/Box/No": ("B", BACK),
     "/Canvas/FailedPanel/Box/Restart": "A",
-    "/Canvas/FailedPanel/Box/Home": "B",
+    "/Canvas/FailedPanel/Box/Home": ("B", BACK),
     "/Canvas/MissionCompletePanel/Box/Next": "A",
-    "/Canvas/MissionCompletePanel/Box/Home": "B",
+    "/Canvas/MissionCompletePanel/Box/Home": ("B", BACK),
     "/Canvas/MissionCompletePanel/Box/Rate": "Y",
 }
 
+# The pad's glyphs shown on the buttons of the panels that list them (while
+# the pad is in use): the face buttons in their usual colours, the back
+# button by its name.
+GLYPHS = {"A": [0.3, 0.72, 0.3, 1], "B": [0.86, 0.26, 0.22, 1], "X": [0.2, 0.48, 0.92, 1],
+          "Y": [0.93, 0.72, 0.1, 1], "Back": [0.42, 0.45, 0.52, 1]}
+LEVEL_HINTS = ["/Canvas/PausePanel/"]
 
-def pad_shortcuts(objects, table):
-    """Gives interface elements their game pad buttons: table maps an object's
-    path ("/Canvas/Shop/Next") to a pad button name ("RightShoulder"). The pad
-    presses the element as a tap on its centre would. A path that names no
-    object is an error, so a renamed button cannot lose its shortcut quietly."""
-    for path, pad in table.items():
+
+def pad_glyph(name, pad, x, height):
+    """One pad button's glyph, a badge on the top edge of a button towards its
+    right end (clear of the button's own label): a disc with the letter, or a
+    pill with the name, edged in dark so it reads on any button colour."""
+    wide = len(pad) > 1
+    h = round(height * 0.5)
+    size = (round(h * 2.1) if wide else h, h)
+    sprite = {"sprite": "pill", "imageType": "sliced"} if wide else {"sprite": "circle"}
+    return ui(name, [at((1, 1), (x - size[0] / 2, -4), (size[0] + 6, size[1] + 6)),
+                     {"type": "Image", **sprite, "color": [0.04, 0.05, 0.09, 1], "raycastTarget": False}], [
+        ui("Face", [at((0.5, 0.5), (0, 0), size), {"type": "Image", **sprite, "color": GLYPHS[pad], "raycastTarget": False}]),
+        label("Letter", pad.upper(), round(h * (0.45 if wide else 0.7))),
+    ], active=False)
+
+
+def _entries(value):
+    for v in value if isinstance(value, list) else [value]:
+        yield (v, "") if isinstance(v, str) else v
+
+
+def pad_shortcuts(objects, table, hints=()):
+    """Gives interface elements their game pad buttons (and keys): table maps
+    an object's path ("/Canvas/Shop/Next") to its entry (see above). The pad
+    presses the element as a tap on its centre would. Elements under a path
+    that starts with one of `hints` show their pad buttons' glyphs while the
+    pad is in use. A path that names no object is an error, so a renamed
+    button cannot lose its shortcut quietly."""
+    for path, value in table.items():
         parts = path.strip("/").split("/")
         level, o = objects, None
         for name in parts:
             o = next((c for c in level if c.get("name") == name), None)
             if o is None:
-                raise KeyError(f"pad shortcut {pad}: no object {path}")
+                raise KeyError(f"pad shortcut {value}: no object {path}")
             level = o.get("children", [])
-        o.setdefault("components", []).append({"type": "PadShortcut", "button": pad})
+        hinted = any(path.startswith(h) for h in hints)
+        x = -16
+        for pad, key in _entries(value):
+            shortcut = {"type": "PadShortcut", "button": pad}
+            if key:
+                shortcut["key"] = key
+            if hinted and pad in GLYPHS:
+                height = next(c for c in o["components"] if c["type"] == "RectTransform")["sizeDelta"][1]
+                glyph = pad_glyph(f"Pad{pad}", pad, x, height)
+                x -= glyph["components"][0]["sizeDelta"][0] + 2
+                o.setdefault("children", []).append(glyph)
+                shortcut["hint"] = f"{path}/Pad{pad}"
+            o.setdefault("components", []).append(shortcut)
     return objects
 
 

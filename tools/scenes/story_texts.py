@@ -60,3 +60,14 @@ STORIES = {
     20: [(3, "李博士：核心的信号越来越强，首领就在附近！\n\n最后的护卫冲了出来。", 3),
          (7, "首领：不可能……我的黑齿轮帮……\n\n最后一批手下做困兽之斗！", 2)],
 }
+
+# The story panel's portrait of each speaker (a story's text opens with "speaker：").
+PORTRAITS = {"线人": "portrait_informant", "看守": "portrait_guard", "李博士": "portrait_doctor",
+             "无线电": "portrait_radio", "首领": "portrait_boss"}
+
+
+def portrait_of(text):
+    speaker = text.split("：", 1)[0]
+    if speaker not in PORTRAITS:
+        raise ValueError(f"story text names a speaker with no portrait: {speaker!r}")
+    return PORTRAITS[speaker]

@@ -8,6 +8,7 @@ from .story_texts import MISSION_STATEMENTS, STORIES
 
 PANEL = "/Canvas/StoryPanel"
 TEXT = f"{PANEL}/Box/Text"
+PORTRAIT = f"{PANEL}/Box/Portrait"
 TICK = "/TypeTick"
 
 
@@ -17,12 +18,9 @@ def tick_sound():
 
 def story_panel():
     """Hidden until a story opens; the lower half of the screen, so the street stays in view above it."""
-    portrait = ui("Portrait", [at((0, 1), (92, -92), (120, 120)), {"type": "Image", "sprite": "circle",
-                                                                   "color": [0.16, 0.38, 0.8, 1]}], [
-        ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.7], "raycastTarget": False}]),
-        ui("Icon", [at((0.5, 0.5), (0, 0), (76, 76)), {"type": "Image", "sprite": "robot", "color": WHITE,
-                                                        "raycastTarget": False}]),
-    ])
+    # The speaking story puts its speaker's picture here as it opens the panel.
+    portrait = ui("Portrait", [at((0, 1), (92, -92), (120, 120)), {"type": "Image", "sprite": "portrait_radio",
+                                                                   "color": WHITE}])
     text = ui("Text", [rect((0, 0), (1, 1), (80, 10), (-220, -70)),
                        {"type": "Text", "text": "", "fontSize": 30, "color": [0.92, 0.95, 1, 1],
                         "alignment": "upperLeft", "lineSpacing": 1.15, "raycastTarget": False}])
@@ -69,7 +67,7 @@ def link_stories(objects):
     for placed in levels["children"]:
         n = int(placed["name"][len("Level"):])
         links = {"story_canvas": PANEL, "mobile_control": "/Canvas/Controls", "story_statement_text": TEXT,
-                 "tik": TICK}
+                 "tik": TICK, "portrait": PORTRAIT}
         sets = {f"Story{i}": {"Story": dict(links)} for i in range(1, len(STORIES.get(n, [])) + 1)}
         if sets:
             placed.setdefault("set", {}).update(sets)

@@ -3,11 +3,17 @@ kinds of enemy, the coin, the health pack, the key, the map, the prisoner and
 its cage, traffic, barriers and crates, the police zone. Written by
 tools/make_scenes.py."""
 
+import math
 from functools import partial
 
 from . import common
 
 GOLD = [1.0, 0.78, 0.15, 1]
+RIM_GOLD = [0.78, 0.5, 0.08, 1]
+# The Black Gear gang's colours.
+GANG_MAIN, GANG_DARK = [0.27, 0.28, 0.32, 1], [0.08, 0.08, 0.1, 1]
+MAGENTA = [0.88, 0.14, 0.66, 1]
+GANG_EYE = [1, 0.2, 0.85, 1]
 
 
 # The world's mesh and group builders; props default to a little more shine.
@@ -44,7 +50,7 @@ def enemy_animator():
 
 def enemy_body(main, trim, dark, hat):
     head = [mesh("Helmet", "box", [0, 0.16, 0], [0.42, 0.36, 0.42], main, pattern="panels"),
-            mesh("Eye", "box", [0, 0.18, 0.21], [0.3, 0.07, 0.03], [1, 0.25, 0.15, 1], emission=1.0, shadows=False)]
+            mesh("Eye", "box", [0, 0.18, 0.21], [0.3, 0.07, 0.03], GANG_EYE, emission=1.0, shadows=False)]
     if hat == "police":
         head += [mesh("Cap", "cylinder", [0, 0.4, 0], [0.5, 0.08, 0.5], dark),
                  mesh("Badge", "box", [0, 0.42, 0.24], [0.12, 0.1, 0.03], GOLD, emission=0.4),
@@ -94,9 +100,13 @@ def coin():
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}],
         "children": [{"name": "Spin", "position": [0, 0.9, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
                                                                                  "degreesPerSecond": 140}],
-                      "children": [mesh("Face", "cylinder", [0, 0, 0], [0.7, 0.08, 0.7], GOLD, rot=[90, 0, 0], shine=0.9,
-                                        emission=0.25),
-                                   mesh("Mark", "box", [0, 0, 0.05], [0.16, 0.36, 0.03], [1, 0.92, 0.5, 1], emission=0.5,
+                      # A thick coin: a darker milled rim round a face stamped on both sides, so
+                      # it still reads as a coin when it turns its edge to the camera.
+                      "children": [mesh("Rim", "cylinder", [0, 0, 0], [0.72, 0.2, 0.72], RIM_GOLD, rot=[90, 0, 0], shine=0.7,
+                                        emission=0.15),
+                                   mesh("Face", "cylinder", [0, 0, 0], [0.6, 0.24, 0.6], GOLD, rot=[90, 0, 0], shine=0.9,
+                                        emission=0.5),
+                                   mesh("Mark", "box", [0, 0, 0], [0.14, 0.32, 0.3], [1, 0.92, 0.5, 1], emission=0.5,
                                         shadows=False)]}]}
 
 
@@ -125,16 +135,52 @@ def health_pack():
 
 
 def key():
-    return {"name": "Key", "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2, 1.4], "center": [0, 1, 0]}, {"type": "key_check"}],
+    """The key: gold, spinning and bobbing over a glowing disc, under a beam of
+    light that stands over the roofs, so it is found from anywhere near. Its
+    trigger is a little wider than the disc: running past it close takes it.
+    Tagged "Goal" for the minimap. Taking it leaves a KeyPop behind."""
+    bob = {"type": "Animator", "defaultState": "Bob", "states": [
+        {"name": "Bob", "length": 1.6, "tracks": [
+            {"part": "Bob", "keys": [{"t": 0, "pos": [0, 1.0, 0]}, {"t": 0.8, "pos": [0, 1.4, 0]}, {"t": 1.6, "pos": [0, 1.0, 0]}]},
+            {"part": "Halo", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.8, "scale": [1.35, 1, 1.35]},
+                                     {"t": 1.6, "scale": [1, 1, 1]}]}]}]}
+    return {"name": "Key", "tag": "Goal", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.4, 2.6], "center": [0, 1.2, 0]},
+        {"type": "key_check", "pickup": "world/KeyPop"}, bob],
         "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
-                     {"name": "Spin", "position": [0, 1.1, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
-                                                                                "degreesPerSecond": 120}],
-                      "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
-                                        emission=0.3),
-                                   mesh("Shaft", "box", [0, -0.1, 0], [0.1, 0.62, 0.1], GOLD, shine=0.9, emission=0.3),
-                                   mesh("Bit1", "box", [0.12, -0.32, 0], [0.16, 0.08, 0.08], GOLD, emission=0.3),
-                                   mesh("Bit2", "box", [0.1, -0.18, 0], [0.12, 0.08, 0.08], GOLD, emission=0.3)]}]}
+                     mesh("Halo", "cylinder", [0, 0.02, 0], [2.6, 0.01, 2.6], [1, 0.7, 0.2, 1], emission=0.6, shadows=False),
+                     mesh("Beam", "cylinder", [0, 14, 0], [0.6, 28, 0.6], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
+                     {"name": "Bob", "position": [0, 1.0, 0], "children": [
+                         {"name": "Spin", "components": [{"type": "Spinner", "axis": [0, 1, 0], "degreesPerSecond": 120}],
+                          "children": [mesh("Bow", "cylinder", [0, 0.32, 0], [0.42, 0.1, 0.42], GOLD, rot=[90, 0, 0], shine=0.9,
+                                            emission=0.3),
+                                       mesh("Shaft", "box", [0, -0.1, 0], [0.1, 0.62, 0.1], GOLD, shine=0.9, emission=0.3),
+                                       mesh("Bit1", "box", [0.12, -0.32, 0], [0.16, 0.08, 0.08], GOLD, emission=0.3),
+                                       mesh("Bit2", "box", [0.1, -0.18, 0], [0.12, 0.08, 0.08], GOLD, emission=0.3)]}]}]}
+
+
+def key_pop():
+    """Where the key was taken: its chime, a gold flash, a ring racing out over
+    the road and sparks thrown up, gone in a second."""
+    sparkle = [1, 0.95, 0.6, 1]
+    parts = [mesh("Flash", "sphere", [0, 1.2, 0], [1, 1, 1], [1, 0.9, 0.45, 1], emission=1.0, shadows=False),
+             mesh("Ring", "cylinder", [0, 0.05, 0], [1, 0.04, 1], GOLD, emission=1.0, shadows=False)]
+    tracks = [{"part": "Flash", "keys": [{"t": 0, "scale": [0.4, 0.4, 0.4]}, {"t": 0.12, "scale": [1.8, 1.8, 1.8]},
+                                         {"t": 0.45, "scale": [0.01, 0.01, 0.01]}]},
+              {"part": "Ring", "keys": [{"t": 0, "scale": [1, 1, 1]}, {"t": 0.5, "scale": [5, 1, 5]},
+                                        {"t": 0.8, "scale": [5.6, 0.2, 5.6]}, {"t": 0.85, "scale": [0.01, 0.01, 0.01]}]}]
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        x, z = round(math.cos(a) * 2.2, 2), round(math.sin(a) * 2.2, 2)
+        name = f"Spark{i}"
+        parts.append(mesh(name, "box", [0, 1.2, 0], [0.18, 0.18, 0.18], sparkle if i % 2 else GOLD, emission=1.0, shadows=False))
+        tracks.append({"part": name, "keys": [{"t": 0, "pos": [0, 1.2, 0], "rot": [0, 0, 0], "scale": [1, 1, 1]},
+                                              {"t": 0.45, "pos": [x, 3.2 + 0.3 * (i % 3), z], "rot": [180, 90, 0]},
+                                              {"t": 0.95, "pos": [x * 1.3, 1.4, z * 1.3], "rot": [360, 180, 90],
+                                               "scale": [0.01, 0.01, 0.01]}]})
+    anim = {"type": "Animator", "defaultState": "Pop", "states": [{"name": "Pop", "length": 1.0, "loop": False, "tracks": tracks}]}
+    return {"name": "KeyPop", "components": [{"type": "AudioSource", "clip": "key", "playOnAwake": True, "volume": 0.8}, anim],
+            "children": parts}
 
 
 def map_pickup():
@@ -230,15 +276,20 @@ def crates():
 def outputs():
     """The templates this module writes, by path under assets/, with their builders."""
     return [
-        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", [0.62, 0.12, 0.14, 1], [0.95, 0.55, 0.1, 1], [0.2, 0.2, 0.22, 1], "soldier", 75, 5, 4.2)),
-        ("prefabs/world/Police.json", lambda: enemy("Police", [0.16, 0.26, 0.62, 1], [0.85, 0.88, 0.95, 1], [0.12, 0.13, 0.2, 1], "police", 100, 7, 4.8)),
-        # The story's kinds: a quick, frail scout and a slow, tough brute.
-        ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.85, 0.68, 0.12, 1], [0.95, 0.95, 0.9, 1], [0.25, 0.22, 0.15, 1], "soldier", 45, 3, 5.6)),
-        ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.22, 0.4, 0.22, 1], [0.9, 0.45, 0.1, 1], [0.12, 0.16, 0.12, 1], "soldier", 130, 6, 3.6)),
+        # The gang's look is its own: gunmetal and black with a magenta glow, colours
+        # no robot wears (BLAZE red, THUNDER blue, TITAN green), so a clinch reads at a glance.
+        ("prefabs/world/Soldier.json", lambda: enemy("Soldier", GANG_MAIN, MAGENTA, GANG_DARK, "soldier", 75, 5, 4.2)),
+        # The bought police: near-black uniform, silver trim, the gang's eyes.
+        ("prefabs/world/Police.json", lambda: enemy("Police", [0.1, 0.12, 0.2, 1], [0.62, 0.64, 0.7, 1], [0.05, 0.05, 0.08, 1], "police", 100, 7, 4.8)),
+        # The story's kinds: a quick, frail scout in pale steel and violet, and a slow,
+        # tough brute in dark olive.
+        ("prefabs/world/Scout.json", lambda: enemy("Scout", [0.46, 0.47, 0.52, 1], [0.58, 0.3, 0.95, 1], GANG_DARK, "soldier", 45, 3, 5.6)),
+        ("prefabs/world/Brute.json", lambda: enemy("Brute", [0.28, 0.28, 0.17, 1], MAGENTA, [0.1, 0.1, 0.07, 1], "soldier", 130, 6, 3.6)),
         ("prefabs/world/Coin.json", lambda: coin()),
         ("prefabs/world/CoinDrop.json", lambda: coin_drop()),
         ("prefabs/world/HealthPack.json", lambda: health_pack()),
         ("prefabs/world/Key.json", lambda: key()),
+        ("prefabs/world/KeyPop.json", lambda: key_pop()),
         ("prefabs/world/Map.json", lambda: map_pickup()),
         ("prefabs/world/Prisoner.json", lambda: prisoner()),
         ("prefabs/world/Cage.json", lambda: cage()),

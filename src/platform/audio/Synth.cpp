@@ -238,6 +238,17 @@ void makeAll() {
         normalise(c, 0.5f);
         g_clips["engine"] = c;
     }
+    {
+        // The key taken: a bright shimmer up an arpeggio and a ringing high
+        // pair, quicker than the prize fanfare; no noise (the clips above
+        // keep their bytes).
+        Clip c = make(0.8f);
+        const int run[5] = {12, 16, 19, 24, 28};
+        for (int i = 0; i < 5; ++i) note(c, 0.04f * float(i), 0.18f, noteHz(run[i]), 0.4f, 0.002f, 0.06f, true);
+        for (int s : {28, 31}) note(c, 0.22f, 0.55f, noteHz(s), 0.28f, 0.004f, 0.25f, true);
+        normalise(c, 0.7f);
+        g_clips["key"] = c;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ void CharacterBase::takeDamage(float amount, SceneObject*) {
     if (dead_ || amount <= 0) return;
     health = std::max(0.0f, health - amount);
     sinceDamage_ = 0;
+    // A body put away (the hero folded into its car) has no physics steps to
+    // find its death on: it must not stand at zero health for ever.
+    if (!object().activeInHierarchy()) healthCheck();
     if (hitFlash > 0) {
         // A blow must read at a glance, even in a crowd: the body goes white.
         if (flashed_.empty())

@@ -10,7 +10,8 @@
 //
 // Death: the health check finds health at or below zero on a physics step
 // and calls die() once; onDeath then passes the dead character's scene
-// object. The dead stay dead until revive().
+// object. A character whose object is inactive has no physics steps: damage
+// that empties its health checks at once. The dead stay dead until revive().
 #include <vector>
 
 #include "platform/render/RenderComponents.h"

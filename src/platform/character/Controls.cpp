@@ -1,6 +1,7 @@
 #include "platform/character/Controls.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/input/Input.h"
 
@@ -17,20 +18,37 @@ public:
         return l > 1 ? m * (1 / l) : m;
     }
     bool held(Control c) const override {
+        Binding b = binding(c);
         const Input& in = input();
+        return (b.button && in.button(b.button)) || (b.key && in.key(*b.key));
+    }
+    bool wentDown(Control c) const override {
+        Binding b = binding(c);
+        const Input& in = input();
+        return (b.button && in.buttonDown(b.button)) || (b.key && in.keyDown(*b.key));
+    }
+
+private:
+    // Each control's input button, and the extra key that also works it.
+    struct Binding {
+        Binding(const char* b = nullptr, std::optional<Key> k = std::nullopt) : button(b), key(k) {}
+        const char* button;
+        std::optional<Key> key;
+    };
+    static Binding binding(Control c) {
         switch (c) {
-            case Control::Jump: return in.button("Jump");
-            case Control::Sprint: return in.button("Boost");
-            case Control::Special: return in.button("Transform");
-            case Control::Attack: return in.button("Attack") || in.key(Key::F);
-            case Control::Crouch: return in.button("Crouch") || in.key(Key::C);
-            case Control::Accelerate: return in.button("Accelerate");
-            case Control::Brake: return in.button("Brake");
-            case Control::SteerLeft: return in.button("SteerLeft");
-            case Control::SteerRight: return in.button("SteerRight");
+            case Control::Jump: return {"Jump"};
+            case Control::Sprint: return {"Boost"};
+            case Control::Special: return {"Transform"};
+            case Control::Attack: return {"Attack", Key::F};
+            case Control::Crouch: return {"Crouch", Key::C};
+            case Control::Accelerate: return {"Accelerate"};
+            case Control::Brake: return {"Brake"};
+            case Control::SteerLeft: return {"SteerLeft"};
+            case Control::SteerRight: return {"SteerRight"};
             case Control::Count: break;
         }
-        return false;
+        return {};
     }
 };
 

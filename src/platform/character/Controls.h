@@ -1,7 +1,9 @@
 #pragma once
 // What the characters and the car read from the player: a move stick and held
-// buttons. Controllers find presses themselves (held now, not
-// held at their last read), so a source only has to say what is down.
+// buttons. Controllers find presses themselves (held now and not at their
+// last read, or gone down since the last frame), so a source says what is
+// down and, where it can, what went down: a tap shorter than a frame (a
+// quick key, a phone tap) is down and up again before anyone reads it.
 //
 // By default they read the player's input (platform/input: keys, the
 // on-screen stick and buttons): axes Horizontal/Vertical; buttons Jump, Boost
@@ -23,6 +25,8 @@ public:
     virtual ~ControlSource() = default;
     virtual Vec2 move() const = 0;            // x right, y forward, length <= 1
     virtual bool held(Control c) const = 0;
+    // Went down since the last frame, even if it is already up again.
+    virtual bool wentDown(Control) const { return false; }
 };
 
 // Controls set by code: tests, demo scripts and on-screen buttons.
@@ -61,15 +65,16 @@ class PressTracker {
 public:
     void read(const ControlSource& s) {
         for (size_t i = 0; i < now_.size(); ++i) {
-            was_[i] = now_[i];
+            const bool was = now_[i];
             now_[i] = s.held(Control(i));
+            pressed_[i] = (now_[i] && !was) || s.wentDown(Control(i));
         }
     }
     bool held(Control c) const { return now_[size_t(c)]; }
-    bool pressed(Control c) const { return now_[size_t(c)] && !was_[size_t(c)]; }
+    bool pressed(Control c) const { return pressed_[size_t(c)]; }
 
 private:
-    std::array<bool, size_t(Control::Count)> now_{}, was_{};
+    std::array<bool, size_t(Control::Count)> now_{}, pressed_{};
 };
 
 }  // namespace mecha

@@ -13,7 +13,8 @@
 namespace mecha {
 namespace {
 
-// Apart from fingers, taps (1000), script drags (2000) and shortcuts (0x10000 + index).
+// Apart from fingers, taps (1000), script drags (2000) and shortcuts (from
+// 0x10000 up to it, and from 0x40000 on).
 constexpr int kPadPointer = 0x20000;
 // Per real second: how fast the frame closes on its button.
 constexpr float kGlide = 25;
@@ -49,8 +50,9 @@ bool isAncestor(const SceneObject* up, const SceneObject* o) {
 }
 
 bool hasShortcut(const SceneObject& o, PadButton b) {
-    auto* s = o.get<PadShortcut>();
-    return s && s->enabled() && s->pad() == b;
+    for (PadShortcut* s : o.getAll<PadShortcut>())
+        if (s->enabled() && s->pad() == b) return true;
+    return false;
 }
 
 // The panel now lying over `lost`: the topmost part of the covering element's
@@ -327,8 +329,9 @@ void PadNavigator::lateUpdate() {
     // shortcut's press does not (the focus stays where the player put it).
     if (SceneObject* s = ui::selected(); s != lastSelected_.get()) {
         lastSelected_ = s ? s->ref() : ObjectRef{};
-        auto* shortcut = s ? s->get<PadShortcut>() : nullptr;
-        bool byShortcut = shortcut && in.padButtonDown(shortcut->pad());
+        bool byShortcut = false;
+        if (s)
+            for (PadShortcut* shortcut : s->getAll<PadShortcut>()) byShortcut |= shortcut->wentDown();
         if (s && !byShortcut && !pressing_ && reachable(*s)) setFocus(s);
     }
     if (pressing_ && !in.padButton(PadButton::A)) release();

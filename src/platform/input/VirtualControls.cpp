@@ -1,5 +1,6 @@
 #include "platform/input/VirtualControls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
@@ -72,23 +73,45 @@ void VirtualJoystick::release() {
 
 namespace mecha {
 
-void PadShortcut::awake() { padButtonFromName(button, pad_); }
+void PadShortcut::awake() {
+    padButtonFromName(button, pad_);
+    if (key.empty() || !keyFromName(key, key_)) key_ = Key::Unknown;
+}
 
 // Pointer ids above any finger's: one per shortcut, so two shortcuts on the
-// same pad button (on two panels side by side) press independently.
-int PadShortcut::pointerId() const { return 0x10000 + int(object().ref().index); }
+// same pad button (on two panels side by side), or two on one element, press
+// independently. Below the pad navigator's own (0x20000) for any object index
+// under 0x4000, and clear of it beyond.
+int PadShortcut::pointerId() const {
+    int nth = 0;
+    for (auto& c : object().components()) {
+        if (c.get() == this) break;
+        nth += dynamic_cast<const PadShortcut*>(c.get()) != nullptr;
+    }
+    int index = int(object().ref().index);
+    return (index < 0x4000 ? 0x10000 : 0x40000) + index * 4 + std::min(nth, 3);
+}
+
+bool PadShortcut::wentDown() const {
+    return input().padButtonDown(pad_) || (key_ != Key::Unknown && input().keyDown(key_));
+}
 
 void PadShortcut::update() {
     const Input& in = input();
+    if (SceneObject* h = hint.get(); h && h->activeSelf() != in.padInUse()) h->setActive(in.padInUse());
+    const bool byKey = key_ != Key::Unknown;
     if (holding_) {
-        if (!in.padButton(pad_)) {
+        if (!in.padButton(pad_) && !(byKey && in.key(key_))) {
             holding_ = false;
             ui::pointerUp(pointerId(), at_);
         }
         return;
     }
-    if (!in.padButtonDown(pad_)) return;
-    if (PadNavigator* nav = PadNavigator::active(); nav && nav->takes(pad_)) return;
+    const bool keyDown = byKey && in.keyDown(key_);
+    if (!keyDown) {
+        if (!in.padButtonDown(pad_)) return;
+        if (PadNavigator* nav = PadNavigator::active(); nav && nav->takes(pad_)) return;
+    }
     // Only where a finger on the centre would land on this element.
     ui::ElementRect r;
     if (!PadNavigator::underFinger(object()) || !ui::computeRect(object(), r)) return;

@@ -63,6 +63,10 @@ inline constexpr const char* kPadButtonNames[] = {
     "A", "B", "X", "Y", "Back", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
     "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "LeftTrigger", "RightTrigger"};
 
+// Keys a shortcut may take besides its pad button: "Escape" is also the
+// phone's back button.
+inline constexpr const char* kShortcutKeyNames[] = {"", "Escape"};
+
 // A game pad button that presses this element as a finger on its centre
 // would: down with the pad button, up with it, through the interface's own
 // pointer path. So it only acts when a tap there would reach this element (it
@@ -72,19 +76,33 @@ inline constexpr const char* kPadButtonNames[] = {
 // d-pad, a panel's main button takes "A". On a screen with a PadNavigator the
 // navigator presses the focused button with "A" instead, and an "A" shortcut
 // marks the button it focuses first on its panel.
+// `key` presses it the same way from the keyboard (the back button: the
+// element that means "back" on its panel). `hint` is shown while the pad is
+// the player's input and hidden otherwise: the pad button's glyph on the
+// element. An element may carry several shortcuts (resume on "A", "B" and
+// "Start").
 class PadShortcut final : public Component {
 public:
     std::string button = "A";
+    std::string key;  // empty: none
+    ObjectRef hint;   // empty: none
 
     void awake() override;
     void update() override;
     void onDisable() override;
     PadButton pad() const { return pad_; }
-    static void describe(Fields<PadShortcut>& f) { f.oneOf("button", &PadShortcut::button, kPadButtonNames); }
+    // Its pad button or its key went down this frame.
+    bool wentDown() const;
+    static void describe(Fields<PadShortcut>& f) {
+        f.oneOf("button", &PadShortcut::button, kPadButtonNames)
+            .oneOf("key", &PadShortcut::key, kShortcutKeyNames)
+            .field("hint", &PadShortcut::hint);
+    }
 
 private:
     int pointerId() const;
     PadButton pad_ = PadButton::A;
+    Key key_ = Key::Unknown;
     bool holding_ = false;
     Vec2 at_;
 };

@@ -23,22 +23,38 @@ std::map<std::string, bool, std::less<>>& failed() {
     return f;
 }
 
-// Signed distance (pixels, negative inside) to alpha with a one-pixel soft edge.
 using Sdf = std::function<float(float x, float y)>;  // x, y in [-1, 1], y up
 
-Bitmap drawSdf(int size, const Sdf& sdf, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) {
+struct Rgba {
+    float r, g, b, a;  // straight alpha, 0..1
+};
+
+// Paints a square picture pixel by pixel: `shade` gets the pixel's centre in
+// [-1, 1] (y up) and the width of one pixel there, and gives its colour.
+template <class Shade>
+Bitmap paint(int size, Shade shade) {
     Bitmap bm(size, size);
     const float px = 2.0f / float(size);
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-            float d = sdf(fx, fy) / px;
-            float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+            Rgba c = shade((float(x) + 0.5f) * px - 1, 1 - (float(y) + 0.5f) * px, px);
             uint8_t* p = bm.at(x, y);
-            p[0] = r; p[1] = g; p[2] = b;
-            p[3] = uint8_t(a * 255 + 0.5f);
+            p[0] = byte(c.r);
+            p[1] = byte(c.g);
+            p[2] = byte(c.b);
+            p[3] = byte(c.a);
         }
     return bm;
+}
+
+// How much of a pixel a shape covers, from its signed distance in pixels
+// (negative inside): a one-pixel soft edge.
+float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+Bitmap drawSdf(int size, const Sdf& sdf, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255) {
+    const Rgba c{float(r) / 255, float(g) / 255, float(b) / 255, 0};
+    return paint(size, [&](float x, float y, float px) { return Rgba{c.r, c.g, c.b, cover(sdf(x, y) / px)}; });
 }
 
 float circle(float x, float y, float r) { return std::sqrt(x * x + y * y) - r; }
@@ -95,6 +111,15 @@ float jet(float x, float y) {
     return std::min(body, std::min(polygon(x, y, wx, wy, 6), polygon(x, y, tx, ty, 3)));
 }
 
+// A car seen from the side, facing right: body, cabin, two wheels.
+float carSide(float x, float y) {
+    float body = box(x, y + 0.02f, 0.88f, 0.24f) - 0.06f;
+    float cabin = box(x + 0.05f, y - 0.32f, 0.42f, 0.18f) - 0.06f;
+    // Wheels stand out from the body with a thin gap around them.
+    float wheels = std::min(circle(x + 0.5f, y + 0.3f, 0.2f), circle(x - 0.5f, y + 0.3f, 0.2f));
+    return std::min(std::max(std::min(body, cabin), -(wheels - 0.07f)), wheels);
+}
+
 // A solid arrow pointing up: a head over a stem.
 float upArrow(float x, float y) {
     const float hx[3] = {-0.72f, 0, 0.72f}, hy[3] = {0.02f, 0.8f, 0.02f};
@@ -107,35 +132,150 @@ float upArrow(float x, float y) {
 // buttons, and a white icon in its middle half. Coloured here, so the scene
 // draws it untinted.
 Bitmap roundButton(int size, Color disc, const Sdf& icon) {
-    Bitmap bm(size, size);
-    const float px = 2.0f / float(size);
-    auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-            float d = cover(circle(fx, fy, 0.98f) / px);
-            float ring = 0.58f * cover((std::fabs(circle(fx, fy, 0.86f)) - 0.12f) / px);
-            float mark = cover(icon(fx * 2, fy * 2) * 0.5f / px);
-            // "Over" in straight alpha: the disc, then the ring, then the icon.
-            float r = disc.r, g = disc.g, b = disc.b, a = d * disc.a;
-            for (float layer : {ring, mark}) {
-                layer *= d;
-                float out = layer + a * (1 - layer);
-                if (out > 0) {
-                    float keep = a * (1 - layer) / out;
-                    r = r * keep + (1 - keep);
-                    g = g * keep + (1 - keep);
-                    b = b * keep + (1 - keep);
-                }
-                a = out;
+    return paint(size, [&](float fx, float fy, float px) {
+        float d = cover(circle(fx, fy, 0.98f) / px);
+        float ring = 0.58f * cover((std::fabs(circle(fx, fy, 0.86f)) - 0.12f) / px);
+        float mark = cover(icon(fx * 2, fy * 2) * 0.5f / px);
+        // "Over" in straight alpha: the disc, then the ring, then the icon.
+        Rgba c{disc.r, disc.g, disc.b, d * disc.a};
+        for (float layer : {ring, mark}) {
+            layer *= d;
+            float out = layer + c.a * (1 - layer);
+            if (out > 0) {
+                float keep = c.a * (1 - layer) / out;
+                c.r = c.r * keep + (1 - keep);
+                c.g = c.g * keep + (1 - keep);
+                c.b = c.b * keep + (1 - keep);
             }
-            uint8_t* p = bm.at(x, y);
-            p[0] = uint8_t(r * 255 + 0.5f);
-            p[1] = uint8_t(g * 255 + 0.5f);
-            p[2] = uint8_t(b * 255 + 0.5f);
-            p[3] = uint8_t(a * 255 + 0.5f);
+            c.a = out;
         }
-    return bm;
+        return c;
+    });
+}
+
+// A speaker's portrait for the story panel: a disc in `disc`, then each layer
+// painted over the last inside it, each a shape in its own colour, and a thin
+// rim; the picture keeps its colours, so the scene draws it untinted.
+struct Layer {
+    Sdf shape;
+    Color color;
+};
+Bitmap portrait(int size, Color disc, const std::vector<Layer>& layers) {
+    return paint(size, [&](float fx, float fy, float px) {
+        Rgba c{disc.r, disc.g, disc.b, cover(circle(fx, fy, 0.98f) / px) * disc.a};
+        for (const Layer& l : layers) {
+            float k = cover(l.shape(fx, fy) / px);
+            c.r += (l.color.r - c.r) * k;
+            c.g += (l.color.g - c.g) * k;
+            c.b += (l.color.b - c.b) * k;
+        }
+        // A thin light rim keeps the disc's edge clear of the dark panel behind.
+        float rim = 0.8f * cover((std::fabs(circle(fx, fy, 0.93f)) - 0.035f) / px);
+        c.r += (1 - c.r) * rim;
+        c.g += (1 - c.g) * rim;
+        c.b += (1 - c.b) * rim;
+        return c;
+    });
+}
+
+float triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+    const float vx[3] = {ax, bx, cx}, vy[3] = {ay, by, cy};
+    return polygon(x, y, vx, vy, 3);
+}
+
+float gearShape(float x, float y, float r) {
+    float a = std::atan2(y, x), d = std::sqrt(x * x + y * y);
+    float teeth = r * (0.8f + 0.2f * std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f));
+    return std::max(d - teeth, r * 0.35f - d);
+}
+
+// The story's speakers, one portrait each. The people are drawn as the city's
+// people are built (round heads, block bodies); the gang as its robots are
+// (gunmetal, a magenta glow), so a portrait says at once whose side speaks.
+void drawPortraits(const std::function<void(const char*, const Bitmap&)>& add) {
+    const Color skin{0.96f, 0.8f, 0.66f, 1}, ink{0.12f, 0.11f, 0.14f, 1};
+    const Color gunmetal{0.34f, 0.35f, 0.4f, 1}, black{0.12f, 0.12f, 0.15f, 1};
+    const Color magenta{0.9f, 0.16f, 0.68f, 1}, glowEye{1.0f, 0.45f, 0.92f, 1};
+    auto face = [](float x, float y) { return circle(x, y - 0.1f, 0.33f); };
+    auto neck = [](float x, float y) { return box(x, y + 0.32f, 0.1f, 0.12f); };
+    // 李博士: the scientist, black bob, round glasses, white lab coat.
+    add("portrait_doctor", portrait(192, {0.16f, 0.55f, 0.6f, 1}, {
+        {[](float x, float y) { return std::min(circle(x, y - 0.1f, 0.42f), box(x, y + 0.08f, 0.42f, 0.24f)); }, ink},
+        {[](float x, float y) { return box(x, y + 0.98f, 0.64f - 0.18f, 0.44f) - 0.18f; }, {0.95f, 0.96f, 0.98f, 1}},
+        {[](float x, float y) { return triangle(x, y, -0.2f, -0.46f, 0.2f, -0.46f, 0, -0.86f); }, {0.3f, 0.5f, 0.85f, 1}},
+        {neck, skin},
+        {face, skin},
+        {[](float x, float y) { return std::max(circle(x, y - 0.12f, 0.36f), -(y - 0.2f)); }, ink},
+        {[](float x, float y) {
+             float lenses = std::min(std::fabs(circle(x + 0.14f, y - 0.06f, 0.1f)), std::fabs(circle(x - 0.14f, y - 0.06f, 0.1f)));
+             return std::min(lenses - 0.025f, segment(x, y, -0.04f, 0.07f, 0.04f, 0.07f, 0.02f));
+         }, {0.18f, 0.2f, 0.3f, 1}},
+        {[](float x, float y) { return segment(x, y, -0.07f, -0.14f, 0.07f, -0.14f, 0.022f); }, {0.78f, 0.36f, 0.38f, 1}},
+    }));
+    // 线人: the informant, hat pulled down, dark glasses, coat collar up.
+    add("portrait_informant", portrait(192, {0.62f, 0.42f, 0.2f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.98f, 0.66f - 0.16f, 0.44f) - 0.16f; }, {0.62f, 0.5f, 0.32f, 1}},
+        {[](float x, float y) {
+             return std::min(triangle(x, y, -0.36f, -0.3f, -0.04f, -0.62f, -0.3f, -0.82f),
+                             triangle(x, y, 0.36f, -0.3f, 0.04f, -0.62f, 0.3f, -0.82f));
+         }, {0.48f, 0.37f, 0.22f, 1}},
+        {neck, skin},
+        {face, skin},
+        {[](float x, float y) { return std::min(box(x, y - 0.22f, 0.54f, 0.05f), box(x, y - 0.42f, 0.32f - 0.05f, 0.17f) - 0.05f); },
+         {0.2f, 0.2f, 0.24f, 1}},
+        {[](float x, float y) { return box(x, y - 0.3f, 0.3f, 0.035f); }, {0.55f, 0.2f, 0.16f, 1}},
+        {[](float x, float y) {
+             return std::min(std::min(box(x + 0.14f, y - 0.04f, 0.11f, 0.06f) - 0.02f, box(x - 0.14f, y - 0.04f, 0.11f, 0.06f) - 0.02f),
+                             box(x, y - 0.06f, 0.06f, 0.015f));
+         }, ink},
+        {[](float x, float y) { return segment(x, y, -0.06f, -0.2f, 0.06f, -0.18f, 0.02f); }, {0.6f, 0.35f, 0.3f, 1}},
+    }));
+    // 无线电: the command centre's voice, a handset sending.
+    add("portrait_radio", portrait(192, {0.16f, 0.38f, 0.8f, 1}, {
+        {[](float x, float y) {
+             float waves = 1e3f;
+             for (float r : {0.5f, 0.72f}) waves = std::min(waves, std::fabs(circle(x, y - 0.1f, r)) - 0.045f);
+             return std::max(waves, 0.45f - std::fabs(x) + std::fabs(y - 0.1f) * 0.5f);
+         }, {1, 1, 1, 1}},
+        {[](float x, float y) { return box(x - 0.12f, y - 0.56f, 0.045f, 0.22f); }, black},
+        {[](float x, float y) { return box(x, y + 0.12f, 0.24f - 0.06f, 0.5f) - 0.06f; }, {0.2f, 0.22f, 0.28f, 1}},
+        {[](float x, float y) { return box(x, y - 0.16f, 0.14f, 0.1f); }, {0.45f, 0.95f, 0.6f, 1}},
+        {[](float x, float y) {
+             float slots = 1e3f;
+             for (int i = 0; i < 3; ++i) slots = std::min(slots, box(x, y + 0.12f + 0.14f * float(i), 0.13f, 0.025f));
+             return slots;
+         }, {0.55f, 0.58f, 0.66f, 1}},
+    }));
+    // 看守: one of the gang's guards, gunmetal helmet, single horn, magenta eye.
+    add("portrait_guard", portrait(192, {0.13f, 0.14f, 0.19f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.96f, 0.62f - 0.12f, 0.44f) - 0.12f; }, gunmetal},
+        {[](float x, float y) { return std::min(circle(x + 0.6f, y + 0.5f, 0.24f), circle(x - 0.6f, y + 0.5f, 0.24f)); }, magenta},
+        {[](float x, float y) { return box(x, y + 0.5f, 0.2f, 0.12f) - 0.04f; }, {0.72f, 0.1f, 0.52f, 1}},
+        {[](float x, float y) { return triangle(x, y, -0.1f, 0.36f, 0.1f, 0.36f, 0, 0.66f); }, magenta},
+        {[](float x, float y) { return box(x, y - 0.04f, 0.34f - 0.06f, 0.36f) - 0.06f; }, gunmetal},
+        {[](float x, float y) { return box(x, y - 0.06f, 0.24f, 0.055f); }, glowEye},
+        {[](float x, float y) { return box(x, y + 0.22f, 0.18f, 0.03f); }, black},
+    }));
+    // 首领: the gang's boss, black horned helmet, a wide glowing visor, the black gear on his chest.
+    add("portrait_boss", portrait(192, {0.34f, 0.1f, 0.4f, 1}, {
+        {[](float x, float y) { return box(x, y + 0.96f, 0.7f - 0.14f, 0.46f) - 0.14f; }, black},
+        {[](float x, float y) { return std::min(box(x + 0.6f, y + 0.46f, 0.22f, 0.14f), box(x - 0.6f, y + 0.46f, 0.22f, 0.14f)) - 0.06f; },
+         gunmetal},
+        {[](float x, float y) { return gearShape(x, y + 0.7f, 0.24f); }, {1.0f, 0.78f, 0.2f, 1}},
+        {[](float x, float y) {
+             return std::min(triangle(x, y, -0.36f, 0.06f, -0.12f, 0.3f, -0.6f, 0.68f),
+                             triangle(x, y, 0.36f, 0.06f, 0.12f, 0.3f, 0.6f, 0.68f));
+         }, magenta},
+        {[](float x, float y) { return box(x, y - 0.02f, 0.36f - 0.08f, 0.38f) - 0.08f; }, {0.18f, 0.18f, 0.22f, 1}},
+        {[](float x, float y) {
+             return triangle(x, y, -0.3f, 0.1f, 0.3f, 0.1f, 0, -0.04f);
+         }, glowEye},
+        {[](float x, float y) {
+             float teeth = 1e3f;
+             for (int i = -2; i <= 2; ++i) teeth = std::min(teeth, box(x - 0.1f * float(i), y + 0.22f, 0.03f, 0.07f));
+             return teeth;
+         }, {0.6f, 0.62f, 0.68f, 1}},
+    }));
 }
 
 void drawBuiltIns() {
@@ -145,37 +285,21 @@ void drawBuiltIns() {
     add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
     // The game pad's focus: a bold rounded line (tinted by the image) edged in
     // dark on both sides, so it reads on light panels and dark ones alike.
-    add("focus_frame", [] {
-        Bitmap b(64, 64);
-        const float px = 2.0f / 64;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float fx = (float(x) + 0.5f) * px - 1, fy = 1 - (float(y) + 0.5f) * px;
-                float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
-                float line = std::clamp(0.5f - (d - 0.07f) / px, 0.0f, 1.0f);
-                float edge = 0.7f * std::clamp(0.5f - (d - 0.14f) / px, 0.0f, 1.0f);
-                float a = line + edge * (1 - line);
-                uint8_t* p = b.at(x, y);
-                p[0] = p[1] = p[2] = uint8_t(a > 0 ? 255 * line / a + 0.5f : 0);
-                p[3] = uint8_t(a * 255 + 0.5f);
-            }
-        return b;
-    }(), 24);
+    add("focus_frame", paint(64, [](float fx, float fy, float px) {
+        float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
+        float line = cover((d - 0.07f) / px);
+        float edge = 0.7f * cover((d - 0.14f) / px);
+        float a = line + edge * (1 - line);
+        float white = a > 0 ? line / a : 0;
+        return Rgba{white, white, white, a};
+    }), 24);
     add("pill", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }), 31);
     add("circle", drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }));
     add("ring", drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }));
-    add("glow", [] {
-        Bitmap b(128, 128);
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                float fx = (x + 0.5f) / 64 - 1, fy = (y + 0.5f) / 64 - 1;
-                float a = std::clamp(1 - std::sqrt(fx * fx + fy * fy), 0.0f, 1.0f);
-                uint8_t* p = b.at(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * a * 255);
-            }
-        return b;
-    }());
+    add("glow", paint(128, [](float x, float y, float) {
+        float a = std::clamp(1 - std::sqrt(x * x + y * y), 0.0f, 1.0f);
+        return Rgba{1, 1, 1, a * a};
+    }));
     add("star", drawSdf(128, [](float x, float y) { return star(x, y + 0.06f, 0.98f, 0.45f); }));
     add("heart", drawSdf(128, [](float x, float y) {
         y = y * 1.15f + 0.1f;
@@ -196,10 +320,16 @@ void drawBuiltIns() {
         const float vx[3] = {-0.45f, 0.75f, -0.45f}, vy[3] = {0.75f, 0, -0.75f};
         return polygon(x, y, vx, vy, 3);
     }));
+    // A padlock: a tall shackle whose open loop shows through above a wide body
+    // with a keyhole. The hole and the keyhole are what keep it from reading as
+    // a bag with a handle at icon size.
     add("lock", drawSdf(128, [](float x, float y) {
-        float body = roundBox(x, y + 0.3f, 0.62f, 0.12f);
-        float shackle = y > -0.05f ? std::fabs(circle(x, y - 0.2f, 0.38f)) - 0.11f : 1e3f;
-        return std::min(body, std::max(shackle, -(y + 0.0f)));
+        float body = box(x, y + 0.42f, 0.64f - 0.14f, 0.46f - 0.14f) - 0.14f;
+        const float cy = 0.3f, r = 0.38f, half = 0.12f;
+        float arc = y > cy ? std::fabs(circle(x, y - cy, r)) - half : 1e3f;
+        float legs = std::min(box(x - r, y - (cy - 0.15f), half, 0.15f), box(x + r, y - (cy - 0.15f), half, 0.15f));
+        float keyhole = std::min(circle(x, y + 0.34f, 0.12f), box(x, y + 0.52f, 0.05f, 0.16f));
+        return std::min(std::max(body, -keyhole), std::min(arc, legs));
     }));
     add("gear", drawSdf(128, [](float x, float y) {
         float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
@@ -252,12 +382,22 @@ void drawBuiltIns() {
         float hands = std::min(segment(x, y, 0, 0, 0, 0.5f, 0.08f), segment(x, y, 0, 0, 0.38f, -0.12f, 0.08f));
         return std::min(face, hands);
     }));
-    add("car", drawSdf(128, [](float x, float y) {
-        float body = box(x, y + 0.02f, 0.88f, 0.24f) - 0.06f;
-        float cabin = box(x + 0.05f, y - 0.32f, 0.42f, 0.18f) - 0.06f;
-        // Wheels stand out from the body with a thin gap around them.
-        float wheels = std::min(circle(x + 0.5f, y + 0.3f, 0.2f), circle(x - 0.5f, y + 0.3f, 0.2f));
-        return std::min(std::max(std::min(body, cabin), -(wheels - 0.07f)), wheels);
+    add("car", drawSdf(128, carSide));
+    // The pick-up: a car raised over an arrow pointing up.
+    add("car_lift", drawSdf(128, [](float x, float y) {
+        return std::min(carSide(x / 0.72f, (y - 0.32f) / 0.72f) * 0.72f, upArrow(x / 0.42f, (y + 0.5f) / 0.42f) * 0.42f);
+    }));
+    // The throw: a car flying off nose up, speed lines behind it.
+    add("car_throw", drawSdf(128, [](float x, float y) {
+        const float c = 0.94f, s = 0.34f;  // turned 20 degrees
+        float cx = x - 0.18f, cy = y - 0.08f;
+        float car = carSide((c * cx + s * cy) / 0.72f, (-s * cx + c * cy) / 0.72f) * 0.72f;
+        float lines = 1e3f;
+        for (int i = 0; i < 3; ++i) {
+            float ly = 0.05f - 0.3f * float(i) + 0.12f;
+            lines = std::min(lines, segment(x, y, -0.95f + 0.12f * float(i), ly, -0.62f + 0.12f * float(i), ly, 0.06f));
+        }
+        return std::min(car, lines);
     }));
     add("robot", drawSdf(128, [](float x, float y) {
         float head = box(x, y - 0.6f, 0.22f, 0.2f) - 0.03f;
@@ -267,6 +407,17 @@ void drawBuiltIns() {
         return std::min(std::min(head, torso), std::min(arms, legs));
     }));
     add("fist", drawSdf(128, fist));
+    // A key standing on its bit: the bow a ring at the top, the shaft, two teeth.
+    add("key", drawSdf(128, [](float x, float y) {
+        float bow = std::fabs(circle(x, y - 0.48f, 0.3f)) - 0.11f;
+        float shaft = box(x, y + 0.28f, 0.1f, 0.52f);
+        float teeth = std::min(box(x - 0.2f, y + 0.72f, 0.14f, 0.08f), box(x - 0.17f, y + 0.42f, 0.1f, 0.07f));
+        return std::min(bow, std::min(shaft, teeth));
+    }));
+    add("check", drawSdf(128, [](float x, float y) {
+        return std::min(segment(x, y, -0.6f, 0.02f, -0.18f, -0.45f, 0.15f), segment(x, y, -0.18f, -0.45f, 0.62f, 0.5f, 0.15f));
+    }));
+    drawPortraits([&](const char* name, const Bitmap& b) { add(name, b); });
     // The one-image buttons of the level's controls, at about their size on a
     // phone so they stay crisp there.
     add("button_attack", roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist));

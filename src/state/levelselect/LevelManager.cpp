@@ -13,6 +13,12 @@ SceneObject* lockOf(ObjectRef icon) {
     SceneObject* o = icon.get();
     return o ? o->child(size_t(1)) : nullptr;
 }
+
+// A won level's tick: the child "Done" of its icon, hidden when the scene loads.
+void markDone(ObjectRef icon) {
+    if (SceneObject* o = icon.get())
+        if (SceneObject* done = o->child("Done")) done->setActive(true);
+}
 }  // namespace
 
 void LevelManager::start() {
@@ -24,6 +30,7 @@ void LevelManager::unlockPass() {
     for (int k = 1; k <= TotalNumberOfLevels; ++k) {
         if (prefs().getInt(keys::levelFlag(k), keys::LevelFlagDefault) == 1) {
             if (SceneObject* lock = lockOf(MadIcons[k - 1])) lock->setActive(false);
+            markDone(MadIcons[k - 1]);
             NextLevel = k;
         }
     }
