@@ -61,7 +61,8 @@ Sequence pick_script::throwCar() {
     SceneObject* car = detection::current_car.get().get();
     SceneObject* lift = Generate_Pos.get();
     Engine& e = engine();
-    SceneObject* copy = Child_Current_Car && car && lift ? e.instantiate(Child_Current_Car, lift->position(), car->rotation())
+    // Made in the raised fists, turned the robot's way.
+    SceneObject* copy = Child_Current_Car && car && lift ? e.instantiate(Child_Current_Car, lift->position(), lift->rotation())
                                                          : nullptr;
     if (!copy) {
         handsFree();
@@ -76,9 +77,20 @@ Sequence pick_script::throwCar() {
     Rigidbody* body = c ? c->get<Rigidbody>() : nullptr;
     if (body) body->setKinematic(true);
 
+    // Held, it goes where the fists go: the robot walks, turns and jumps with it.
     const double release = e.time() + kHold;
-    co_await until([this, release] { return throwNow_ || engine().time() >= release - 1e-9; });
+    for (;;) {
+        c = held.get();
+        SceneObject* at = Generate_Pos.get();
+        if (c && at) {
+            c->setPosition(at->position());
+            c->setRotation(at->rotation());
+        }
+        if (throwNow_ || engine().time() >= release - 1e-9) break;
+        co_await nextFrame();
+    }
     handsFree();
+    thrownAt_ = e.time();
     c = held.get();
     body = c ? c->get<Rigidbody>() : nullptr;
     if (!c) co_return;
@@ -86,6 +98,9 @@ Sequence pick_script::throwCar() {
         body->setUseGravity(true);
         body->setKinematic(false);
     }
+    // The fists thrust up as they let go: tipped for the throw, a car resting
+    // on them would swing its ends into the robot's own head.
+    c->setPosition(c->position() + Vec3{0, kReleaseRise, 0});
     c->setRotation(Quat::euler(25, 10, 45));
     Vec3 facing = Player.get() ? Player.get()->forward() : Vec3{0, 0, 1};
     if (body) body->addForce(throwForce(facing), ForceMode::Force);

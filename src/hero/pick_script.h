@@ -10,7 +10,7 @@
 // pick_script (one per level) owns the pick-up button. A press halts the
 // current car if it drives, plays the two-handed grab, and 1.25 s later
 // creates the throwable copy of that car number (car1 … car7) at the lift
-// point tagged "generate_car", facing as the car did, and hides the car and
+// point tagged "generate_car", facing as the robot does, and hides the car and
 // the button; 0.1 s later the copy is made kinematic and hangs there; 0.9 s
 // later it is released: gravity again, turned to (25, 10, 45) degrees and
 // pushed with (2000 fx, 160, 2000 fz) N for one physics step along the
@@ -22,7 +22,9 @@
 // way to it), so a second tap on that spot throws rather than folds the robot
 // into a car. A tap on it lets go of the car at once once it hangs at the lift
 // point (a tap during the grab lets go as soon as it hangs there); untouched,
-// the car goes after its 0.9 s as before.
+// the car goes after its 0.9 s as before. While it hangs it follows the lift
+// point (the raised fists), facing the robot's way. For kFoldGuard after any
+// release the to-car button ignores presses.
 //
 // LookAt turns its object to face `target` every frame. RootMotionOff
 // switches the animator's root motion off while its state plays.
@@ -54,6 +56,10 @@ class pick_script final : public Component {
 public:
     static constexpr float kGrab = 1.25f, kSettle = 0.1f, kHold = 0.9f, kLife = 10;  // game seconds
     static constexpr float kThrowForward = 2000, kThrowUp = 160;                   // newtons
+    // After a throw the to-car button is back on the throw button's spot: a
+    // tap meant for the throw that comes late must not fold the robot.
+    static constexpr float kFoldGuard = 0.6f;  // game seconds
+    static constexpr float kReleaseRise = 1.0f;  // metres over the fists a throw starts from
 
     ObjectRef Player;
     Ref<Animator> anim;
@@ -68,6 +74,8 @@ public:
     void throw_Car();
     // The force of a throw for a robot facing `forward` (a unit vector).
     static Vec3 throwForce(Vec3 forward) { return {kThrowForward * forward.x, kThrowUp, kThrowForward * forward.z}; }
+    // A car left the hands less than kFoldGuard ago.
+    bool justThrew() const { return engine().time() - thrownAt_ < kFoldGuard; }
 
     static void describe(Fields<pick_script>& f) {
         f.field("car1", &pick_script::car1)
@@ -87,6 +95,7 @@ private:
     Sequence throwCar();
     int throws_ = 0;         // throw sequences under way
     bool throwNow_ = false;  // the throw button was tapped
+    double thrownAt_ = -1e9; // game time of the last release
 };
 
 class LookAt final : public Component {

@@ -1,5 +1,6 @@
 #include "hero/transform_control.h"
 
+#include "hero/pick_script.h"
 #include "level/StoredChoice.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Widgets.h"
@@ -44,6 +45,7 @@ Sequence transform_control::findAnchor() {
 }
 
 void transform_control::transfor_car() {
+    if (auto* p = engine().findObjectOfType<pick_script>(); p && p->justThrew()) return;
     show(car_button, false);
     if (auto* s = sound_of_transform.get()) s->play();
     if (auto* a = anim.get()) a->play("transform_down");

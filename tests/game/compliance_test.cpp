@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
@@ -253,8 +254,14 @@ TEST(ComplianceLaunch, TheEyeReminderComesAfterNinetySecondsOfPlayWithoutTheHub)
     EXPECT_TRUE(reminder->activeInHierarchy());
     EXPECT_EQ(h.engine().timeScale(), 0) << "the level is paused under it";
     EXPECT_EQ(h.engine().sceneName(), "MainScene");
-    ASSERT_TRUE(h.tap("/EyeProtection/Reminder/Box/OK"));
+    // The phone's back button closes it as it closes every other dialog, and
+    // only it: the level under it is not paused by the same press.
+    input().push(InputEvent::keyDown(Key::Escape));
+    input().push(InputEvent::keyUp(Key::Escape));
+    h.frames(2);
+    EXPECT_FALSE(reminder->activeSelf());
     EXPECT_EQ(h.engine().timeScale(), 1);
+    EXPECT_FALSE(h.find("/Canvas/PausePanel")->activeSelf());
 }
 
 TEST_F(ComplianceTest, TheReminderLivesOnceAcrossVisitsOfItsScene) {

@@ -1,5 +1,5 @@
 // Car grab and throw on the real level scene: the pick-up button offered in a
-// car's zone, the copy of the right kind lifted over the head, the throw's
+// car's zone, the copy of the right kind lifted onto the fists and held there, the throw's
 // force for two facings, the copy removed 10 s after the release, the zone's
 // exit rule, and a thrown car hurting an enemy it lands on.
 #include <gtest/gtest.h>
@@ -128,6 +128,52 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
         g->seconds(0.2);
         EXPECT_FALSE(g.drawn(kThrow)) << "hands free again";
         EXPECT_TRUE(g.drawn(kCarButton)) << "the spot is the fold's again";
+    }
+}
+
+// Held, the car rides on the raised fists: it turns with the robot and goes
+// where the robot goes, and still flies off along the robot's new facing.
+TEST(HeroGrab, AHeldCarFollowsTheFistsFacingTheRobotsWay) {
+    Grab g(Quat::euler(0, 90, 0));
+    ASSERT_TRUE(g->tap(kPick));
+    g->seconds(1.3);
+    auto copies = g.thrown();
+    ASSERT_EQ(copies.size(), 1u);
+    SceneObject* copy = copies[0];
+    SceneObject* lift = g->engine().findWithTag("generate_car");
+    EXPECT_GT(dot(copy->forward(), g.hero->forward()), 0.99f) << "made facing the robot's way";
+    EXPECT_LT(lift->position().y - g.hero->position().y, 3.0f) << "at the fists, not a body-height over them";
+    g->seconds(0.2);
+    ASSERT_TRUE(copy->get<Rigidbody>()->isKinematic);
+    g.hero->setPosition(g.hero->position() + Vec3{0, 0, 2});
+    g.hero->setRotation(Quat::euler(0, 0, 0));
+    g->seconds(0.2);
+    EXPECT_LT((copy->position() - lift->position()).length(), 0.05f) << "follows the lift point";
+    EXPECT_GT(dot(copy->forward(), Vec3{0, 0, 1}), 0.99f) << "turned with the robot";
+    g->seconds(0.7);  // released at 2.25 s
+    EXPECT_FALSE(copy->get<Rigidbody>()->isKinematic);
+    EXPECT_GT(copy->get<Rigidbody>()->velocity().z, 5.0f) << "thrown along the robot's facing now (+z)";
+}
+
+// The car goes by itself 0.9 s after it hangs, and the to-car button is back
+// on the spot at once: a tap there just after is a late throw, not a fold.
+TEST(HeroGrab, ATapOnTheSpotJustAfterAThrowDoesNotFoldTheRobot) {
+    struct Case {
+        double tapAt;  // seconds after the press; the car leaves at 2.25 s
+        bool folds;
+    } cases[] = {{2.4, false}, {2.75, false}, {3.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tapAt);
+        Grab g;
+        ASSERT_TRUE(g->tap(kPick));
+        const double pressed = g->engine().time();
+        g->seconds(c.tapAt - (g->engine().time() - pressed));
+        ASSERT_EQ(g.thrown().size(), 1u);
+        ASSERT_TRUE(g.drawn(kCarButton));
+        g.tapTheSpot();
+        g->seconds(1.2);
+        EXPECT_EQ(g.active("/Canvas/Controls/CarControls"), c.folds);
+        EXPECT_EQ(g.hero->activeInHierarchy(), !c.folds);
     }
 }
 

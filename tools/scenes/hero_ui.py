@@ -83,8 +83,10 @@ def hero_anchors(r):
     return [{"name": "SmashPoint", "tag": "particle_Obj_1", "position": [0, 0.1, round(1.3 * s, 2)]},
             {"name": "ProjectilePoint", "tag": "particle_Obj_2", "position": [0, round(1.5 * s, 2), round(1.4 * s, 2)]},
             {"name": "Aim", "tag": "paticle_location", "position": [0, round(1.5 * s, 2), 0]},
-            # Where a lifted car hangs: over the robot's head.
-            {"name": "LiftPoint", "tag": "generate_car", "position": [0, round(r["capsule"]["height"] + 1.3, 2), 0]}]
+            # Where a lifted car rests: on the fists raised over the head (the
+            # car's origin is its underside), a little forward of the head.
+            {"name": "LiftPoint", "tag": "generate_car", "position": [0, round(r["capsule"]["height"] + 0.4, 2),
+                                                                      round(0.2 * s, 2)]}]
 
 
 def hero_level_props(n):

@@ -214,7 +214,9 @@ def hud():
         icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False)
     # The minimap: a drawn plan of the streets that moves under the hero, with the enemies on it.
     minimap = hero_minimap()
-    bonus = ui("BonusImage", [at((0.5, 0.5), (0, 170), (260, 80)),
+    # The coin pop: a row of its own below the key line, so the two read at once
+    # (the kill target is often met while coins are being picked up).
+    bonus = ui("BonusImage", [at((0.5, 1), (0, -210), (260, 80), pivot=(0.5, 1)),
                               {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": [0.1, 0.08, 0.02, 0.8],
                                "raycastTarget": False}], [
         icon("Coin", "coin", at((0, 0.5), (46, 0), (52, 52))),
@@ -319,7 +321,7 @@ def pause_panel():
                      "home", 28),
          # Quitting from a level asks first, as the menu's exit does.
          text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED,
-                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "arrow_left", 28)]
+                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "power", 28)]
     p = dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
     p["children"].append(confirm_dialog("ExitConfirm", "确定要退出游戏吗？", call(M, "LevelController.exit"),
                                         call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Hide")))

@@ -62,7 +62,7 @@ SPLASH = {
     "/Splash/policy/Box/Refuse": "B",
     "/Splash/policy/Box/Read": "X",
     "/Splash/policy/Box/Full": "Y",
-    "/EyeProtection/Reminder/Box/OK": "A",
+    "/EyeProtection/Reminder/Box/OK": ["A", ("B", BACK)],
 }
 
 # The publisher's hub: the start button, and the panels that survive into the
@@ -88,7 +88,7 @@ HOME = {
     "/AdMore/体力/获得体力/Box/OK": "A",
     "/AdMore/金币不足/金币激励": "A",
     "/AdMore/金币不足/Box/Close": ("B", BACK),
-    "/EyeProtection/Reminder/Box/OK": "A",
+    "/EyeProtection/Reminder/Box/OK": ["A", ("B", BACK)],
 }
 
 # In the level the sticks, jump (A), boost (LeftShoulder), attack (X), the
@@ -131,12 +131,15 @@ LEVEL_HINTS = ["/Canvas/PausePanel/"]
 def pad_glyph(name, pad, x, height):
     """One pad button's glyph, a badge on the top edge of a button towards its
     right end (clear of the button's own label): a disc with the letter, or a
-    pill with the name, edged in dark so it reads on any button colour."""
+    pill with the name, edged in dark so it reads on any button colour. A pill
+    is wider than the label's margin, so it sits on the corner itself, its end
+    at the button's end and mostly above the top edge."""
     wide = len(pad) > 1
     h = round(height * 0.5)
-    size = (round(h * 2.1) if wide else h, h)
+    size = (round(h * 1.8) if wide else h, round(h * 0.8) if wide else h)
     sprite = {"sprite": "pill", "imageType": "sliced"} if wide else {"sprite": "circle"}
-    return ui(name, [at((1, 1), (x - size[0] / 2, -4), (size[0] + 6, size[1] + 6)),
+    pos = (x + 16 - size[0] / 2, size[1] / 2 - 2) if wide else (x - size[0] / 2, -4)
+    return ui(name, [at((1, 1), pos, (size[0] + 6, size[1] + 6)),
                      {"type": "Image", **sprite, "color": [0.04, 0.05, 0.09, 1], "raycastTarget": False}], [
         ui("Face", [at((0.5, 0.5), (0, 0), size), {"type": "Image", **sprite, "color": GLYPHS[pad], "raycastTarget": False}]),
         label("Letter", pad.upper(), round(h * (0.45 if wide else 0.7))),

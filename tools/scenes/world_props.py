@@ -10,6 +10,7 @@ from . import common
 
 GOLD = [1.0, 0.78, 0.15, 1]
 RIM_GOLD = [0.78, 0.5, 0.08, 1]
+BEVEL_GOLD = [0.9, 0.64, 0.12, 1]
 # The Black Gear gang's colours.
 GANG_MAIN, GANG_DARK = [0.27, 0.28, 0.32, 1], [0.08, 0.08, 0.1, 1]
 MAGENTA = [0.88, 0.14, 0.66, 1]
@@ -100,13 +101,16 @@ def coin():
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.9, 0]}],
         "children": [{"name": "Spin", "position": [0, 0.9, 0], "components": [{"type": "Spinner", "axis": [0, 1, 0],
                                                                                  "degreesPerSecond": 140}],
-                      # A thick coin: a darker milled rim round a face stamped on both sides, so
-                      # it still reads as a coin when it turns its edge to the camera.
-                      "children": [mesh("Rim", "cylinder", [0, 0, 0], [0.72, 0.2, 0.72], RIM_GOLD, rot=[90, 0, 0], shine=0.7,
+                      # A flat coin with a bevelled edge: a thin darker rim, a step between
+                      # it and the face, and a mark standing out of the face on both sides,
+                      # so it reads as a coin, not a drum, when it turns its edge to the camera.
+                      "children": [mesh("Rim", "cylinder", [0, 0, 0], [0.72, 0.07, 0.72], RIM_GOLD, rot=[90, 0, 0], shine=0.7,
                                         emission=0.15),
-                                   mesh("Face", "cylinder", [0, 0, 0], [0.6, 0.24, 0.6], GOLD, rot=[90, 0, 0], shine=0.9,
+                                   mesh("Bevel", "cylinder", [0, 0, 0], [0.66, 0.095, 0.66], BEVEL_GOLD, rot=[90, 0, 0],
+                                        shine=0.8, emission=0.3),
+                                   mesh("Face", "cylinder", [0, 0, 0], [0.56, 0.12, 0.56], GOLD, rot=[90, 0, 0], shine=0.9,
                                         emission=0.5),
-                                   mesh("Mark", "box", [0, 0, 0], [0.14, 0.32, 0.3], [1, 0.92, 0.5, 1], emission=0.5,
+                                   mesh("Mark", "box", [0, 0, 0], [0.12, 0.28, 0.28], [1, 0.92, 0.5, 1], emission=0.5,
                                         shadows=False)]}]}
 
 

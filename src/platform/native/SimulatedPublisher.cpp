@@ -138,9 +138,11 @@ void buildVideo(PublisherOverlay& ov, SceneObject* root) {
 }
 
 void buildToast(PublisherOverlay& ov, SceneObject* root) {
-    // A toast never takes presses: the game goes on under it. A thin amber rim
-    // keeps it readable over dark and bright screens alike.
-    SceneObject* t = element(root, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -32}, {464, 68}, {0.5f, 1});
+    // A toast never takes presses: the game goes on under it. It sits on the
+    // bottom edge, between the sticks, clear of the timer and the screens'
+    // titles at the top. A thin amber rim keeps it readable over dark and
+    // bright screens alike.
+    SceneObject* t = element(root, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 20}, {464, 68}, {0.5f, 0});
     rounded(filling(t, "Rim"), {1.0f, 0.74f, 0.2f, 0.55f}, "pill");
     rounded(filling(t, "Body", 2), {0.07f, 0.08f, 0.13f, 0.96f}, "pill");
     SceneObject* badge = element(t, "Badge", {0, 0.5f}, {0, 0.5f}, {16, 0}, {72, 36}, {0, 0.5f});

@@ -377,6 +377,12 @@ void drawBuiltIns() {
         const float vx[3] = {0.05f, 0.6f, 0.1f}, vy[3] = {0.95f, 0.6f, 0.25f};
         return std::min(arc, polygon(x, y, vx, vy, 3));
     }));
+    // Quit: the power sign, a ring open at the top with a bar through the gap.
+    add("power", drawSdf(128, [](float x, float y) {
+        float ring = std::fabs(circle(x, y + 0.06f, 0.62f)) - 0.12f;
+        if (y > 0.1f && std::fabs(x) < 0.34f) ring = 1e3f;  // the gap the bar stands in
+        return std::min(ring, segment(x, y, 0, 0.05f, 0, 0.82f, 0.12f));
+    }));
     add("clock", drawSdf(128, [](float x, float y) {
         float face = std::fabs(circle(x, y, 0.8f)) - 0.11f;
         float hands = std::min(segment(x, y, 0, 0, 0, 0.5f, 0.08f), segment(x, y, 0, 0, 0.38f, -0.12f, 0.08f));
