@@ -13,6 +13,8 @@
 #include "platform/render/Presentation.h"
 #include "platform/ui/Widgets.h"
 #include "publisher/ADSS.h"
+#include "platform/ui/Layout.h"
+#include "support/Shots.h"
 #include "support/TempAssets.h"
 #include "../platform/ui/UiScene.h"
 
@@ -238,3 +240,48 @@ TEST(PublisherSimPicture, TheVideoIsDrawnOverEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlaps(SceneObject& a, SceneObject& b) {
+    ui::ElementRect ra, rb;
+    if (!ui::computeRect(a, ra) || !ui::computeRect(b, rb)) return true;
+    Vec2 alo, ahi, blo, bhi;
+    ra.screenBounds(alo, ahi);
+    rb.screenBounds(blo, bhi);
+    return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+}
+
+}  // namespace
+
+// Pausing a level shows a native advert; its toast stays up a moment after
+// the player resumes. It keeps to the bottom edge, off the level's timer and
+// kill counter and off the screens' titles. With a display the level is also
+// drawn (written to MECHA_SHOTS_DIR when set).
+TEST(PublisherSimOverLevel, TheAdvertToastKeepsClearOfTheHudTop) {
+    const bool window = std::getenv("DISPLAY") != nullptr;
+    if (window) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    {
+        Harness h(defaultAssetDir(), false, window);
+        setNativeHost(std::make_unique<SimulatedPublisher>());
+        ASSERT_TRUE(h.load("MainScene"));
+        h.frames(2);
+        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        h.seconds(0.5);
+        ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+        ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Resume"));
+        h.frames(10);
+        SceneObject* toast = h.find(kToast);
+        ASSERT_TRUE(toast && toast->activeInHierarchy()) << "the pause's advert toast is still up";
+        for (const char* hud : {"/Canvas/HUD/TimerPanel", "/Canvas/HUD/KillPanel", "/Canvas/HUD/Status",
+                                "/Canvas/HUD/CoinPanel"})
+            EXPECT_FALSE(overlaps(*toast, *h.find(hud))) << hud;
+        ui::ElementRect r;
+        ASSERT_TRUE(ui::computeRect(*toast, r));
+        Vec2 lo, hi;
+        r.screenBounds(lo, hi);
+        EXPECT_LT(hi.y, 0.25f * ui::screenSize().y) << "on the bottom edge";
+        if (window) ASSERT_NO_FATAL_FAILURE(test::shoot(h, "publisher-toast-in-level.png"));
+    }
+    setNativeHost(std::make_unique<DesktopHost>());
+}
