@@ -22,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 #include "world/EnemyKillTally.h"
 #include "world/Enemy_bonus.h"
@@ -354,6 +355,20 @@ TEST(LevelScene, KeyLevelsPointTheWayToTheKeyAndTakingItIsFelt) {
         l.h.frames(3);
         ASSERT_TRUE(l.active(hint));
         EXPECT_EQ(l.h.text(hintText), LevelBriefing::kFindTheKeyText);
+        {
+            // The target is often met while coins are being picked up: the
+            // coin pop has a row of its own and the hint reads beside it.
+            SceneObject* pop = l.h.find("/Canvas/HUD/BonusImage");
+            pop->setActive(true);
+            ui::ElementRect a, b;
+            ASSERT_TRUE(ui::computeRect(*l.h.find(hint), a));
+            ASSERT_TRUE(ui::computeRect(*pop, b));
+            Vec2 alo, ahi, blo, bhi;
+            a.screenBounds(alo, ahi);
+            b.screenBounds(blo, bhi);
+            EXPECT_TRUE(ahi.y <= blo.y || bhi.y <= alo.y) << "the key hint and the coin pop on separate rows";
+            pop->setActive(false);
+        }
         // A step beside the key is close enough to take it.
         l.hero()->setPosition(l.find("Key")->position() + Vec3{1.5f, 0, 0});
         l.h.frames(3);

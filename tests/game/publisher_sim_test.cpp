@@ -257,7 +257,7 @@ bool overlaps(SceneObject& a, SceneObject& b) {
 // Pausing a level shows a native advert; its toast stays up a moment after
 // the player resumes. It keeps to the bottom edge, off the level's timer and
 // kill counter and off the screens' titles. With a display the level is also
-// drawn (written to MECHA_SHOTS_DIR when set).
+// drawn (written to MECHA_SHOTS_DIR when set; docs/screenshots/ keeps it).
 TEST(PublisherSimOverLevel, TheAdvertToastKeepsClearOfTheHudTop) {
     const bool window = std::getenv("DISPLAY") != nullptr;
     if (window) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
