@@ -281,7 +281,9 @@ TEST(PublisherSimOverLevel, TheAdvertToastKeepsClearOfTheHudTop) {
         Vec2 lo, hi;
         r.screenBounds(lo, hi);
         EXPECT_LT(hi.y, 0.25f * ui::screenSize().y) << "on the bottom edge";
-        if (window) ASSERT_NO_FATAL_FAILURE(test::shoot(h, "publisher-toast-in-level.png"));
+        if (window) {
+            ASSERT_NO_FATAL_FAILURE(test::shoot(h, "publisher-toast-in-level.png"));
+        }
     }
     setNativeHost(std::make_unique<DesktopHost>());
 }

@@ -43,12 +43,6 @@ bool PadNavigator::underFinger(const SceneObject& o) {
 
 namespace {
 
-bool isAncestor(const SceneObject* up, const SceneObject* o) {
-    for (; o; o = o->parent())
-        if (o == up) return true;
-    return false;
-}
-
 bool hasShortcut(const SceneObject& o, PadButton b) {
     for (PadShortcut* s : o.getAll<PadShortcut>())
         if (s->enabled() && s->pad() == b) return true;
@@ -60,7 +54,7 @@ bool hasShortcut(const SceneObject& o, PadButton b) {
 SceneObject* coveringPanel(SceneObject* cover, const SceneObject* lost) {
     if (!cover) return nullptr;
     SceneObject* panel = cover;
-    for (SceneObject* o = cover->parent(); o && !isAncestor(o, lost); o = o->parent()) panel = o;
+    for (SceneObject* o = cover->parent(); o && !lost->isWithin(o); o = o->parent()) panel = o;
     return panel;
 }
 
@@ -197,7 +191,7 @@ void PadNavigator::refocus() {
     // Still there but something lies over it: a dialog opened; go into it.
     if (lost && lost->activeInHierarchy() && !lost->destroying()) {
         if (SceneObject* panel = coveringPanel(ui::hitTest(lastCentre_), lost)) {
-            pick = panelChoice(cs, [&](SceneObject* o) { return isAncestor(panel, o); }, from);
+            pick = panelChoice(cs, [&](SceneObject* o) { return o->isWithin(panel); }, from);
             if (pick) intoPanel = panel;
         }
     }
@@ -242,7 +236,7 @@ void PadNavigator::settle() {
     // on whatever was in reach in the first frame.
     SceneObject* panel = autoPanel_.get();
     SceneObject* f = focus_.get();
-    if (!f || (autoPanel_ && (!panel || !panel->activeInHierarchy() || !isAncestor(panel, f)))) {
+    if (!f || (autoPanel_ && (!panel || !panel->activeInHierarchy() || !f->isWithin(panel)))) {
         settling_ = false;
         return;
     }
@@ -251,7 +245,7 @@ void PadNavigator::settle() {
     autoSeen_ = cs.size();
     auto listOf = [](SceneObject* o) -> SceneObject* {
         for (SceneObject* p = o->parent(); p; p = p->parent())
-            if (auto* list = p->get<ui::ScrollRect>(); list && list->content && isAncestor(list->content.get(), o))
+            if (auto* list = p->get<ui::ScrollRect>(); list && list->content && o->isWithin(list->content.get()))
                 return p;
         return nullptr;
     };

@@ -11,12 +11,6 @@ namespace mecha {
 namespace {
 PhysicsWorld* g_world = nullptr;
 
-bool isUnder(const SceneObject* o, const SceneObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
-
 Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 }  // namespace
 
@@ -300,7 +294,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
             // A body with no collider left holds only a stand-in shape: nothing to hit.
             Collider* c = colliderOf(co);
             if (!c) return false;
-            return !ignore || !isUnder(&c->object(), ignore);
+            return !ignore || !c->object().isWithin(ignore);
         }
     };
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
@@ -337,7 +331,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
             // Bullet marks every body of no mass static, kinematic ones too (the
             // walking enemies): what counts is whether the collider has a body.
             if (staticOnly && c->attachedRigidbody()) return false;
-            return !ignore || !isUnder(&c->object(), ignore);
+            return !ignore || !c->object().isWithin(ignore);
         }
     };
     btSphereShape sphere(radius);
@@ -374,7 +368,7 @@ void PhysicsWorld::sphereCastMoving(Vec3 origin, float radius, Vec3 direction, f
             if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
             Collider* c = colliderOf(co);
             if (!c || !c->attachedRigidbody()) return false;
-            return !ignore || !isUnder(&c->object(), ignore);
+            return !ignore || !c->object().isWithin(ignore);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             RaycastHit h;

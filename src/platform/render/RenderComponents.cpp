@@ -194,11 +194,6 @@ void setOpacity(SceneObject& body, float opacity) {
     // Hidden parts too: they come back solid when they show again.
     for (MeshRenderer* m : body.getAllInChildren<MeshRenderer>(true)) m->opacity = opacity;
 }
-bool isUnder(const SceneObject* o, const SceneObject* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
 }  // namespace
 
 void FollowCamera::fadeWhatBlocks(Vec3 focus, Vec3 eye, const SceneObject& target, float dt) {
@@ -217,7 +212,7 @@ void FollowCamera::fadeWhatBlocks(Vec3 focus, Vec3 eye, const SceneObject& targe
             for (const RaycastHit& hit : hits_) {
                 Rigidbody* rb = hit.collider->attachedRigidbody();
                 SceneObject* body = rb ? &rb->object() : nullptr;
-                if (!body || isUnder(&target, body)) continue;
+                if (!body || target.isWithin(body)) continue;
                 auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.body.get() == body; });
                 if (it == faded_.end()) it = faded_.insert(faded_.end(), Faded{body->ref(), 1, true});
                 it->inTheWay = true;

@@ -38,6 +38,12 @@ public:
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
+    // This object is `root` or lies somewhere below it.
+    bool isWithin(const SceneObject* root) const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (o == root) return true;
+        return false;
+    }
     SceneObject* root();
     const std::vector<SceneObject*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
