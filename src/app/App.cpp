@@ -19,7 +19,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/net/Http.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/RegularFile.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/AreaAdMgr.h"
 
@@ -187,6 +190,30 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         return fail("--assets: there is no folder \"" + o.assetDir + "\"");
     if (!o.prefsPath.empty() && std::filesystem::is_directory(o.prefsPath, ec))
         return fail("--prefs: \"" + o.prefsPath + "\" is a folder, not a store file");
+    // Every file the line names is a plain file of a bounded size, told now,
+    // before anything opens it: a FIFO with no writer would hang the start (or
+    // the download worker, for the CA bundle), a device or a huge file would
+    // be read into memory without end.
+    struct PathRule {
+        const char* option;
+        std::string path;
+        size_t cap;
+        const char* what;
+        bool missingOk;
+    };
+    const std::string assets = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    const PathRule rules[] = {
+        {"--script", o.script, ScriptRunner::kMaxScriptBytes, "a script", false},
+        {"--prefs", o.prefsPath, Prefs::kMaxStoreBytes, "a store file", true},
+        {"--ca-bundle", o.caBundle, net::kMaxCaBundleBytes, "a CA bundle", false},
+        {"--screenshot", o.screenshot, SIZE_MAX, "a picture file", true},
+        {o.assetDir.empty() ? "the assets" : "--assets", assets + "/scenes/build.json", kMaxBuildListBytes,
+         "a build list", true},
+    };
+    for (const PathRule& r : rules)
+        if (!r.path.empty())
+            if (std::string why = whyNotRegularFile(r.path, r.cap, r.what, r.missingOk); !why.empty())
+                return fail(std::string(r.option) + ": " + why);
     if (!o.script.empty() && !o.headless) o.headless = true;  // scenario runs never open a window
     return o;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/character/CharacterBase.h"
 #include "platform/input/Input.h"
+#include "platform/scene/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -193,20 +194,14 @@ bool ScriptRunner::check(const std::string& text) {
 }
 
 int ScriptRunner::runFile(const std::string& path) {
-    // A folder opens as a stream that reads nothing: it would pass as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        out_ << path << ": is a folder, not a script\n";
+    // A folder would read as an empty script; a FIFO or a device would block
+    // or never end.
+    std::string text, why;
+    if (!readRegularFile(path, kMaxScriptBytes, text, why, "a script")) {
+        out_ << why << "\n";
         return 2;
     }
-    std::ifstream in(path);
-    if (!in) {
-        out_ << path << ": cannot open the script\n";
-        return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return runText(ss.str());
+    return runText(text);
 }
 
 void ScriptRunner::addBuiltins() {

@@ -33,6 +33,8 @@ public:
     // printed, when runText would refuse it.
     bool check(const std::string& text);
     int runFile(const std::string& path);
+    // Scripts are a few hundred lines; anything past this is not one.
+    static constexpr size_t kMaxScriptBytes = size_t(1) << 20;
 
     // For commands: record an expectation.
     void expect(bool ok, const std::string& expected, const std::string& found);

@@ -25,7 +25,7 @@ constexpr int kCoinsPerKill = 100;
 const char* const kJoysticks[] = {"joy1", "joy2", "joy3"};
 
 void addScore(int coins) {
-    prefs().setInt(keys::Score, prefs().getInt(keys::Score, keys::ScoreDefault) + coins);
+    prefs().batch([coins] { prefs().setInt(keys::Score, prefs().getInt(keys::Score, keys::ScoreDefault) + coins); });
 }
 }  // namespace
 
@@ -293,7 +293,7 @@ Sequence LevelController::dead(float wait) {
 
 Sequence LevelController::MC() {
     if (auto* label = Score_Gain.get()) label->text = std::to_string(EnemyKillTally::NOE * kCoinsPerKill);
-    awardKills();
+    recordWin();
     Mission = true;
     setJoysticks(false);
     show(pause_bttn, false);
@@ -311,8 +311,14 @@ Sequence LevelController::MC() {
     show(canvas_MC, true);
     show(mobile_control, false);
     setHealthBar(false);
-    LevelManager::LevelCompleted();
     show(robot_btn, false);
+}
+
+void LevelController::recordWin() {
+    prefs().batch([this] {
+        awardKills();
+        LevelManager::LevelCompleted();
+    });
 }
 
 void LevelController::mission_complete() {

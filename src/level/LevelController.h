@@ -100,6 +100,9 @@ public:
     void OnCharacterDead(SceneObject& dead);
     Sequence dead(float wait);
     Sequence MC();
+    // The win's coins and the level's completion flag, in one commit: a game
+    // killed during the celebration keeps both or neither.
+    void recordWin();
     void mission_complete();
 
     static std::string convertToHHMMSS(float seconds);

@@ -27,8 +27,9 @@ const bool g_registered = [] {
 // Balances and counters are 32-bit in the store; a sum past the end stays at the end.
 int addClamped(int a, int64_t b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); }
 
+// Read and written in one batch, so a second copy's change in between is counted.
 void addInt(const char* key, int64_t delta) {
-    prefs().setInt(key, addClamped(prefs().getInt(key, keys::SignInDefault), delta));
+    prefs().batch([&] { prefs().setInt(key, addClamped(prefs().getInt(key, keys::SignInDefault), delta)); });
 }
 
 int todayOfMonth() { return wallclock::civil(wallclock::nowWallMs()).day; }
@@ -179,13 +180,19 @@ void AdMore::ClockOutProcessed(ObjectRef glow) {
 
 void AdMore::OnClickSingInBtn(ObjectRef glow, bool isDouble) {
     ClockOutProcessed(glow);
-    prefs().setInt(keys::Day, todayOfMonth());
-    addInt(keys::Week, 1);
-    int w = GetWeekDay();
+    // The day, the count and the reward in one commit: a claim half written
+    // would mark the day without paying it, or pay it and leave it claimable.
+    int w = 0;
+    prefs().batch([&] {
+        prefs().setInt(keys::Day, todayOfMonth());
+        addInt(keys::Week, 1);
+        w = prefs().getInt(keys::Week, keys::SignInDefault);
+        if (w >= 1 && w <= int(签到金币.size())) addInt(keys::Coin, int64_t(签到金币[size_t(w - 1)]) * (isDouble ? 2 : 1));
+    });
+    GetWeekDay();
     logLine("签到成功，奖励处理");
     if (SceneObject* ok = part("签到/签到成功")) ok->setActive(true);
-    if (w >= 1 && w <= int(签到金币.size())) addInt(keys::Coin, int64_t(签到金币[size_t(w - 1)]) * (isDouble ? 2 : 1));
-    else logError("sign-in: no reward for claim " + std::to_string(w));
+    if (w < 1 || w > int(签到金币.size())) logError("sign-in: no reward for claim " + std::to_string(w));
     if (SceneObject* claim = part("签到/领取")) claim->setActive(false);
     coinTxtUpdate(0);
 }
@@ -322,23 +329,33 @@ void AdMore::tiliFun() {
 }
 
 void AdMore::buyTiLi() {
-    if (prefs().getInt(keys::Coin, keys::SignInDefault) < 10) {
+    // The coins and the stamina in one commit.
+    bool short_ = false;
+    prefs().batch([&] {
+        if (prefs().getInt(keys::Coin, keys::SignInDefault) < 10) {
+            short_ = true;
+            return;
+        }
+        addInt(keys::Coin, -10);
+        addInt(keys::TiLi, 1);
+    });
+    if (short_) {
         if (SceneObject* low = object().child("金币不足")) low->setActive(true);
         return;
     }
-    addInt(keys::Coin, -10);
     setText(金币Txt, std::to_string(prefs().getInt(keys::Coin, keys::SignInDefault)));
-    addInt(keys::TiLi, 1);
     showTiLi();
     if (SceneObject* got = part("体力/获得体力")) got->setActive(true);
 }
 
 void AdMore::tiliInit() {
     onClick("主页/体力/体力激励", [this] { tiliFun(); });
-    if (prefs().getInt(keys::TiLiFirst, keys::SignInDefault) == 0) {
-        prefs().setInt(keys::TiLiFirst, 1);
-        prefs().setInt(keys::TiLi, defaultTiLi);
-    }
+    prefs().batch([&] {
+        if (prefs().getInt(keys::TiLiFirst, keys::SignInDefault) == 0) {
+            prefs().setInt(keys::TiLiFirst, 1);
+            prefs().setInt(keys::TiLi, defaultTiLi);
+        }
+    });
     SceneObject* panel = object().child("体力");
     体力 = panel ? panel->ref() : ObjectRef{};
     SceneObject* box = panel ? panel->child(size_t(0)) : nullptr;
@@ -353,34 +370,41 @@ void AdMore::tiliInit() {
 void AdMore::addTiLi() {
     // Milliseconds since 1970-01-01 00:00 UTC, counted on the device's calendar.
     const int64_t now = wallclock::nowWallMs() - wallclock::toWall(0);
-    const std::string stored = prefs().getString(keys::BeforeTime, keys::BeforeTimeDefault);
-    int64_t before = 0;
-    auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), before);
-    if (ec != std::errc() || end != stored.data() + stored.size()) {
-        logError("stamina: beforeTime \"" + stored + "\" is not a number; counted as 0");
-        before = 0;
-    }
-    // Far-off stamps (a clock set years away) saturate rather than overflow.
-    const int64_t elapsed = before < 0 && now > INT64_MAX + before ? INT64_MAX
-                            : before > 0 && now < INT64_MIN + before ? INT64_MIN
-                                                                     : now - before;
-    const int added = int(std::clamp<int64_t>(elapsed / 120000, INT_MIN, INT_MAX));
-    logLine("增加的体力" + std::to_string(added));
-    const int tili = prefs().getInt(keys::TiLi, keys::SignInDefault);
-    if (added >= 1 && tili <= kMaxRegenTiLi - 1) {
-        prefs().setInt(keys::TiLi, int(std::min<int64_t>(int64_t(tili) + added, kMaxRegenTiLi)));
-        prefs().setString(keys::BeforeTime, std::to_string(now));
-    }
+    // The points and the stamp they were counted to in one commit: a kill
+    // between them would pay the same two minutes twice, or never.
+    prefs().batch([&] {
+        const std::string stored = prefs().getString(keys::BeforeTime, keys::BeforeTimeDefault);
+        int64_t before = 0;
+        auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), before);
+        if (ec != std::errc() || end != stored.data() + stored.size()) {
+            logError("stamina: beforeTime \"" + stored + "\" is not a number; counted as 0");
+            before = 0;
+        }
+        // Far-off stamps (a clock set years away) saturate rather than overflow.
+        const int64_t elapsed = before < 0 && now > INT64_MAX + before ? INT64_MAX
+                                : before > 0 && now < INT64_MIN + before ? INT64_MIN
+                                                                         : now - before;
+        const int added = int(std::clamp<int64_t>(elapsed / 120000, INT_MIN, INT_MAX));
+        logLine("增加的体力" + std::to_string(added));
+        const int tili = prefs().getInt(keys::TiLi, keys::SignInDefault);
+        if (added >= 1 && tili <= kMaxRegenTiLi - 1) {
+            prefs().setInt(keys::TiLi, int(std::min<int64_t>(int64_t(tili) + added, kMaxRegenTiLi)));
+            prefs().setString(keys::BeforeTime, std::to_string(now));
+        }
+    });
     showTiLi();
 }
 
 bool AdMore::judgeHaveTiLi() {
-    const int s = prefs().getInt(keys::TiLi, keys::SignInDefault);
+    int s = 0;
+    prefs().batch([&] {
+        s = prefs().getInt(keys::TiLi, keys::SignInDefault);
+        if (s > 0) prefs().setInt(keys::TiLi, s - 1);
+    });
     if (s <= 0) {
         if (SceneObject* p = 体力.get()) p->setActive(true);
         return false;
     }
-    prefs().setInt(keys::TiLi, s - 1);
     logLine("当前体力" + std::to_string(s - 1));
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <regex>
 
 #include "platform/json/Json.h"
 #include "platform/log/Log.h"
@@ -114,6 +113,26 @@ std::string dateKey(DateTime d) {
 
 // ------------------------------------------------------------------ calendar
 
+std::string AreaAdMgr::gatherEntries(std::string_view document) {
+    // Every entry object with its trailing comma: from each `{"holiday"` to the
+    // first `}` after it, the next search starting past the comma. The outer
+    // member "holiday" never matches: a comma, not a brace, comes before it.
+    // One pass: the entries' starts only move forward and so does the brace
+    // that closes each, and with no brace left no later start can close either.
+    constexpr std::string_view kStart = R"({"holiday")";
+    std::string out;
+    size_t pos = 0;
+    while ((pos = document.find(kStart, pos)) != std::string_view::npos) {
+        const size_t close = document.find('}', pos + kStart.size());
+        if (close == std::string_view::npos) break;
+        size_t end = close + 1;
+        if (end < document.size() && document[end] == ',') ++end;
+        out.append(document.substr(pos, end - pos));
+        pos = end;
+    }
+    return out;
+}
+
 const SpecialDay* SpecialDayList::FindInfo(DateTime d) const {
     const std::string key = dateKey(d);
     for (const SpecialDay& e : specialDays)
@@ -126,25 +145,13 @@ const SpecialDay* SpecialDayList::FindInfo(int64_t timeStamp) const {
 }
 
 std::optional<SpecialDayList> AreaAdMgr::ReadCalendar(std::string_view document, std::string& why) {
-    // The pattern matches an entry object with its trailing comma. The outer
-    // member "holiday" never matches: a comma, not a brace, comes before it.
-    // libstdc++'s default matcher recurses once per character of [^}]* and
-    // overflows the stack on an entry of a few kilobytes; its polynomial
-    // (breadth-first) matcher does not. Documents are capped besides.
     if (document.size() > kMaxCalendarBytes) {
         why = "the calendar is " + std::to_string(document.size()) + " bytes, more than the " +
               std::to_string(kMaxCalendarBytes) + " we read";
         return std::nullopt;
     }
-#if defined(__GLIBCXX__)
-    static const std::regex entry(R"(\{"holiday"[^}]*\},?)", std::regex::ECMAScript | std::regex_constants::__polynomial);
-#else
-    static const std::regex entry(R"(\{"holiday"[^}]*\},?)");
-#endif
     std::string gathered = R"({"specialDays":[)";
-    for (auto it = std::cregex_iterator(document.data(), document.data() + document.size(), entry);
-         it != std::cregex_iterator(); ++it)
-        gathered.append((*it)[0].first, (*it)[0].second);
+    gathered += gatherEntries(document);
     gathered += "]}";
     JsonLimits limits;
     limits.maxDepth = 4;  // {"specialDays":[{...}]}: entries hold no nested object

@@ -116,6 +116,10 @@ public:
     // in order, read as SpecialDay records. none when the document is over
     // kMaxCalendarBytes or the gathered entries are not JSON (a broken document).
     static std::optional<SpecialDayList> ReadCalendar(std::string_view document, std::string& why);
+    // The entry objects ReadCalendar reads, as text, each with its trailing
+    // comma: every `{"holiday"` up to the first `}` after it. Linear in the
+    // document's length.
+    static std::string gatherEntries(std::string_view document);
     // Whether `url` may be the service's address: http or https, a host, and
     // nothing after the host but an optional port and path.
     static bool validServiceHost(std::string_view url, std::string& why);

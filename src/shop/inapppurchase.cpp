@@ -44,8 +44,13 @@ int clampedSum(int a, int64_t b) {
 // the first video leaves what its button promises and the developer's R key
 // leaves its 1000, not twice either. Returns the new balance.
 int creditScore(int amount) {
-    const int balance = clampedSum(prefs().getInt(keys::Score, keys::ScoreDefault), amount);
-    prefs().setInt(keys::Score, balance);
+    int balance = 0;
+    // Read inside the batch: a second copy of the game on the store may have
+    // changed the balance since this one last looked.
+    prefs().batch([&] {
+        balance = clampedSum(prefs().getInt(keys::Score, keys::ScoreDefault), amount);
+        prefs().setInt(keys::Score, balance);
+    });
     return balance;
 }
 
@@ -146,14 +151,24 @@ void inapppurchase::show(int from) {
 void inapppurchase::Buy() {
     if (!inRange(currentItem)) return;
     const int cost = Prices[size_t(currentItem)];
-    if (prefs().getInt(PlayerPreference, 0) < cost) {
+    const std::string key = ownershipKey(currentItem);
+    // The robot and its price in one commit: a kill between them would leave
+    // the robot owned and the coins kept, or the coins gone for nothing.
+    bool short_ = false;
+    prefs().batch([&] {
+        if (prefs().getInt(PlayerPreference, 0) < cost) {
+            short_ = true;
+            return;
+        }
+        if (key.empty()) return;
+        prefs().setInt(key, 1);
+        prefs().setInt(PlayerPreference, clampedSum(prefs().getInt(PlayerPreference, 0), -int64_t(cost)));
+    });
+    if (short_) {
         setActive(Buy_canvas, true);
         return;
     }
-    const std::string key = ownershipKey(currentItem);
     if (key.empty()) return;  // the robot's object is gone: nothing to own
-    prefs().setInt(key, 1);
-    prefs().setInt(PlayerPreference, clampedSum(prefs().getInt(PlayerPreference, 0), -int64_t(cost)));
     setActive(BuyButton, false);
     setActive(PlayButton, true);
     BuyItem = currentItem;

@@ -2,6 +2,12 @@
 // UTC+8 and UTC+0, the embedded calendar, time stamps, and the city reply.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+
 #include "app/Harness.h"
 #include "platform/log/Log.h"
 #include "publisher/AreaAdMgr.h"
@@ -180,6 +186,40 @@ TEST_F(GatingTest, TheCalendarReaderTakesOddDocumentsWithoutHarm) {
     EXPECT_FALSE(odd->specialDays[0].holiday);
     EXPECT_EQ(odd->specialDays[0].wage, 0);
     EXPECT_EQ(odd->specialDays[0].date, "");
+}
+
+// The one-pass scan gathers what the pattern it replaced gathered, on the
+// shipped calendar, the fixtures, the fuzzer's corpus where it has been run,
+// and documents pieced together from the tokens that matter to it.
+TEST_F(GatingTest, TheCalendarScanGathersWhatThePatternDid) {
+    const std::regex entry(R"(\{"holiday"[^}]*\},?)", std::regex::ECMAScript | std::regex_constants::__polynomial);
+    auto byPattern = [&](std::string_view doc) {
+        std::string out;
+        for (auto it = std::cregex_iterator(doc.data(), doc.data() + doc.size(), entry); it != std::cregex_iterator();
+             ++it)
+            out.append((*it)[0].first, (*it)[0].second);
+        return out;
+    };
+    std::vector<std::string> docs{AreaAdMgr::holidayMsg};
+    namespace fs = std::filesystem;
+    for (const char* dir : {MECHA_TEST_FIXTURES "/publisher", MECHA_SOURCE_DIR "/build-fuzz/corpus/holiday_calendar",
+                            MECHA_SOURCE_DIR "/tests/fuzz/regressions/holiday_calendar"}) {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(dir, ec)) {
+            std::ifstream in(f.path(), std::ios::binary);
+            docs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    std::mt19937 rng(7);
+    const std::string tokens[] = {R"({"holiday")", "}", ",", "{", R"("holiday")", R"({"holiday)", "x", "\n", std::string(1, '\0'),
+                                  R"(:true,"date":"2024-01-01")", "},", R"({"holi)"};
+    for (int n = 0; n < 3000; ++n) {
+        std::string doc;
+        for (int k = std::uniform_int_distribution(0, 24)(rng); k > 0; --k)
+            doc += tokens[std::uniform_int_distribution<size_t>(0, std::size(tokens) - 1)(rng)];
+        docs.push_back(std::move(doc));
+    }
+    for (const std::string& doc : docs) EXPECT_EQ(AreaAdMgr::gatherEntries(doc), byPattern(doc)) << doc.substr(0, 80);
 }
 
 TEST_F(GatingTest, TheCalendarIsParsedOncePerInstance) {

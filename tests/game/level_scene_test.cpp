@@ -186,6 +186,7 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     l.h.frames(3);
     EXPECT_TRUE(LevelController::Mission);
     EXPECT_EQ(score(), 1000 + 300);
+    EXPECT_EQ(prefs().getInt("Level2", 0), 1);  // with the coins, not at the panel
     EXPECT_EQ(l.h.text("/Canvas/MissionCompletePanel/Box/Earned/Score"), "300");
     EXPECT_FALSE(l.active("/Canvas/Controls/CarButton"));
     EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
@@ -197,7 +198,6 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     l.h.seconds(2);
     EXPECT_TRUE(l.active("/Canvas/Particles"));
     EXPECT_FALSE(l.active("/Canvas/MissionCompletePanel"));
-    EXPECT_EQ(prefs().getInt("Level2", 0), 0);
     l.h.seconds(2);
     EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
     EXPECT_FALSE(l.active("/Canvas/Controls"));

@@ -1,9 +1,18 @@
 // The game's command line, as a player or a build script types it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "app/App.h"
+#include "platform/prefs/Prefs.h"
 #include "support/RunMecha.h"
 #include "support/TempAssets.h"
 
@@ -74,6 +83,54 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("mecha: --prefs needs a value, found an empty one"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage: mecha"), std::string::npos) << r.out;
+}
+
+// A file the line names that is a FIFO (no writer), a socket, a device or far
+// larger than its cap: refused at once, exit status 2, the path named. A run
+// that blocked on one would be cut off by the runner's timeout instead.
+TEST(CommandLine, PathsThatAreNotPlainFilesAreRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/mecha-paths-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path fifo = dir / "fifo", sock = dir / "sock", huge = dir / "huge";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(s);
+    // Sparse: a gigabyte that takes no room.
+    { std::ofstream(huge.string()); }
+    fs::resize_file(huge, size_t(1) << 30);
+    struct Kind { fs::path path; const char* says; };
+    const Kind kinds[] = {{fifo, "is a FIFO"}, {sock, "is a socket"}, {"/dev/zero", "is a device"},
+                          {huge, "is 1073741824 bytes, more than"}};
+    for (const Kind& k : kinds) {
+        // The assets' build list, as the same kind of path.
+        const fs::path assets = dir / ("assets-" + k.path.filename().string());
+        fs::create_directories(assets / "scenes");
+        fs::create_symlink(k.path, assets / "scenes" / "build.json");
+        const std::pair<std::string, std::string> lines[] = {
+            {"--script", "--script " + k.path.string()},
+            {"--prefs", "--headless --frames 1 --prefs " + k.path.string()},
+            {"--ca-bundle", "--headless --frames 1 --ca-bundle " + k.path.string()},
+            {"--assets", "--headless --frames 1 --assets " + assets.string()},
+        };
+        for (const auto& [option, line] : lines) {
+            if (option == "--prefs" && k.path == huge) continue;  // see below: the store's cap is larger
+            RunResult r = runMecha(line);
+            EXPECT_EQ(r.status, 2) << line << ": " << r.out;
+            EXPECT_EQ(r.out.rfind("mecha: " + option + ": ", 0), 0u) << line << ": " << r.out;
+            EXPECT_NE(r.out.find(k.says), std::string::npos) << line << ": " << r.out;
+        }
+    }
+    fs::resize_file(huge, Prefs::kMaxStoreBytes + 1);
+    RunResult r = runMecha("--headless --frames 1 --prefs " + huge.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(huge.string() + ": is " + std::to_string(Prefs::kMaxStoreBytes + 1) + " bytes"),
+              std::string::npos) << r.out;
+    fs::remove_all(dir);
 }
 
 TEST(CommandLine, PromotionHostsMayBePlainHttpOnThisMachineOnly) {

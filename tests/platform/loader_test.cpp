@@ -226,11 +226,13 @@ TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
         {R"({"scenes":"S"})", "needs \"scenes\""},
         {"{\"scenes\":[\"S\"]}\0garbage"s, "NUL"},
     };
+    assets.write("empty.txt", "");
+    const std::string script = "--script " + assets.dir() + "/empty.txt";
     for (const Case& c : cases) {
         assets.write("scenes/build.json", c.list);
-        for (const char* mode : {"--headless --seconds 0.1", "--script /dev/null"}) {
+        for (const std::string& mode : {std::string("--headless --seconds 0.1"), script}) {
             test::RunResult r =
-                test::runMecha(std::string(mode) + " --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
+                test::runMecha(mode + " --prefs " + assets.dir() + "/p.sqlite --assets " + assets.dir());
             ASSERT_NE(r.status, -1);
             EXPECT_FALSE(r.signalled) << "killed by a signal: " << r.out;
             EXPECT_NE(r.status, 0) << r.out;

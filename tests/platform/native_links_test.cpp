@@ -69,6 +69,23 @@ TEST_F(LinksTest, AnythingElseIsRefusedWithALogLineAndNeverOpened) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(LinksTest, LinksOverTheLengthCapAreRefusedForTheirLength) {
+    const std::string base = "https://example.com/";
+    const std::string atCap = base + std::string(kMaxLinkBytes - base.size(), 'a');
+    EXPECT_TRUE(openLink(atCap));
+    logcapture::setEcho(false);
+    for (size_t size : {kMaxLinkBytes + 1, size_t(200000)}) {
+        logcapture::clear();
+        EXPECT_FALSE(openLink(base + std::string(size - base.size(), 'a')));
+        ASSERT_EQ(logcapture::lines().size(), 1u);
+        EXPECT_NE(logcapture::lines()[0].text.find("links longer than 2048 bytes never open"), std::string::npos)
+            << logcapture::lines()[0].text;
+        EXPECT_LT(logcapture::lines()[0].text.size(), 300u);
+    }
+    logcapture::setEcho(true);
+    EXPECT_EQ(opened, std::vector<std::string>{atCap});
+}
+
 // The real opener, with a stand-in xdg-open on PATH that writes down its
 // arguments: shell syntax in an address arrives as one untouched argument.
 TEST(LinksSpawn, TheAddressIsOneArgumentOfXdgOpenAndNoShellReadsIt) {

@@ -57,6 +57,11 @@ bool acceptable(std::string_view url) {
 }  // namespace
 
 bool openLink(std::string_view url) {
+    if (url.size() > kMaxLinkBytes) {
+        logError("refused to open a link of " + std::to_string(url.size()) + " bytes (\"" + oneLine(url.substr(0, 60)) +
+                 "...\"): links longer than " + std::to_string(kMaxLinkBytes) + " bytes never open");
+        return false;
+    }
     if (!acceptable(url)) {
         logError("refused to open \"" + oneLine(url) + "\": only http and https addresses with a host open");
         return false;

@@ -6,8 +6,12 @@
 
 namespace mecha {
 
-// Opens http:// and https:// addresses only, without a shell; anything else is
-// refused with a log line. False when refused.
+// Longer links are refused on their own: no store page needs more, and a
+// browser or an intent may fail on them in ways that say nothing.
+inline constexpr size_t kMaxLinkBytes = 2048;
+
+// Opens http:// and https:// addresses of at most kMaxLinkBytes only, without
+// a shell; anything else is refused with a log line. False when refused.
 bool openLink(std::string_view url);
 // Replaces how an accepted address is opened (tests record instead of
 // spawning); an empty function puts back xdg-open.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/scene/RegularFile.h"
 
 namespace mecha::net {
 namespace {
@@ -208,7 +209,12 @@ struct Http::Worker {
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options.caBundle.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundle.c_str());
+        if (!options.caBundle.empty()) {
+            // In memory: a refused bundle is a newline, which trusts nobody.
+            curl_blob blob{const_cast<char*>(options.caBundlePem.data()), options.caBundlePem.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+            if (options.caBundlePem == "\n") curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        }
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
@@ -356,6 +362,13 @@ Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
     assert(!g_current && "one Http at a time");
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) logError("downloads: libcurl failed to initialise");
+    if (!options_.caBundle.empty()) {
+        std::string why;
+        if (!readRegularFile(options_.caBundle, kMaxCaBundleBytes, options_.caBundlePem, why, "a CA bundle")) {
+            logError("downloads: " + why + "; no https address will verify");
+            options_.caBundlePem = "\n";
+        }
+    }
     std::weak_ptr<Pending> pending = pending_;
     worker_ = std::make_unique<Worker>(options_, [&inbox, pending](Finished f) {
         inbox.post([pending, f = std::move(f)]() mutable {

@@ -70,9 +70,16 @@ struct Limits {
 struct HttpOptions {
     Limits limits;
     // PEM file of trusted certificate authorities; empty: the system's bundle.
-    // (On Android the game ships its own bundle and names it here.)
+    // (On Android the game ships its own bundle and names it here.) Read once
+    // when the Http is made, on the calling thread, so the download worker never
+    // opens a path that could block it: anything but a regular file of at most
+    // kMaxCaBundleBytes is refused with an error line, and then no https
+    // address verifies.
     std::string caBundle;
+    // What was read of caBundle (the worker's copy); set by Http itself.
+    std::string caBundlePem;
 };
+constexpr size_t kMaxCaBundleBytes = size_t(4) << 20;  // Debian's whole bundle is about 220 KB
 
 struct Response {
     long status = 0;    // HTTP status of the last hop; 0 when no answer came

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/log/Log.h"
+#include "platform/scene/RegularFile.h"
 
 namespace mecha {
 namespace fs = std::filesystem;
@@ -29,6 +30,14 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
 constexpr const char* kClear = "DELETE FROM prefs";
 constexpr const char* kLoad = "SELECT key, value FROM prefs";
+// IMMEDIATE: the write lock is taken at once, before the batch reads anything,
+// so what it reads is what it overwrites.
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kDataVersion = "PRAGMA data_version";
+
+Prefs::StepHook g_stepHook = nullptr;
 // How SQLite keeps our table's definition in sqlite_schema.
 constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
@@ -83,13 +92,68 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     return p;
 }
 
+void Prefs::setStepHook(StepHook hook) { g_stepHook = hook; }
+
+int Prefs::step(sqlite3_stmt* st) {
+    if (g_stepHook) g_stepHook();
+    return sqlite3_step(st);
+}
+
+bool Prefs::run(sqlite3_stmt* st, std::string& err) {
+    const int rc = step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) err = sqlite3_errmsg(db_);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
 void Prefs::closeDb() {
     // finalize/close accept null.
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(clear_);
+    for (sqlite3_stmt* st : {upsert_, clear_, begin_, commit_, rollback_, version_}) sqlite3_finalize(st);
     sqlite3_close(db_);
-    upsert_ = clear_ = nullptr;
+    upsert_ = clear_ = begin_ = commit_ = rollback_ = version_ = nullptr;
     db_ = nullptr;
+}
+
+bool Prefs::dataVersion(long long& out) {
+    if (!version_ && sqlite3_prepare_v3(db_, kDataVersion, -1, SQLITE_PREPARE_PERSISTENT, &version_, nullptr) != SQLITE_OK)
+        return false;
+    const int rc = step(version_);
+    if (rc == SQLITE_ROW) out = sqlite3_column_int64(version_, 0);
+    sqlite3_reset(version_);
+    return rc == SQLITE_ROW;
+}
+
+int Prefs::readRows(KeyMap& disk, std::string& err) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kLoad, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        err = sqlite3_errmsg(db_);
+        return rc;
+    }
+    while ((rc = step(st)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER: {
+            // Only setInt writes integers, so anything wider was put there by
+            // hand; treating the key as absent beats truncating it.
+            const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+            if (v >= INT_MIN && v <= INT_MAX) disk.insert_or_assign(std::move(key), static_cast<int>(v));
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            disk.insert_or_assign(std::move(key),
+                                  std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
+            break;
+        }
+        default:  // REAL, BLOB, NULL: nothing the game wrote; the key reads as absent.
+            break;
+        }
+    }
+    if (rc != SQLITE_DONE) err = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    return rc;
 }
 
 Prefs::OpenResult Prefs::openAndRead(std::string& why, ReadMode mode) {
@@ -172,32 +236,15 @@ Prefs::OpenResult Prefs::openAndRead(std::string& why, ReadMode mode) {
     }
 
     KeyMap disk;
+    // Taken before the rows: a commit that slips in between shows as a change
+    // at the next batch, which reads the rows again.
+    if (!dataVersion(seenVersion_)) seenVersion_ = -1;
     if (hasTable) {
-        rc = sqlite3_prepare_v2(db_, kLoad, -1, &st, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "load");
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
-            std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-            switch (sqlite3_column_type(st, 1)) {
-            case SQLITE_INTEGER: {
-                // Only setInt writes integers, so anything wider was put there by
-                // hand; treating the key as absent beats truncating it.
-                const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-                if (v >= INT_MIN && v <= INT_MAX) disk.insert_or_assign(std::move(key), static_cast<int>(v));
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                disk.insert_or_assign(std::move(key),
-                                      std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
-                break;
-            }
-            default:  // REAL, BLOB, NULL: nothing the game wrote; the key reads as absent.
-                break;
-            }
+        std::string err;
+        if (const int load = readRows(disk, err); load != SQLITE_DONE) {
+            why = "load: " + err;
+            return meansDamaged(load) ? OpenResult::Damaged : OpenResult::Failed;
         }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return fail(rc, "load");
     }
     // What the game wrote this session and could not save is newer than the file;
     // after a delete-all that did not reach the disk, nothing on it counts.
@@ -239,6 +286,10 @@ Prefs::OpenResult Prefs::setUpWrites(std::string& why) {
     if (rc != SQLITE_OK) return fail(rc, "prepare write");
     rc = sqlite3_prepare_v3(db_, kClear, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare delete");
+    for (auto [sql, st] : {std::pair{kBegin, &begin_}, {kCommit, &commit_}, {kRollback, &rollback_}}) {
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "prepare transaction");
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
@@ -254,6 +305,12 @@ void Prefs::openOrRecover() {
     // either would look saved and silently not be.
     if (path_.empty() || path_ == ":memory:" || path_.starts_with("file:")) {
         logError("prefs: '" + path_ + "' is not a file path; preferences will not be saved this session");
+        return;
+    }
+    // A FIFO would block SQLite's first read for ever and a device never holds
+    // a database; neither is touched.
+    if (std::string why = whyNotRegularFile(path_, kMaxStoreBytes, "a store file", /*missingOk=*/true); !why.empty()) {
+        logError("prefs: " + why + "; preferences will not be saved this session");
         return;
     }
     std::string why;
@@ -347,45 +404,102 @@ bool Prefs::writeKey(std::string_view key, std::string& err) {
         const std::string& t = std::get<std::string>(it->second);
         sqlite3_bind_text(upsert_, 2, bytes(t), static_cast<int>(t.size()), SQLITE_STATIC);
     }
-    const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) err = sqlite3_errmsg(db_);
-    sqlite3_reset(upsert_);
-    return rc == SQLITE_DONE;
+    return run(upsert_, err);
 }
 
 bool Prefs::writeUnsaved(std::string& err) {
-    if (clearPending_) {
-        const int rc = sqlite3_step(clear_);
-        if (rc != SQLITE_DONE) err = sqlite3_errmsg(db_);
-        sqlite3_reset(clear_);
-        if (rc != SQLITE_DONE) return false;
-        clearPending_ = false;
-    }
-    while (!unsaved_.empty()) {
-        const std::string key = *unsaved_.begin();
+    // Inside the batch's transaction: nothing is marked saved until it commits.
+    if (clearPending_ && !run(clear_, err)) return false;
+    for (const std::string& key : unsaved_)
         if (!writeKey(key, err)) return false;
-        unsaved_.erase(unsaved_.find(key));
-    }
     return true;
 }
 
-void Prefs::save(std::string_view key) {
-    if (!db_ && !retrying_) return;  // a store in memory
-    unsaved_.emplace(key);
-    std::string err;
+bool Prefs::beginWrite(std::string& err) {
+    if (!db_ && !retrying_) return false;  // a store in memory
+    if (!db_ && !reopen(err)) return false;
+    if (!run(begin_, err)) return false;
+    // Another copy of the game committed since we read: its values are the
+    // file's now, and what this batch reads must be them. Ours that have not
+    // reached the file yet still win.
+    long long version = -1;
+    if (dataVersion(version) && version == seenVersion_) return true;
+    KeyMap disk;
+    if (readRows(disk, err) != SQLITE_DONE) {
+        std::string ignored;
+        run(rollback_, ignored);
+        return false;
+    }
+    if (!clearPending_)
+        for (auto& [k, v] : disk)
+            if (!unsaved_.contains(k)) cache_.insert_or_assign(k, std::move(v));
+    // A key the other copy removed (its delete-all) goes here too.
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = !disk.contains(it->first) && !unsaved_.contains(it->first) ? cache_.erase(it) : std::next(it);
+    seenVersion_ = version;
+    return true;
+}
+
+void Prefs::commitWrite(bool began, const std::string& beginErr, std::string_view what) {
+    if (!db_ && !retrying_) {  // a store in memory
+        unsaved_.clear();
+        clearPending_ = false;
+        return;
+    }
+    if (unsaved_.empty() && !clearPending_) {
+        // Nothing changed: let go of the lock.
+        if (began) {
+            std::string ignored;
+            run(rollback_, ignored);
+        }
+        return;
+    }
+    std::string err = beginErr;
     const bool wasFailing = failing_ || retrying_;
-    // Everything unsaved goes with this write: values whose writes failed while
-    // the disk was full or the file read-only reach it as soon as writes work.
-    if ((db_ || reopen(err)) && writeUnsaved(err)) {
+    if (began && writeUnsaved(err) && run(commit_, err)) {
+        unsaved_.clear();
+        clearPending_ = false;
         if (wasFailing) logLine("prefs: writes to " + path_ + " work again; the unsaved values are written");
         failing_ = false;
         return;
     }
+    // All or nothing: what this batch wrote before the failure goes too, and
+    // stays unsaved for the next write that works.
+    if (began && sqlite3_get_autocommit(db_) == 0) {
+        std::string ignored;
+        run(rollback_, ignored);
+    }
     // A full disk fails every write; one line per failing stretch, not per write.
-    if (!failing_ && !retrying_)
-        logError("prefs: could not save \"" + std::string(key) + "\" to " + path_ + " (" + err +
-                 "); the value holds and is written when the file takes writes again");
+    if (!failing_ && !retrying_) {
+        if (what.empty())
+            logError("prefs: could not delete the preferences in " + path_ + " (" + err +
+                     "); they read as deleted and are deleted when the file takes writes again");
+        else
+            logError("prefs: could not save \"" + std::string(what) + "\" to " + path_ + " (" + err +
+                     "); the value holds and is written when the file takes writes again");
+    }
     failing_ = true;
+}
+
+void Prefs::batch(const std::function<void()>& body) {
+    if (depth_ > 0) {
+        body();
+        return;
+    }
+    std::string err;
+    const bool began = beginWrite(err);
+    depth_ = 1;
+    firstKey_.clear();
+    struct Close {
+        Prefs& p;
+        bool began;
+        const std::string& err;
+        ~Close() {
+            p.depth_ = 0;
+            p.commitWrite(began, err, p.firstKey_);
+        }
+    } close{*this, began, err};
+    body();
 }
 
 int Prefs::getInt(std::string_view key, int def) const {
@@ -410,45 +524,36 @@ Prefs::Kind Prefs::kindOf(std::string_view key) const {
     return std::holds_alternative<int>(it->second) ? Kind::Int : Kind::Text;
 }
 
-void Prefs::setInt(std::string_view key, int value) {
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        const int* old = std::get_if<int>(&it->second);
-        if (old && *old == value && (unsaved_.empty() || !unsaved_.contains(key))) return;
-        it->second = value;
-    } else {
-        cache_.emplace(std::string(key), value);
-    }
-    save(key);
-}
-
-void Prefs::setString(std::string_view key, std::string_view value) {
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        const std::string* old = std::get_if<std::string>(&it->second);
-        if (old && *old == value && (unsaved_.empty() || !unsaved_.contains(key))) return;
-        it->second = std::string(value);
-    } else {
-        cache_.emplace(std::string(key), std::string(value));
-    }
-    save(key);
-}
-
-void Prefs::deleteAll() {
-    cache_.clear();
-    unsaved_.clear();
-    if (!db_ && !retrying_) return;
-    // Like a write: kept, and done when the file takes writes again.
-    clearPending_ = true;
-    std::string err;
-    if ((db_ || reopen(err)) && writeUnsaved(err)) {
-        failing_ = false;
+void Prefs::setKey(std::string_view key, Value value) {
+    if (depth_ == 0) {
+        batch([&] { setKey(key, std::move(value)); });
         return;
     }
-    if (!failing_ && !retrying_)
-        logError("prefs: could not delete the preferences in " + path_ + " (" + err +
-                 "); they read as deleted and are deleted when the file takes writes again");
-    failing_ = true;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        if (it->second == value && !unsaved_.contains(key)) return;
+        it->second = std::move(value);
+    } else {
+        cache_.emplace(std::string(key), std::move(value));
+    }
+    if (firstKey_.empty() && !clearPending_) firstKey_ = key;
+    unsaved_.emplace(key);
+}
+
+void Prefs::setInt(std::string_view key, int value) { setKey(key, value); }
+
+void Prefs::setString(std::string_view key, std::string_view value) { setKey(key, std::string(value)); }
+
+void Prefs::deleteAll() {
+    if (depth_ == 0) {
+        batch([this] { deleteAll(); });
+        return;
+    }
+    // Like a write: kept, and done when the file takes writes again.
+    cache_.clear();
+    unsaved_.clear();
+    clearPending_ = true;
+    firstKey_.clear();
 }
 
 namespace {

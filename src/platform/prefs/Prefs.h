@@ -29,6 +29,17 @@
 //   stretch, and the first write that works also writes every value (and a
 //   deleteAll) that had failed. A file that cannot be read at all gives an
 //   in-memory store and is left alone.
+// - Batches: batch(body) runs body with its writes held back and commits them
+//   in one transaction when it ends, so a player action that changes several
+//   keys (a purchase: the robot and the coins) reaches the file whole or not
+//   at all, however the process dies. A single write outside a batch is a
+//   batch of one. Batches nest; the outermost one commits.
+// - More than one process on a file (a second copy of the game): each commit
+//   holds SQLite's write lock from before body runs until it commits, and the
+//   values are read again from the file first when another connection wrote
+//   since. A read-modify-write inside one batch therefore never loses what
+//   the other copy wrote. Reads outside a batch see this copy's cache, which
+//   may lag the other copy's writes until the next batch.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,6 +56,15 @@ namespace mecha {
 
 class Prefs {
 public:
+    // Fault tests: called before every statement the store steps (the kill
+    // tests count them to die between the writes of an action). Null: none.
+    using StepHook = void (*)();
+    static void setStepHook(StepHook hook);
+
+    // A store file larger than this is not read (ours hold a few kilobytes);
+    // like one that is not a regular file, it gives an in-memory store.
+    static constexpr size_t kMaxStoreBytes = size_t(64) << 20;
+
     // The store backed by the file at `path`, created if missing. Always returns
     // a working store; see the contract above for what happens on failure.
     static std::unique_ptr<Prefs> open(const std::string& path);
@@ -64,6 +84,9 @@ public:
     enum class Kind { None, Int, Text };
     Kind kindOf(std::string_view key) const;
     void deleteAll();
+    // Runs body (which reads and writes this store) as one transaction; see
+    // the contract above. Read what a write depends on inside body.
+    void batch(const std::function<void()>& body);
 
     // False for inMemory(), for a file store that fell back to memory, and for
     // one that can be read but not (yet) written.
@@ -97,13 +120,31 @@ private:
     bool writeKey(std::string_view key, std::string& err);
     // A delete-all that did not reach the disk, then every unsaved key.
     bool writeUnsaved(std::string& err);
-    // After cache_ took a new value for key: to the disk with everything unsaved.
-    void save(std::string_view key);
+    // Starts the outermost batch: takes the write lock and reads the file again
+    // when another connection changed it. False when the file takes no writes.
+    bool beginWrite(std::string& err);
+    // Ends the outermost batch: everything unsaved in one commit.
+    void commitWrite(bool began, const std::string& beginErr, std::string_view what);
+    // Reads every row of the table into out: SQLITE_DONE, or the failing
+    // code with err set.
+    int readRows(KeyMap& out, std::string& err);
+    // Another connection's commits since we last looked, as SQLite counts them.
+    bool dataVersion(long long& out);
+    int step(sqlite3_stmt* st);  // sqlite3_step, with the fault hook first
+    bool run(sqlite3_stmt* st, std::string& err);
+    void setKey(std::string_view key, Value value);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* version_ = nullptr;
+    long long seenVersion_ = -1;  // PRAGMA data_version when cache_ last matched the file
+    int depth_ = 0;               // batches open
+    std::string firstKey_;        // the first key the open batch wrote (for the error line)
     KeyMap cache_;
     // Keys whose value in cache_ is not on disk because its write failed; a write
     // of the same value must not be skipped for them, and the next write that

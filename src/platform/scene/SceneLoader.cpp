@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/json/Json.h"
+#include "platform/scene/RegularFile.h"
 
 namespace mecha {
 using json = nlohmann::json;
@@ -16,14 +17,12 @@ namespace {
 
 // Scene files nest two JSON levels per level of children, plus a few for
 // field values.
-constexpr JsonLimits kSceneJsonLimits{size_t(64) << 20, 2 * kMaxObjectDepth + 16};
+constexpr JsonLimits kSceneJsonLimits{kMaxSceneFileBytes, 2 * kMaxObjectDepth + 16};
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::string readFile(const std::string& path, size_t maxBytes = kMaxSceneFileBytes) {
+    std::string text, why;
+    if (!readRegularFile(path, maxBytes, text, why)) throw LoadError(why);
+    return text;
 }
 
 std::map<std::string, Template>& templateCache() {
@@ -368,7 +367,7 @@ void clearTemplateCache() { templateCache().clear(); }
 
 std::vector<std::string> loadBuildList(const std::string& assetDir) {
     std::string path = assetDir + "/scenes/build.json";
-    return parseBuildList(readFile(path), path);
+    return parseBuildList(readFile(path, kMaxBuildListBytes), path);
 }
 
 std::vector<std::string> parseBuildList(const std::string& text, const std::string& path) {

@@ -32,6 +32,9 @@ namespace mecha {
 // Objects nest at most this many levels deep, counting the objects of placed
 // templates (a scene's top objects are level 1).
 constexpr int kMaxObjectDepth = 32;
+// Scene and template files are read whole; the build list names a few scenes.
+constexpr size_t kMaxSceneFileBytes = size_t(64) << 20;
+constexpr size_t kMaxBuildListBytes = size_t(64) << 10;
 // Positions are within this many metres (or interface pixels) of their parent;
 // scales within +-kMaxScale. Other numbers obey codec::kMaxNumber.
 constexpr double kMaxCoordinate = 1e5;

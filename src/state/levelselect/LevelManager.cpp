@@ -81,12 +81,17 @@ Sequence LevelManager::navigate() {
 void LevelManager::LevelCompleted() {
     // The level scene plays level 1 when no level was chosen; the win marks that
     // level, not a "Level0" that no screen reads.
-    prefs().setInt(keys::levelFlag(prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel)), 1);
+    prefs().batch([] {
+        prefs().setInt(keys::levelFlag(prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel)), 1);
+    });
 }
 
 void LevelManager::Reset() {
     ADSS::Ins().ShowCustomAd();
-    for (int k = 1; k <= TotalNumberOfLevels; ++k) prefs().setInt(keys::levelFlag(k), 0);
+    // Every flag or none: a reset cut short would leave some levels open.
+    prefs().batch([this] {
+        for (int k = 1; k <= TotalNumberOfLevels; ++k) prefs().setInt(keys::levelFlag(k), 0);
+    });
     engine().loadScene("LevelManager");
 }
 
@@ -101,9 +106,11 @@ void LevelManagerFunctions::ResetLevel() {
 }
 
 void LevelManagerFunctions::NextLevelOpen() {
-    int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect) + 1;
-    prefs().setInt(keys::CurrentLevel, next);
-    prefs().setInt(keys::levelFlag(next), 1);
+    prefs().batch([] {
+        const int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect) + 1;
+        prefs().setInt(keys::CurrentLevel, next);
+        prefs().setInt(keys::levelFlag(next), 1);
+    });
     engine().loadScene("LevelManager");
 }
 
