@@ -26,8 +26,8 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/AdMore.h"
 #include "shop/inapppurchase.h"
-#include "state/levelselect/LevelManager.h"
-#include "world/EnemyKillTally.h"
+#include "screens/LevelManager.h"
+#include "level/EnemyKillTally.h"
 
 using namespace mecha;
 namespace fs = std::filesystem;
