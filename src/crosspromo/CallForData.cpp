@@ -38,7 +38,7 @@ void CallForData::start() {
 }
 
 Sequence CallForData::FetchData() {
-    return fetchFeed("Fetching data", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); },
+    return fetchFeed("Fetching data", PromoServer, CurrentAppPackageName, &Fetched, [this](const std::string& body) { return Processjson(body); },
                      [this] {
                          show(CPShort, false);
                          show(CrossPromotionScroller, false);
@@ -51,7 +51,7 @@ bool CallForData::Processjson(const std::string& jsonString) {
     parseJSON::emptyLists();
 
     FeedPass icons = readFeedPass(doc, CurrentAppPackageName, {"icon", "linkofgame"}, /*readSwitches=*/true);
-    logPass(icons);
+    logPass(icons, true, /*tellSkipped=*/true);
     *parseJSON::icon = icons.values[0];
     *parseJSON::link = icons.values[1];
     if (icons.switches) {

@@ -37,7 +37,7 @@ void CallForSliderImages::start() {
 }
 
 Sequence CallForSliderImages::FetchData() {
-    return fetchFeed("Fetching data", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); },
+    return fetchFeed("Fetching data", PromoServer, CurrentAppPackageName, &Fetched, [this](const std::string& body) { return Processjson(body); },
                      [this] { show(CrossPromotionSlider, false); });
 }
 
@@ -48,7 +48,7 @@ bool CallForSliderImages::Processjson(const std::string& jsonString) {
     parseJSON::BackImages.emplace();
     FeedPass banners = readFeedPass(doc, CurrentAppPackageName, {"image"});
     *parseJSON::BackImageLink = banners.values[0];
-    if (!logPass(banners)) return false;
+    if (!logPass(banners, true, /*tellSkipped=*/true)) return false;
     DataDone = true;
     startSequence(CallConvertToSprite());
     return true;

@@ -40,7 +40,7 @@ void CrossPromoDataCall::start() {
 }
 
 Sequence CrossPromoDataCall::FetchData() {
-    return fetchFeed("", PromoServer, &Fetched, [this](const std::string& body) { return Processjson(body); }, [this] {
+    return fetchFeed("", PromoServer, CurrentAppPackageName, &Fetched, [this](const std::string& body) { return Processjson(body); }, [this] {
         show(CPShort, false);
         show(CrossPromotionScroller, false);
     });
@@ -55,7 +55,7 @@ bool CrossPromoDataCall::ProcessDataForSlider() {
     FeedPass pass = readFeedPass(feed_, CurrentAppPackageName, {"image", "linkofgame"});
     append(Catalogue::BackImageLink, pass.values[0]);
     append(Catalogue::link, pass.values[1]);
-    if (!logPass(pass, /*entries=*/false)) return false;
+    if (!logPass(pass, /*entries=*/false, /*tellSkipped=*/true)) return false;
     startSequence(ConvertPromoImagesToSprite());
     return true;
 }

@@ -126,19 +126,29 @@ FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> o
     const json& games = *found;
     for (size_t i = 0; i < games.size(); ++i) {
         const json& g = games[i];
-        const std::string where = "games[" + std::to_string(i) + "]";
+        // Made only for an error: a feed may hold thousands of entries.
+        auto where = [i] { return "games[" + std::to_string(i) + "]"; };
         if (!g.is_object()) {
-            pass.error = where + " is not an object";
+            pass.error = where() + " is not an object";
             return pass;
         }
+        const bool full = pass.values.empty() || pass.values[0].size() >= kMaxListedGames;
         bool own = false;
         if (ownPackage) {
             auto name = textOf(g, "packagename");
+            if (!name && full) {
+                ++pass.skipped;
+                continue;
+            }
             if (!name) {
-                pass.error = where + " has no \"packagename\"";
+                pass.error = where() + " has no \"packagename\"";
                 return pass;
             }
             own = *name == *ownPackage;
+        }
+        if (!own && full) {
+            ++pass.skipped;
+            continue;
         }
         if (own) {
             if (readSwitches) {
@@ -148,7 +158,7 @@ FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> o
                 for (int k = 0; k < 3; ++k) {
                     auto t = textOf(g, names[k]);
                     if (!t || !parseInt32(*t, *fields[k])) {
-                        pass.error = where + " (our own entry) \"" + names[k] + "\" " + (t ? "is not an integer" : "is missing");
+                        pass.error = where() + " (our own entry) \"" + names[k] + "\" " + (t ? "is not an integer" : "is missing");
                         return pass;
                     }
                 }
@@ -162,7 +172,7 @@ FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> o
         for (const char* key : keys) {
             auto t = textOf(g, key);
             if (!t) {
-                pass.error = where + " has no \"" + key + "\"";
+                pass.error = where() + " has no \"" + key + "\"";
                 return pass;
             }
             texts.push_back(std::move(*t));

@@ -24,6 +24,10 @@ namespace mecha::crosspromo {
 
 // A feed is a few kilobytes and three levels deep; these leave room and no more.
 inline constexpr JsonLimits kFeedLimits{size_t(1) << 20, 16};
+// The games a pass lists at most: more than the screens show in a visit, and
+// few enough that their pictures stay a bounded download. A feed that lists
+// more (a 1 MiB feed holds thousands) has the rest skipped.
+inline constexpr size_t kMaxListedGames = 50;
 
 struct FeedDocument {
     nlohmann::json value;
@@ -50,6 +54,8 @@ struct FeedPass {
     std::vector<std::vector<std::string>> values;
     // The last own entry's switches, when the pass reads them.
     std::optional<Switches> switches;
+    // Other games past the first kMaxListedGames: not read, not listed.
+    size_t skipped = 0;
     std::string error;  // where the pass stopped; empty when it read every entry
     bool ok() const { return error.empty(); }
 };
@@ -58,7 +64,8 @@ struct FeedPass {
 // entries whose "packagename" equals it are the game's own (their keys are not
 // read; with readSwitches, "BannerAd", "Interstitial" and "Slider" are), and
 // every entry needs a "packagename". Without one (the alternate feed), every
-// entry is listed.
+// entry is listed. Either way at most kMaxListedGames are listed; entries past
+// them are only counted (an own entry there still gives its switches).
 FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> ownPackage,
                       std::initializer_list<const char*> keys, bool readSwitches = false);
 

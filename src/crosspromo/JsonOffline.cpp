@@ -1,5 +1,8 @@
 #include "crosspromo/JsonOffline.h"
 
+#include <chrono>
+#include <future>
+
 #include "crosspromo/Feed.h"
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
@@ -36,12 +39,21 @@ Sequence JsonOffline::getData() {
         logLine("ERROR: " + r.error);
         co_return;
     }
-    Processjson(r.body);
+    logLine("ProcessJSON");
+    // Read on a thread of its own while frames go on: a feed near its 1 MiB
+    // cap takes longer to read than a frame lasts.
+    std::future<FeedDocument> reading =
+        std::async(std::launch::async, [text = std::move(r.body)] { return readFeedDocument(text, std::nullopt); });
+    co_await until([&reading] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    processDocument(reading.get());
 }
 
 void JsonOffline::Processjson(const std::string& jsonString) {
     logLine("ProcessJSON");
-    FeedDocument doc = readFeedDocument(jsonString, std::nullopt);
+    processDocument(readFeedDocument(jsonString, std::nullopt));
+}
+
+void JsonOffline::processDocument(FeedDocument doc) {
     if (!doc.ok()) {
         logLine("ERROR: feed: " + doc.error);
         return;
@@ -52,7 +64,7 @@ void JsonOffline::Processjson(const std::string& jsonString) {
     feed->icon = pass.values[0];
     feed->link = pass.values[1];
     parsejson = feed;
-    if (!logPass(pass, /*entries=*/false)) return;
+    if (!logPass(pass, /*entries=*/false, /*tellSkipped=*/true)) return;
     if (!parsejson->icon.empty()) startSequence(loadCrossPromotion());
 }
 
@@ -64,7 +76,7 @@ Sequence JsonOffline::loadCrossPromotion() {
         if (!feed || count < 0 || size_t(count) >= feed->icon.size()) co_return;
         net::ImageResponse r = co_await net::http().getImage(feed->icon[size_t(count)], {kIconFit});
         if (!r.image) co_return;  // no answer: no more icons, and nothing goes on the button
-        feed->sprite.push_back(spriteFor(feed->icon[size_t(count)], r));
+        feed->sprite.push_back(spriteFor(feed->icon[size_t(count)], r, kIconFit));
         if (size_t(count) + 1 < feed->icon.size()) {
             ++count;
             continue;

@@ -32,6 +32,7 @@ public:
     Sequence CheckForData();
     Sequence getData();
     void Processjson(const std::string& jsonString);
+    void processDocument(crosspromo::FeedDocument doc);
     Sequence loadCrossPromotion();
     Sequence populateData();
     void CrossPromotionClick();

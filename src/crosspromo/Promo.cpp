@@ -1,5 +1,7 @@
 #include "crosspromo/Promo.h"
 
+#include <chrono>
+#include <future>
 #include <unordered_map>
 
 #include "crosspromo/JsonScrollHandler.h"
@@ -53,7 +55,7 @@ bool acceptableHost(std::string_view url, std::string& error) {
     return true;
 }
 
-Sequence FeedComponent::fetchFeed(std::string log, std::string server, bool* fetched,
+Sequence FeedComponent::fetchFeed(std::string log, std::string server, std::string ownPackage, bool* fetched,
                                   std::function<bool(const std::string&)> process, std::function<void()> failed) {
     if (!log.empty()) logLine(log);
     net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");
@@ -62,19 +64,40 @@ Sequence FeedComponent::fetchFeed(std::string log, std::string server, bool* fet
         failed();
         co_return;
     }
-    if (process(r.body)) *fetched = true;
+    // The body stays with this frame; the thread reads its own copy. Left
+    // early (the component destroyed), the future's end waits for the read,
+    // which is bounded by the feed's cap.
+    std::future<Reading> reading = std::async(std::launch::async, [text = r.body, own = std::move(ownPackage)] {
+        Reading out{readFeedDocument(text, own), {}};
+        if (out.doc.ok()) out.copy = out.doc.value;
+        return out;
+    });
+    co_await until([&reading] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    preread_ = reading.get();
+    const bool ok = process(r.body);
+    preread_.reset();
+    if (ok) *fetched = true;
 }
 
 FeedDocument FeedComponent::readFeed(std::string_view log, const std::string& text, std::string_view ownPackage,
                                      std::string& title) {
     if (!log.empty()) logLine(log);
-    FeedDocument doc = readFeedDocument(text, ownPackage);
+    nlohmann::json copy;
+    FeedDocument doc;
+    if (preread_) {
+        doc = std::move(preread_->doc);
+        copy = std::move(preread_->copy);
+        preread_.reset();
+    } else {
+        doc = readFeedDocument(text, ownPackage);
+        if (doc.ok()) copy = doc.value;
+    }
     if (!doc.ok()) {
         // Nothing of the catalogue is touched by a feed that is not one.
         logLine("ERROR: feed: " + doc.error);
         return doc;
     }
-    jsonvale = doc.value;
+    jsonvale = std::move(copy);
     title = doc.title;
     return doc;
 }
@@ -85,9 +108,12 @@ Sequence FeedComponent::startWhenSet(const bool* flag, std::function<Sequence()>
     startSequence(chain());
 }
 
-bool logPass(const FeedPass& pass, bool entries) {
+bool logPass(const FeedPass& pass, bool entries, bool tellSkipped) {
     if (entries)
         for (bool own : pass.own) logLine(own ? "Skip Data" : "ADD Data");
+    if (tellSkipped && pass.skipped > 0)
+        logLine("feed: " + std::to_string(pass.skipped) + " more games past the first " +
+                std::to_string(kMaxListedGames) + " are skipped");
     if (!pass.ok()) logLine("ERROR: feed: " + pass.error);
     return pass.ok();
 }
@@ -101,13 +127,36 @@ Sequence FeedComponent::downloadChain(std::string log, const Addresses* addresse
         net::ImageResponse r = co_await net::http().getImage((**addresses)[i], {fit});
         if (!r.image) co_return;  // no answer: this chain is over for the run
         if (!*images) co_return;
-        (*images)->push_back(spriteFor((**addresses)[i], r));
+        (*images)->push_back(spriteFor((**addresses)[i], r, fit));
         if (afterEach) afterEach();
     }
     if (end) end();
 }
 
-ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture) {
+namespace {
+// Downloads a dropped picture again, one request at a time; a request that
+// brought nothing is tried again a few seconds later, not every frame.
+ui::Refetch refetchOf(std::string address, int fit) {
+    struct State {
+        net::ImageRequest request;
+        std::chrono::steady_clock::time_point retryAt{};
+    };
+    auto state = std::make_shared<State>();
+    return [state, address = std::move(address), fit]() -> std::shared_ptr<const Bitmap> {
+        if (!state->request) {
+            if (std::chrono::steady_clock::now() < state->retryAt || !net::Http::exists()) return nullptr;
+            state->request = net::http().getImage(address, {fit});
+        }
+        if (!state->request.done()) return nullptr;
+        std::shared_ptr<const Bitmap> image = state->request.result().placeholder ? nullptr : state->request.result().image;
+        state->request = {};
+        if (!image) state->retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        return image;
+    };
+}
+}  // namespace
+
+ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture, int fit) {
     static std::unordered_map<std::string, std::string> byAddress;
     static std::string placeholder;
     if (!picture.image) return {};
@@ -117,7 +166,7 @@ ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& pi
     }
     auto it = byAddress.find(address);
     if (it == byAddress.end()) {
-        std::string name = ui::addPicture(picture.image);
+        std::string name = ui::addPicture(picture.image, refetchOf(address, fit));
         if (name.empty()) return {};
         it = byAddress.emplace(address, std::move(name)).first;
     }

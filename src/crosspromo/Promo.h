@@ -77,12 +77,24 @@ class FeedComponent : public Component {
 public:
     nlohmann::json jsonvale;  // the feed as last read
 
+private:
+    // What fetchFeed's thread read of the body it hands to `process` next, and
+    // a copy of the document for jsonvale (made there too).
+    struct Reading {
+        FeedDocument doc;
+        nlohmann::json copy;
+    };
+    std::optional<Reading> preread_;
+
 protected:
     // The feed request: logs `log` (unless empty), asks the cross-promotion
     // server (`server`, the scene's setting) for "/games/getjson"; a request
     // that fails logs "ERROR: " and its error and runs `failed`; otherwise the
     // body goes to `process`, and `*fetched` is set when that returns true.
-    Sequence fetchFeed(std::string log, std::string server, bool* fetched,
+    // The body is read as a feed (for `ownPackage`) on a thread of its own
+    // first, frames going on meanwhile: a feed near its 1 MiB cap takes longer
+    // to read than a frame lasts. readFeed then takes that reading.
+    Sequence fetchFeed(std::string log, std::string server, std::string ownPackage, bool* fetched,
                        std::function<bool(const std::string&)> process, std::function<void()> failed);
     // Reads the feed text after logging `log` (unless empty). A text that is
     // not a feed logs "ERROR: feed: ..." and touches nothing (check ok());
@@ -105,13 +117,16 @@ protected:
 
 // A pass's log lines: "Skip Data" (own entry) or "ADD Data" for each entry it
 // read, when `entries`, then "ERROR: feed: ..." where it stopped. True when it
-// read every entry.
-bool logPass(const FeedPass& pass, bool entries = true);
+// read every entry. With `tellSkipped` (a feed's first pass: once per feed),
+// one line for the games past the cap that it left out.
+bool logPass(const FeedPass& pass, bool entries = true, bool tellSkipped = false);
 
 // The sprite of a downloaded picture. An address converted before in this run
 // gets its earlier sprite back, and every placeholder shares one, so visits
-// that download again do not fill the interface atlas.
-ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture);
+// that download again do not fill the interface atlas. The pictures count
+// against the interface's picture budget: one dropped is downloaded again
+// (at `fit`) when something shows it.
+ui::SpriteRef spriteFor(const std::string& address, const net::ImageResponse& picture, int fit = 0);
 
 // Puts a downloaded picture on an image element, untinted and unsliced: the
 // element's own colour is for the stand-in it showed before.

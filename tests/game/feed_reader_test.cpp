@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "crosspromo/Feed.h"
+#include "crosspromo/Promo.h"
+#include "platform/log/Log.h"
 
 using namespace mecha::crosspromo;
 
@@ -137,6 +139,45 @@ TEST(FeedReader, AnOwnEntryWithABadSwitchStopsThePass) {
         EXPECT_FALSE(p.switches);
         EXPECT_TRUE(readFeedPass(d, "me", {"image"}).ok()) << "passes that do not read switches do not care";
     }
+}
+
+}  // namespace
+
+// A feed may list thousands of games within its cap: a pass lists the first
+// kMaxListedGames and only counts the rest, whose own entry still gives the
+// switches; the first pass of a feed says so in one line.
+namespace {
+
+TEST(FeedReader, APassListsAtMostTheCapAndCountsTheRest) {
+    std::string text = R"({"title":"many","games":[)";
+    for (int i = 0; i < 120; ++i) {
+        if (i) text += ",";
+        if (i == 100) text += R"({"packagename":"own","BannerAd":1,"Interstitial":"2","Slider":3},)";
+        if (i == 110) text += R"({"icon":"no package name past the cap"},)";
+        const std::string n = std::to_string(i);
+        text += R"({"packagename":"p)" + n + R"(","icon":"i)" + n + R"(","linkofgame":"l)" + n +
+                R"(","image":"b","fullimage":"f","GameName":"g"})";
+    }
+    text += "]}";
+    FeedDocument doc = readFeedDocument(text, "own");
+    ASSERT_TRUE(doc.ok()) << doc.error;
+    FeedPass pass = readFeedPass(doc, "own", {"icon", "linkofgame"}, /*readSwitches=*/true);
+    EXPECT_TRUE(pass.ok()) << pass.error;
+    ASSERT_EQ(pass.values[0].size(), kMaxListedGames);
+    EXPECT_EQ(pass.values[0].back(), "i" + std::to_string(kMaxListedGames - 1));
+    EXPECT_EQ(pass.skipped, 120 - kMaxListedGames + 1);
+    ASSERT_TRUE(pass.switches);
+    EXPECT_EQ(pass.switches->interstitial, 2);
+
+    mecha::logcapture::clear();
+    mecha::logcapture::setEcho(false);
+    logPass(pass, /*entries=*/false, /*tellSkipped=*/true);
+    logPass(pass, /*entries=*/false);
+    mecha::logcapture::setEcho(true);
+    int told = 0;
+    for (const auto& l : mecha::logcapture::lines()) told += l.text.find("are skipped") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(mecha::logcapture::contains("feed: 71 more games past the first 50 are skipped"));
 }
 
 }  // namespace

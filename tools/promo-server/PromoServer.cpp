@@ -280,6 +280,19 @@ PromoServer::PromoServer(ServerOptions options) : options_(std::move(options)) {
 
 PromoServer::~PromoServer() { stop(); }
 
+std::string PromoServer::manyFeed(const std::string& base) const {
+    // Compact, so that four thousand games stay within the game's 1 MiB cap.
+    std::string s = "{\"title\":\"Many\",\"games\":[{\"packagename\":\"" + options_.ownPackage +
+                    "\",\"BannerAd\":1,\"Interstitial\":1,\"Slider\":0}";
+    for (int i = 0; i < kManyGames; ++i) {
+        const std::string n = std::to_string(i);
+        s += ",{\"packagename\":\"m." + n + "\",\"GameName\":\"G" + n + "\",\"icon\":\"" + base + "/img/icon/" + n +
+             ".png\",\"image\":\"" + base + "/img/banner/" + n + ".png\",\"fullimage\":\"" + base + "/img/full/" + n +
+             ".png\",\"linkofgame\":\"https://m.cn/" + n + "\"}";
+    }
+    return s + "]}";
+}
+
 std::string PromoServer::feed(const std::string& base) const {
     // Our own entry second, with its switches as a string and as numbers, the
     // way the studio's feed carries them.
@@ -357,7 +370,7 @@ void PromoServer::route() {
         // Split off a leading misbehaviour segment.
         std::string path = req.path, mode, imageMode;
         static const char* const kModes[] = {"slow", "trickle", "huge", "reset", "error", "missing", "wrongtype", "malformed",
-                                             "deep", "wrongkind", "giant", "ownonly"};
+                                             "deep", "wrongkind", "giant", "ownonly", "many"};
         size_t second = path.find('/', 1);
         if (second != std::string::npos) {
             std::string first = path.substr(1, second - 1);
@@ -391,6 +404,7 @@ void PromoServer::route() {
             if (mode == "malformed") body = body.substr(0, body.size() / 2);
             if (mode == "deep") body = deepJson();
             if (mode == "wrongkind") body = "{\"title\": [1, 2], \"games\": {\"packagename\": 7}}";
+            if (mode == "many" && isFeed) body = manyFeed(base);
         } else if (path == "/getIp") {
             // The publisher's IP-location service, for --ip-host.
             type = "application/json";
@@ -405,6 +419,23 @@ void PromoServer::route() {
             int n = slash == std::string::npos ? -1 : std::atoi(rest.c_str() + slash + 1);
             std::string kind = slash == std::string::npos ? "" : rest.substr(0, slash);
             const std::vector<std::string>* set = kind == "banner" ? &banners_ : kind == "icon" ? &icons_ : kind == "full" ? &fulls_ : nullptr;
+            if (mode == "many" && set && n >= 0 && n < kManyGames) {
+                // Every game its own address; the pixels of a few, large, repeat.
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (large_.empty())
+                    for (int k = 0; k < 4; ++k) {
+                        std::vector<uint8_t> px(size_t(768) * 768 * 4);
+                        for (size_t p = 0; p < px.size(); p += 4) {
+                            const size_t x = (p / 4) % 768, y = (p / 4) / 768;
+                            px[p] = uint8_t(x * 3 + size_t(k) * 60), px[p + 1] = uint8_t(y * 2), px[p + 2] = uint8_t(x ^ y);
+                            px[p + 3] = 255;
+                        }
+                        large_.push_back(encodePng(768, 768, px));
+                    }
+                body = large_[size_t(n) % large_.size()];
+                res.set_content(body, "image/png");
+                return;
+            }
             if (!set || n < 0 || n >= options_.games) {
                 res.status = 404;
                 res.set_content("no such picture\n", "text/plain");

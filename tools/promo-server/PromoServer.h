@@ -19,6 +19,8 @@
 //   /wrongkind/...  feeds whose values have the wrong kind ("games" an object)
 //   /giant/...      pictures whose header claims 100000 x 100000 pixels
 //   /ownonly/...    a feed that lists only our own game
+//   /many/...       a feed just under its 1 MiB cap listing kManyGames games,
+//                   each with its own addresses of large (768 x 768) pictures
 //   /images-MODE/...  a normal feed whose pictures are served under /MODE/
 //   /moved/PATH     302 to /PATH;   /to-file   302 to a file:// address
 #include <atomic>
@@ -67,6 +69,9 @@ public:
     static std::string gameName(int i);
     static std::string packageName(int i);
     static std::string storeLink(int i);
+    static constexpr int kManyGames = 4000;
+    // The /many/ feed as served (base: the server's address and "/many").
+    std::string manyFeed(const std::string& base) const;
 
 private:
     void route();
@@ -80,6 +85,8 @@ private:
     int total_ = 0;
     // Pictures made once at construction: banner, icon, full of each game.
     std::vector<std::string> banners_, icons_, fulls_;
+    // The large pictures of /many/, made at its first picture request.
+    mutable std::vector<std::string> large_;
 };
 
 // A PNG of an RGBA picture, rows top to bottom.

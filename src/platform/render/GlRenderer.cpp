@@ -391,6 +391,12 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glUniform2f(ui_.loc("uScreen"), float(width), float(height));
         const int atlasUv = ui_.loc("uAtlasInv");
         glUniform2f(atlasUv, ui::atlas().uScale(), ui::atlas().vScale());
+        // Pictures dropped for the memory budget give their textures back.
+        for (int t : ui::takeDroppedPictures())
+            if (size_t(t) <= pictureTex_.size() && pictureTex_[size_t(t) - 1] != 0) {
+                glDeleteTextures(1, &pictureTex_[size_t(t) - 1]);
+                pictureTex_[size_t(t) - 1] = 0;
+            }
         int bound = 0;
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);

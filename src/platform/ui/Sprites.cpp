@@ -1,10 +1,12 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -482,30 +484,92 @@ bool addSprite(const std::string& name, const Bitmap& picture, float border) {
 }
 
 namespace {
+using PictureClock = std::chrono::steady_clock;
+constexpr auto kShownGrace = std::chrono::seconds(2);
+
+struct PictureSlot {
+    std::shared_ptr<const Bitmap> pixels;  // null while dropped
+    Refetch refetch;                       // none: never dropped
+    uint64_t lastUse = 0;                  // the use counter when last added or shown
+    PictureClock::time_point shownAt{};    // when the interface last drew it
+};
 // Downloaded pictures, each the whole of its own texture; index texture - 1.
-std::vector<std::shared_ptr<const Bitmap>>& pictures() {
-    static std::vector<std::shared_ptr<const Bitmap>> p;
+std::vector<PictureSlot>& pictures() {
+    static std::vector<PictureSlot> p;
     return p;
+}
+size_t g_budget = kPictureBudget;
+size_t g_held = 0;  // bytes of the droppable pictures held
+uint64_t g_uses = 0;
+std::vector<int> g_dropped;
+
+size_t bytesOf(const Bitmap& b) { return size_t(b.width) * size_t(b.height) * 4; }
+
+// Drops the least recently used droppable pictures until the budget holds,
+// sparing what was drawn within the grace.
+void keepBudget() {
+    if (g_held <= g_budget) return;
+    const auto now = PictureClock::now();
+    std::vector<size_t> order;
+    for (size_t i = 0; i < pictures().size(); ++i) {
+        const PictureSlot& p = pictures()[i];
+        if (p.pixels && p.refetch && now - p.shownAt >= kShownGrace) order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [](size_t a, size_t b) { return pictures()[a].lastUse < pictures()[b].lastUse; });
+    for (size_t i : order) {
+        if (g_held <= g_budget) break;
+        PictureSlot& p = pictures()[i];
+        g_held -= bytesOf(*p.pixels);
+        p.pixels.reset();
+        g_dropped.push_back(int(i + 1));
+    }
 }
 }  // namespace
 
-std::string addPicture(std::shared_ptr<const Bitmap> picture) {
+std::string addPicture(std::shared_ptr<const Bitmap> picture, Refetch refetch) {
     if (!picture || picture->empty()) {
         logError("picture with no pixels: not shown");
         return {};
     }
     Sprite s;
     s.rect = {0, 0, picture->width, picture->height};
-    pictures().push_back(std::move(picture));
+    if (refetch) g_held += bytesOf(*picture);
+    pictures().push_back({std::move(picture), std::move(refetch), ++g_uses, {}});
     s.texture = int(pictures().size());
     std::string name = "picture/" + std::to_string(s.texture);
     table()[name] = s;
+    keepBudget();
     return name;
 }
 
+void setPictureBudget(size_t bytes) {
+    g_budget = bytes;
+    keepBudget();
+}
+
+size_t pictureBytes() { return g_held; }
+
+bool notePictureShown(int texture) {
+    if (texture <= 0 || size_t(texture) > pictures().size()) return false;
+    PictureSlot& p = pictures()[size_t(texture) - 1];
+    p.lastUse = ++g_uses;
+    p.shownAt = PictureClock::now();
+    if (p.pixels) return true;
+    std::shared_ptr<const Bitmap> back = p.refetch ? p.refetch() : nullptr;
+    if (!back || back->empty()) return false;
+    // The server may have sent it at another size since: the sprite follows.
+    table()["picture/" + std::to_string(texture)].rect = {0, 0, back->width, back->height};
+    g_held += bytesOf(*back);
+    p.pixels = std::move(back);
+    keepBudget();
+    return true;
+}
+
+std::vector<int> takeDroppedPictures() { return std::exchange(g_dropped, {}); }
+
 const Bitmap* pictureTexture(int texture) {
     if (texture <= 0 || size_t(texture) > pictures().size()) return nullptr;
-    return pictures()[size_t(texture) - 1].get();
+    return pictures()[size_t(texture) - 1].pixels.get();
 }
 
 const Sprite* findSprite(const std::string& name) {

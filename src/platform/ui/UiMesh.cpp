@@ -135,6 +135,9 @@ private:
         if (c.a <= 0.001f) return;
         uint32_t color = packColor(c);
         const Sprite* s = img.sprite ? findSprite(img.sprite.name) : nullptr;
+        // A downloaded picture dropped for the memory budget draws nothing
+        // until it is back (asking for it is what brings it back).
+        if (s && s->texture > 0 && !notePictureShown(s->texture)) return;
         AtlasRect ar = s ? s->rect : atlas().white();
         useTexture(s ? s->texture : 0);
         // Half a texel in, so bilinear filtering never reads the gutter.

@@ -2,6 +2,9 @@
 // shape a player must recognise at a glance at icon size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Sprites.h"
 #include "UiScene.h"
@@ -54,6 +57,66 @@ TEST(Sprites, EverySpeakersPortraitIsAColouredDisc) {
         const uint8_t* c = px.at(s->rect.x + s->rect.w / 2, s->rect.y + s->rect.h / 6);
         EXPECT_FALSE(c[0] == c[1] && c[1] == c[2]) << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
     }
+}
+
+}  // namespace
+}  // namespace mecha
+
+// Downloaded pictures keep to their byte budget: the least recently shown go
+// first and come back through their refetch when something shows them again;
+// what was drawn a moment ago stays, and so does a picture that cannot be fetched.
+namespace mecha {
+namespace {
+
+std::shared_ptr<const Bitmap> square(int side) {
+    auto b = std::make_shared<Bitmap>();
+    b->width = b->height = side;
+    b->rgba.assign(size_t(side) * size_t(side) * 4, 200);
+    return b;
+}
+
+TEST(PictureBudget, TheLeastRecentlyShownAreDroppedAndFetchedAgainWhenShown) {
+    const size_t one = 64 * 64 * 4;
+    // Only this test's pictures in play: the earlier ones dropped.
+    ui::setPictureBudget(0);
+    ui::takeDroppedPictures();
+    const size_t before = ui::pictureBytes();
+    ui::setPictureBudget(before + 3 * one);
+    int refetches = 0;
+    std::vector<int> textures;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = ui::addPicture(square(64), [&refetches] {
+            ++refetches;
+            return square(64);
+        });
+        textures.push_back(ui::findSprite(name)->texture);
+    }
+    const int kept = ui::findSprite(ui::addPicture(square(64)))->texture;  // no refetch: never dropped
+    EXPECT_EQ(ui::pictureBytes(), before + 3 * one);
+    // Picture 0 shown; a fourth droppable one then pushes out the oldest unshown (1).
+    EXPECT_TRUE(ui::notePictureShown(textures[0]));
+    textures.push_back(ui::findSprite(ui::addPicture(square(64), [] { return square(64); }))->texture);
+    EXPECT_NE(ui::pictureTexture(textures[0]), nullptr);
+    EXPECT_EQ(ui::pictureTexture(textures[1]), nullptr);
+    EXPECT_NE(ui::pictureTexture(textures[2]), nullptr);
+    EXPECT_NE(ui::pictureTexture(kept), nullptr);
+    EXPECT_LE(ui::pictureBytes(), before + 3 * one);
+    const std::vector<int> dropped = ui::takeDroppedPictures();
+    EXPECT_NE(std::find(dropped.begin(), dropped.end(), textures[1]), dropped.end());
+    // Shown again, it comes back at once here (the refetch answers at once)
+    // and the budget holds by dropping another that was not shown lately.
+    EXPECT_TRUE(ui::notePictureShown(textures[1]));
+    EXPECT_EQ(refetches, 1);
+    EXPECT_NE(ui::pictureTexture(textures[1]), nullptr);
+    EXPECT_NE(ui::pictureTexture(textures[0]), nullptr) << "shown a moment ago";
+    EXPECT_LE(ui::pictureBytes(), before + 3 * one);
+    // A refetch that has nothing yet: nothing to draw, asked again next time.
+    ui::setPictureBudget(0);
+    const int waiting = ui::findSprite(ui::addPicture(square(64), [] { return std::shared_ptr<const Bitmap>(); }))->texture;
+    EXPECT_EQ(ui::pictureTexture(waiting), nullptr);
+    EXPECT_FALSE(ui::notePictureShown(waiting));
+    ui::setPictureBudget(ui::kPictureBudget);
+    ui::takeDroppedPictures();
 }
 
 }  // namespace
