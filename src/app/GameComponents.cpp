@@ -41,6 +41,7 @@
 #include "world/MissonStatements.h"
 #include "world/Pk_Bonus.h"
 #include "world/Story.h"
+#include "world/StoryPortraits.h"
 
 namespace mecha {
 
@@ -51,6 +52,7 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     registerPlatformComponents();
+    drawStoryPortraits();
     Registry& r = registry();
     r.add<Loading_characters>("Loading_characters");
     r.add<loading_Levels>("loading_Levels");
