@@ -1,3 +1,8 @@
+// The sprite table, in three parts:
+//   built-ins    the interface's icons, panels and one-image buttons, drawn
+//                with the painter at start
+//   files        sprites/NAME.png or .jpg, decoded on first use
+//   the table    addSprite, pictures with textures of their own, lookups
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
