@@ -7,10 +7,9 @@
 #include "platform/scene/Registry.h"
 #include "publisher/ADSS.h"
 #include "publisher/PublisherComponents.h"
+#include "screens/ScreenComponents.h"
 #include "shop/ShopComponents.h"
 #include "state/StateComponents.h"
-#include "state/levelselect/LevelManager.h"
-#include "state/menu/Handling.h"
 #include "world/WorldComponents.h"
 
 namespace mecha {
@@ -24,9 +23,7 @@ void registerAllComponents() {
     registerPlatformComponents();
     Registry& r = registry();
     registerStateComponents(r);
-    r.add<Handling>();
-    r.add<LevelManager>();
-    r.add<LevelManagerFunctions>();
+    registerScreenComponents(r);
     registerShopComponents(r);
     registerHeroComponents(r);
     registerLevelComponents(r);

@@ -1,5 +1,5 @@
 #pragma once
-// The components of the game's state and its loading screens, registered under their class names.
+// The components of the game's state (the chosen robot, what outlives a scene), registered under their class names.
 namespace mecha {
 class Registry;
 void registerStateComponents(Registry& r);
