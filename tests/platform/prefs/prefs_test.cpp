@@ -372,8 +372,8 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
 
 // Another connection holds the write lock (as a full disk would, writes fail):
 // the game keeps its values for the session, the log gets one line for the whole
-// stretch, and the first write that works takes every failed one along (they
-// used to be lost although the store knew them unsaved).
+// stretch, and the first write that works takes every failed one along (the
+// store knows them unsaved, so none is lost).
 TEST_F(PrefsTest, FailedWritesAreLoggedOnceAndRetried) {
     auto store = Prefs::open(file().string());
     store->setInt("a", 0);
@@ -441,9 +441,9 @@ TEST_F(PrefsTest, WritesThatFailedOnAFullDiskAreWrittenWhenThereIsRoomAgain) {
     EXPECT_EQ(errorLines().size(), 1u);
 }
 
-// A store that can be read but not written used to be dropped as unusable: the
-// player saw 0 coins and locked levels. Its values stay readable, and every
-// write tries the file again.
+// A store that can be read but not written is not dropped as unusable (the
+// player would see 0 coins and locked levels): its values stay readable, and
+// every write tries the file again.
 struct ReadOnlyCase {
     const char* name;
     bool needsNonRoot;  // permissions do not stop root

@@ -131,8 +131,8 @@ std::string nested(int depth) {
     return s + "]}";
 }
 
-// Values that crashed the game, or loaded as something else, before the
-// loader refused them.
+// Values that would crash the game, or load as something else, were the
+// loader to take them.
 TEST_F(LoaderTest, HostileValuesAreRefusedWithWhere) {
     using namespace std::string_literals;
     auto panel = [](const std::string& fields) {
@@ -177,8 +177,8 @@ TEST_F(LoaderTest, AChainOfTemplatesIsCutAtTheDepthLimit) {
     EXPECT_TRUE(err.empty()) << err;
 }
 
-// A name that makes a path longer than the system allows used to throw out of
-// the file-system library and abort the game.
+// A name that makes a path longer than the system allows throws inside the
+// file-system library: the loader turns that into its message, the game goes on.
 TEST_F(LoaderTest, LongAndClimbingNamesAreMessagesNotCrashes) {
     const std::string longName(5000, 'n');
     struct Case { std::string json; std::vector<std::string> mentions; };
@@ -214,8 +214,8 @@ TEST_F(LoaderTest, ABrokenSceneStopsTheAppWithItsMessage) {
     EXPECT_NE(r.out.find("Broken.json: object '/A', component 'NoSuchType'"), std::string::npos) << r.out;
 }
 
-// A broken build list used to leave the engine's constructor as an exception
-// and abort the game.
+// A broken build list stops the app with a message, never with an exception
+// out of the engine's constructor.
 TEST_F(LoaderTest, ABrokenBuildListStopsTheAppWithItsMessage) {
     using namespace std::string_literals;
     assets.scene("S", R"({"objects":[]})");
