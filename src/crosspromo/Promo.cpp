@@ -12,9 +12,6 @@
 
 namespace mecha::crosspromo {
 
-std::string HostOverrides::promoServer;
-std::string HostOverrides::jsonHost;
-
 namespace {
 std::string trimmed(std::string host) {
     while (!host.empty() && host.back() == '/') host.pop_back();  // the paths bring their own slash
@@ -23,10 +20,10 @@ std::string trimmed(std::string host) {
 }  // namespace
 
 std::string promoServer(const std::string& sceneSetting) {
-    return trimmed(HostOverrides::promoServer.empty() ? sceneSetting : HostOverrides::promoServer);
+    return trimmed(HostOverrides::promoServer.get().empty() ? sceneSetting : HostOverrides::promoServer.get());
 }
 std::string jsonHost(const std::string& sceneSetting) {
-    return trimmed(HostOverrides::jsonHost.empty() ? sceneSetting : HostOverrides::jsonHost);
+    return trimmed(HostOverrides::jsonHost.get().empty() ? sceneSetting : HostOverrides::jsonHost.get());
 }
 
 bool acceptableHost(std::string_view url, std::string& error) {
@@ -55,7 +52,7 @@ bool acceptableHost(std::string_view url, std::string& error) {
     return true;
 }
 
-Sequence FeedComponent::fetchFeed(std::string log, std::string server, std::string ownPackage, bool* fetched,
+Sequence FeedComponent::fetchFeed(std::string log, std::string server, std::string ownPackage, ProcessValue<bool>* fetched,
                                   std::function<bool(const std::string&)> process, std::function<void()> failed) {
     if (!log.empty()) logLine(log);
     net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");
