@@ -64,7 +64,7 @@ void many_games_menu(benchmark::State& state) {
         }
         g_minute.picturesMb = double(ui::pictureBytes()) / (1 << 20);
         g_minute.listed = CallForData::parseJSON::link ? CallForData::parseJSON::link->size() : 0;
-        crosspromo::HostOverrides::promoServer.clear();
+        crosspromo::HostOverrides::promoServer = "";
     }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
