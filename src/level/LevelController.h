@@ -39,7 +39,7 @@ public:
     ObjectRef canvas_Pause;
     Ref<ui::Text> Score;        // coin balance
     Ref<ui::Text> Score_Gain;   // coins earned, on the mission-complete panel
-    Ref<ui::Text> Score_failed; // coins this attempt's kills earned, on the failed panel
+    Ref<ui::Text> Score_failed; // the kill score (the run's enemy_kill), on the failed panel
     Ref<ui::Text> Timer;
     ObjectRef Instruction_Pannel;
     ObjectRef mobile_control;
@@ -61,6 +61,7 @@ public:
 
     // Set at start.
     bool failed = false;
+    bool won = false;  // the objective was met: the level ends won, once
     ObjectRef player22;          // the object tagged "Player"
     Ref<Animator> anim;          // its animation controller
     ObjectRef background_sound;  // the object tagged "sound11"
@@ -75,6 +76,11 @@ public:
     // scene goes): while the player reads the briefing, enemies keep to their
     // patrols and nobody is hurt.
     static inline ProcessValue<bool> briefing{"LevelController.briefing", false};
+    // Raised by a story from the kill that opens it until its continue: the
+    // world waits while the player reads, as behind the briefing.
+    static inline ProcessValue<bool> storyOpen{"LevelController.storyOpen", false};
+    // Nobody fights now: the briefing or a story is being read.
+    static bool truce() { return briefing.get() || storyOpen.get(); }
 
     // What the failed panel says about why.
     static constexpr const char* kTimeUpText = "时间到！";
@@ -172,6 +178,7 @@ public:
 private:
     void check(bool needsKey);
     void awardKills();
+    void pay(int coins);  // into the store, and the HUD's coin count with it
     void hideLevelContent();
     static void setJoysticks(bool on);
     static void setImage(ObjectRef o, bool on);

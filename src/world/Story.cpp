@@ -23,9 +23,20 @@ void Story::start() {
     check = false;
 }
 
+namespace {
+// A level lost or won has no story left to tell: a panel opening then would
+// sit under (or over) the level's last panel.
+bool levelOver() {
+    const auto* controller = engine().findObjectOfType<LevelController>();
+    return controller && (controller->failed || controller->won);
+}
+}  // namespace
+
 void Story::update() {
     // 1. The trigger.
-    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
+    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check && !levelOver()) {
+        // From here until the continue the world waits for the reader.
+        LevelController::storyOpen = true;
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());
@@ -37,6 +48,7 @@ void Story::update() {
     // 2. The end, once, the frame after the continue button.
     if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
         show(new_enemies_on, true);
+        LevelController::storyOpen = false;
         LevelController::time_run = true;
         show(mobile_control, true);
         setJoysticks(true);
