@@ -6,8 +6,8 @@
 //   - per frame: a health pack's pending 15 health (Increase_Health) goes to
 //     the first character that updates;
 //   - while the level's briefing or a story is being read
-//     (LevelController::truce) it keeps to its patrol: nobody is hurt while
-//     the player reads.
+//     (LevelState::truce) it keeps to its patrol: nobody is hurt while the
+//     player reads.
 #include "platform/character/EnemyAI.h"
 
 namespace mecha {

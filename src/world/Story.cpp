@@ -1,9 +1,9 @@
 #include "world/Story.h"
 
-#include "level/LevelController.h"
+#include "level/LevelState.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/Typewriter.h"
 
 namespace mecha {
@@ -23,33 +23,25 @@ void Story::start() {
     check = false;
 }
 
-namespace {
-// A level lost or won has no story left to tell: a panel opening then would
-// sit under (or over) the level's last panel.
-bool levelOver() {
-    const auto* controller = engine().findObjectOfType<LevelController>();
-    return controller && (controller->failed || controller->won);
-}
-}  // namespace
-
 void Story::update() {
-    // 1. The trigger.
-    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check && !levelOver()) {
+    // The trigger: enough kills open the story panel, the clock and controls
+    // stop. A level already lost or won tells no more story.
+    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check && !LevelState::over) {
         // From here until the continue the world waits for the reader.
-        LevelController::storyOpen = true;
+        LevelState::storyOpen = true;
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());
-        LevelController::time_run = false;
+        LevelState::time_run = false;
         show(mobile_control, false);
         setJoysticks(false);
         check = true;
     }
-    // 2. The end, once, the frame after the continue button.
+    // The end, once, the frame after the continue button: the new enemies come.
     if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
         show(new_enemies_on, true);
-        LevelController::storyOpen = false;
-        LevelController::time_run = true;
+        LevelState::storyOpen = false;
+        LevelState::time_run = true;
         show(mobile_control, true);
         setJoysticks(true);
         conditiion_checker = false;

@@ -11,7 +11,7 @@
 // target out of reach. It runs at most once per level.
 //
 // From the kill that opens it until its continue, the world waits for the
-// reader (LevelController::storyOpen): enemies keep to their patrols and the
+// reader (LevelState::storyOpen): enemies keep to their patrols and the
 // robot stands, as behind the briefing. A level already lost or won opens no
 // story, and the failed panel waits for an open one to close.
 //
