@@ -106,8 +106,11 @@ void LevelManagerFunctions::ResetLevel() {
 }
 
 void LevelManagerFunctions::NextLevelOpen() {
+    // Nothing stored means level 1 is the one played (as in LevelCompleted):
+    // the level after it is 2, not level 1 marked won unplayed. Both keys in
+    // one commit.
     prefs().batch([] {
-        const int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect) + 1;
+        const int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel) + 1;
         prefs().setInt(keys::CurrentLevel, next);
         prefs().setInt(keys::levelFlag(next), 1);
     });
