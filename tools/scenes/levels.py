@@ -1,5 +1,5 @@
-"""The twenty levels of "MainScene", one template each
-(assets/prefabs/levels/Level1.json ... Level20.json): the start point, the kill
+"""The levels of "MainScene", one template each
+(assets/prefabs/levels/Level1.json, Level2.json ...): the start point, the kill
 target and the mission time (level_setting), the enemies and their patrol
 routes, coins and health packs, barriers and crates that change the walkable
 streets, and the objective props: a key in levels 1 and 15, a caged prisoner in
@@ -12,7 +12,7 @@ plays around one street crossing, on the central plaza or in one of the two
 parks. Each level's row in LEVELS says where, who guards it (kinds, numbers,
 routes) and what else it holds.
 
-Mission times are the QA bot's time on the level (BOT_SECONDS, measured with
+Mission times are the QA bot's time on the level (its row's `bot`, measured with
 `mecha --headless --autoplay --levels 1-20`) plus a stated margin for a
 person: MARGIN_SECONDS plus MARGIN_SHARE of the bot's time, rounded up to 5 s.
 A level whose kill target counts its map's or police squad's enemies says so
@@ -22,45 +22,44 @@ import math
 from .story_texts import STORIES, portrait_of
 from .world_props import SIGHT_RANGE
 
-LEVEL_COUNT = 20
-
 # Where levels play: street crossings, the plaza block and the two park blocks.
 PLAZA = (0, 0)
 NORTH_PARK = (-48, 96)
 EAST_PARK = (96, -48)
 BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
 
-# One row per level. at: the centre (the hero starts down arm (3n mod 4),
+# One row per level, in play order; the game's level count is the table's
+# length. bot: the QA bot's time on the level's mission clock, in seconds (see
+# the module text); at: the centre (the hero starts down arm (3n mod 4),
 # 30 m out, where the hero's power bottles expect it); guards: enemy kinds present from the start; route: "post" (a short beat),
 # "loop" (round the crossing) or "wander" (random points); map / police: a map
 # or a police zone and the size of the group it wakes; traffic: a car loops
 # the block; coins, packs: pickups.
 LEVELS = [
-    dict(at=(24, 24), guards="SS", route="post", key=True, coins=4),                   # 1 teaches the game
-    dict(at=(-24, 24), guards="SSS", route="post", coins=5),                           # 2
-    dict(at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6),           # 3
-    dict(at=(24, -24), guards="SSS", route="post", map=3, coins=4),                    # 4
-    dict(at=(72, 24), guards="SSCS", route="loop", police=3, coins=5),                 # 5
-    dict(at=PLAZA, guards="SCSC", route="wander", coins=8),                            # 6 the plaza
-    dict(at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2),              # 7 the north park
-    dict(at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5),         # 8 the prisoner
-    dict(at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6),            # 9
-    dict(at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5),  # 10
-    dict(at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2),  # 11
-    dict(at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6),           # 12
-    dict(at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2),  # 13
-    dict(at=(-72, -72), guards="SCBSSC", route="loop", map=3, map_counts=True, coins=7, packs=2),  # 14
-    dict(at=(72, -72), guards="BSSCBS", route="post", key=True, map=2, coins=7, packs=2),  # 15 the key
-    dict(at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2),  # 16
-    dict(at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3),  # 17 the plaza again
-    dict(at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2),  # 18
-    dict(at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3),  # 19
-    dict(at=(24, 72), guards="BSCSCSB", route="wander", coins=9, packs=3),              # 20 the last stand
+    dict(bot=22, at=(24, 24), guards="SS", route="post", key=True, coins=4),                   # 1 teaches the game
+    dict(bot=21, at=(-24, 24), guards="SSS", route="post", coins=5),                           # 2
+    dict(bot=20, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6),           # 3
+    dict(bot=21, at=(24, -24), guards="SSS", route="post", map=3, coins=4),                    # 4
+    dict(bot=20, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5),                 # 5
+    dict(bot=26, at=PLAZA, guards="SCSC", route="wander", coins=8),                            # 6 the plaza
+    dict(bot=26, at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2),              # 7 the north park
+    dict(bot=25, at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5),         # 8 the prisoner
+    dict(bot=50, at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6),            # 9
+    dict(bot=40, at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5),  # 10
+    dict(bot=62, at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2),  # 11
+    dict(bot=51, at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6),           # 12
+    dict(bot=42, at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2),  # 13
+    dict(bot=87, at=(-72, -72), guards="SCBSSC", route="loop", map=3, map_counts=True, coins=7, packs=2),  # 14
+    dict(bot=60, at=(72, -72), guards="BSSCBS", route="post", key=True, map=2, coins=7, packs=2),  # 15 the key
+    dict(bot=42, at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2),  # 16
+    dict(bot=46, at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3),  # 17 the plaza again
+    dict(bot=100, at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2),  # 18
+    dict(bot=58, at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3),  # 19
+    dict(bot=61, at=(24, 72), guards="BSCSCSB", route="wander", coins=9, packs=3),              # 20 the last stand
 ]
+LEVEL_COUNT = len(LEVELS)
 KINDS = {"S": "Soldier", "C": "Scout", "B": "Brute"}
 
-# The bot's time on each level's mission clock, in seconds (see the module text).
-BOT_SECONDS = [22, 21, 20, 21, 20, 26, 26, 25, 50, 40, 62, 51, 42, 87, 60, 42, 46, 100, 58, 61]
 MARGIN_SECONDS = 45
 MARGIN_SHARE = 0.6
 
@@ -75,7 +74,7 @@ ARMS = [(0, 1), (1, 0), (0, -1), (-1, 0)]
 
 
 def mission_time(n):
-    bot = BOT_SECONDS[n - 1]
+    bot = LEVELS[n - 1]["bot"]
     return int(math.ceil((bot + MARGIN_SECONDS + MARGIN_SHARE * bot) / 5.0) * 5)
 
 

@@ -30,7 +30,7 @@ def story_panel():
         ui("Icon", [at((0, 0.5), (40, 0), (34, 34)), {"type": "Image", "sprite": "play", "color": WHITE,
                                                        "raycastTarget": False}]),
         label("Label", "继续", 32, rect((0, 0), (1, 1), (18, 0), (-40, 0))),
-    ])
+    ], pad="A", path="StoryContinue")
     box = ui("Box", [rect((0, 0), (1, 0), (0, 40), (-120, 300), pivot=(0.5, 0)), panel([0.05, 0.08, 0.15, 0.94])], [
         ui("Header", [at((0, 1), (300, 0), (300, 52)), {"type": "Image", "sprite": "pill", "imageType": "sliced",
                                                          "color": [0.9, 0.55, 0.1, 1], "raycastTarget": False}],
@@ -39,7 +39,7 @@ def story_panel():
         label("Hint", "击败新出现的敌人", 22, at((1, 0), (-130, 110), (260, 30)), GOLD),
     ])
     return ui("StoryPanel", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.35]},
-                             {"type": "story_can_enem_contr", "story_canvas": PANEL}], [box], active=False)
+                             {"type": "story_can_enem_contr", "story_canvas": PANEL}], [box], active=False, path=True)
 
 
 def attach_mission_statement(canvas):
