@@ -14,6 +14,7 @@
 #include "app/BotFingers.h"
 #include "hero/HeroCharacter.h"
 #include "level/LevelController.h"
+#include "level/EnemyKillTally.h"
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "platform/character/CarController.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/ScenePaths.h"
 #include "state/PrefKeys.h"
-#include "world/EnemyKillTally.h"
 #include "world/EnemyRules.h"
 #include "world/Increase_Health.h"
 

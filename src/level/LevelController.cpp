@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 #include "level/level_setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/character/HeroController.h"
@@ -12,9 +12,9 @@
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
-#include "state/levelselect/LevelManager.h"
-#include "world/EnemyKillTally.h"
-#include "world/Pk_Bonus.h"
+#include "scenes/ScenePaths.h"
+#include "screens/LevelManager.h"
+#include "level/EnemyKillTally.h"
 
 namespace mecha {
 
@@ -127,8 +127,8 @@ void LevelController::lateUpdate() {
         startSequence(dead(0));
     }
     // 3. A picked-up coin.
-    if (Pk_Bonus::adding) {
-        Pk_Bonus::adding = false;
+    if (coinAdding) {
+        coinAdding = false;
         if (auto* s = bns_snd.get()) s->play();
         addScore(kCoinsPerPickup);
         if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));

@@ -13,7 +13,7 @@
 // raise it once, as credits whose seconds end in the same frame do.) Leaving
 // the level within the second still loses the credit, as it always has: a
 // component that is being destroyed pays nothing.
-#include "platform/scene/ProcessState.h"
+#include "level/LevelState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -21,7 +21,7 @@ namespace mecha {
 class Pk_Bonus final : public Component {
 public:
     ObjectRef BonusImage;
-    static inline ProcessValue<bool> adding{"Pk_Bonus.adding", false};
+    static inline ProcessValue<bool>& adding = LevelState::coinAdding;  // the shared coin flag
 
     void start() override { adding = false; }
     void onTriggerEnter(Collider& other) override;

@@ -24,7 +24,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/Enemy_bonus.h"
 #include "world/Increase_Health.h"
 #include "world/Pk_Bonus.h"

@@ -7,7 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
-#include "state/levelselect/LevelManager.h"
+#include "screens/LevelManager.h"
 
 using namespace mecha;
 

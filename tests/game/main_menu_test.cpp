@@ -7,7 +7,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/audio/Mixer.h"
 #include "platform/ui/Widgets.h"
-#include "state/LoadingBar.h"
+#include "screens/LoadingBar.h"
 
 using namespace mecha;
 

@@ -15,7 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Widgets.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/MissonStatements.h"
 #include "world/Story.h"
 #include "world/Typewriter.h"

@@ -8,7 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/scene/ProcessState.h"
 #include "world/EnemyCharacter.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/EnemyRules.h"
 #include "world/Patrolligpoints.h"
 

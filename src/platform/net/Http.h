@@ -11,7 +11,7 @@
 // Contract
 // - Threads. getText/getImage, the request handles and the results are main
 //   thread only. The transfers run on the worker; finished results are posted to
-//   the runtime's cross-thread inbox (platform/host/Inbox.h) and reach their
+//   the runtime's cross-thread inbox (platform/inbox/Inbox.h) and reach their
 //   requests when the inbox is drained in the deliver step of a frame (step 1,
 //   see Runtime.h). A sequence awaiting a request resumes in step 4 of that
 //   frame at the earliest.
@@ -45,7 +45,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 #include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Sequence.h"

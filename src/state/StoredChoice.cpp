@@ -1,4 +1,4 @@
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "state/levelselect/LevelManager.h"
+#include "screens/LevelManager.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/prefs/Prefs.h"

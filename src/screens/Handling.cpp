@@ -1,4 +1,4 @@
-#include "state/menu/Handling.h"
+#include "screens/Handling.h"
 
 #include "platform/audio/Mixer.h"
 #include "platform/log/Log.h"

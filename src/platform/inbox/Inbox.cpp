@@ -1,4 +1,4 @@
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 
 #include <utility>
 
