@@ -4,7 +4,8 @@ and the mission statement typed on the instruction panel. main_scene.py
 places them; the level templates (levels.py) hold the Story components that
 open the panel."""
 from .common import FULL, GOLD, ORANGE, WHITE, at, call, label, panel, rect, ui
-from .story_texts import MISSION_STATEMENTS, STORIES
+from .levels import LEVELS
+from .story_texts import STORIES
 
 PANEL = "/Canvas/StoryPanel"
 TEXT = f"{PANEL}/Box/Text"
@@ -57,7 +58,7 @@ def attach_mission_statement(canvas):
         if c["type"] == "RectTransform":
             c["anchoredPosition"] = [0, 32]
             c["sizeDelta"] = [-80, -365]
-    statement["components"].append({"type": "MissonStatements", "missionStatements": MISSION_STATEMENTS,
+    statement["components"].append({"type": "MissonStatements", "missionStatements": [row["say"] for row in LEVELS],
                                      "letterPause": 0.06, "tik": TICK})
 
 
