@@ -11,8 +11,8 @@
 // its picture would stay up. So when the robot is hidden with a credit still
 // owed, the flag goes up at once and the picture goes. (Several owed at once
 // raise it once, as credits whose seconds end in the same frame do.) Leaving
-// the level within the second still loses the credit, as it always has: a
-// component that is being destroyed pays nothing.
+// the level within the second loses the credit: a component that is being
+// destroyed pays nothing.
 #include "level/LevelState.h"
 #include "platform/scene/Registry.h"
 

@@ -24,7 +24,7 @@ void Story::start() {
 }
 
 void Story::update() {
-    // 1. The trigger.
+    // The trigger: enough kills open the story panel, the clock and controls stop.
     if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
@@ -34,7 +34,7 @@ void Story::update() {
         setJoysticks(false);
         check = true;
     }
-    // 2. The end, once, the frame after the continue button.
+    // The end, once, the frame after the continue button: the new enemies come.
     if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
         show(new_enemies_on, true);
         LevelState::time_run = true;

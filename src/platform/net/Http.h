@@ -2,10 +2,11 @@
 // Downloads: HTTP(S) GET of texts and images, on libcurl's multi interface on
 // one worker thread, so no frame ever waits on the network.
 //
-//   Sequence CallForData::FetchData() {
-//       net::Response r = co_await net::http().getText(url);
-//       if (!r.ok()) { logLine("ERROR: " + r.error); co_return; }
-//       Processjson(r.body);
+//   // a component's sequence (the cross-promotion's feed, crosspromo/Promo.cpp)
+//   Sequence FeedComponent::fetchFeed(...) {
+//       net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");
+//       if (!r.ok()) { logLine("ERROR: " + r.error); failed(); co_return; }
+//       if (process(r.body)) *fetched = true;
 //   }
 //
 // Contract

@@ -11,20 +11,22 @@
 //
 // Usage:
 //
-//   // LevelController.h: the value lives in its owner class, named Owner.name
-//   class LevelController final : public Component {
-//   public:
+//   // level/LevelState.h: the value lives in its owner class, named Owner.name
+//   struct LevelState {
 //       static inline ProcessValue<bool> time_run{"LevelController.time_run", false};
-//       static inline ProcessValue<int> kill{"LevelController.kill", 0};
+//   };
+//   // level/EnemyKillTally.h
+//   struct EnemyKillTally {
+//       static inline ProcessValue<int> kill{"EnemyKillTally.kill", 0};
 //   };
 //
 //   // anywhere: it reads and writes like the plain value
-//   LevelController::time_run = true;
-//   if (LevelController::time_run && LevelController::kill >= 3) ...
-//   ++LevelController::kill;
-//   int k = LevelController::kill.get();
+//   LevelState::time_run = true;
+//   if (LevelState::time_run && EnemyKillTally::kill >= 3) ...
+//   ++EnemyKillTally::kill;
+//   int k = EnemyKillTally::kill.get();
 //
-//   // a scenario script checks it by name:  expect-static LevelController.kill 3
+//   // a scenario script checks it by name:  expect-static EnemyKillTally.kill 3
 //
 // State that is not one value (a catalogue, a cache) registers a reset with
 // processstate::onReset instead.
@@ -79,8 +81,9 @@ std::string shortest(float v);
 
 namespace mecha {
 
-// A static flag or counter with its app-start value. T: bool, an integer,
-// float, double or std::string.
+// A static flag, counter or setting with its app-start value. T: bool, an
+// integer, float, double, std::string, or a class value (an optional list, a
+// cache) reached through -> and tested with if (value).
 template <class T>
 class ProcessValue final : public processstate::Entry {
 public:
@@ -93,6 +96,20 @@ public:
         return *this;
     }
     friend bool operator==(const ProcessValue& a, const T& b) { return a.value_ == b; }
+
+    // Class values: their members in place. For a T with its own -> (an
+    // optional) this hands over to it, so value->member reads as on a plain T.
+    decltype(auto) operator->() requires std::is_class_v<T> {
+        if constexpr (requires(T& v) { v.operator->(); }) return (value_);
+        else return &value_;
+    }
+    decltype(auto) operator->() const requires std::is_class_v<T> {
+        if constexpr (requires(const T& v) { v.operator->(); }) return (value_);
+        else return &value_;
+    }
+    explicit operator bool() const requires(std::is_class_v<T> && std::is_constructible_v<bool, const T&>) {
+        return bool(value_);
+    }
 
     // Counters.
     ProcessValue& operator+=(T d) requires std::is_arithmetic_v<T> { value_ += d; return *this; }
