@@ -43,15 +43,15 @@ def hero_ability_buttons():
         ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
         ability_button("Power2", (-290, 400), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
     ]
-    pick = ability_button("PickButton", (-450, 330), 116, "car_lift", [0.95, 0.75, 0.15, 0.95],
+    # The lift is the strike button's context (by a parked car, on the
+    # ground, no enemy at the fists: pick_script decides), so the to-car
+    # button keeps its own spot beside a parked car.
+    pick = ability_button("PickButton", (-140, 140), 140, "car_lift", [0.95, 0.75, 0.15, 0.95],
                           call(M, "pick_script.pick_Car"), "举车")
-    # While the robot holds a car the spot throws it: its own icon and colour,
-    # so a second tap there never reads as (or is) the fold into a car.
-    throw = ability_button("ThrowButton", (-450, 330), 116, "car_throw", [0.95, 0.38, 0.15, 0.95],
+    # While the robot holds a car the same spot throws it: its own icon and colour.
+    throw = ability_button("ThrowButton", (-140, 140), 140, "car_throw", [0.95, 0.38, 0.15, 0.95],
                            call(M, "pick_script.throw_Car"), "扔车")
-    # Flying over a parked car offers no lift: the climb button has that spot.
-    pick["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp", THROW_BUTTON]})
-    throw["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
+    pick["components"].append({"type": "GiveWay", "to": [THROW_BUTTON]})
     return fly + powers + [pick, throw]
 
 

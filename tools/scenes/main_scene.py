@@ -247,9 +247,12 @@ def controls():
     # level switch their images (found by tag "joy1" … "joy3") off and on.
     sticks = ui("Sticks", [FULL], [
         stick,
+        # By a parked car it gives way to the lift, while a car is held to the throw.
         ui("AttackButton", [at((1, 0), (-140, 140), (140, 140)),
                             {"type": "Image", "sprite": "button_attack", "color": WHITE},
-                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3"),
+                            {"type": "VirtualButton", "inputName": "Attack"},
+                            {"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
+                                                       f"{M}/Controls/RobotControls/ThrowButton"]}], tag="joy3"),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
     ground = ui("GroundControls", [FULL], [
@@ -261,11 +264,9 @@ def controls():
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
-    # It shares its spot with the car pick-up (by a parked car), the throw
-    # (while a car is held) and the climb button (in flight), and steps aside
-    # while any of them is shown.
-    car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
-                                                            f"{M}/Controls/RobotControls/ThrowButton",
+    # It shares its spot with the climb button (in flight), and steps aside
+    # while a car is held (the robot cannot fold with a car over its head).
+    car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/ThrowButton",
                                                             f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
@@ -486,11 +487,11 @@ def scene():
 # four spots in an arc under the right thumb, well clear of the minimap above
 # them. Sprint is the stick pushed past its rim, so it needs no button of its
 # own. The spots, from the bottom-right corner in canvas units:
-#   strike            (-135, 135)  always
+#   strike / lift / throw
+#                     (-135, 135)  the blow; the pick-up by a parked car with no
+#                                  enemy at the fists; the throw while a car is held
 #   jump / fly / down (-330,  90)  on the ground / in the air / flying
-#   car / lift / throw / up
-#                     (-320, 260)  to-car, the pick-up by a parked car, the throw
-#                                  while a car is held, climbing
+#   car / up          (-320, 260)  to-car, climbing
 #   power             (-140, 295)  the power picked up
 # Controls on one spot are never shown together (GiveWay, or the hero's own
 # switching of the fly buttons).
@@ -500,8 +501,8 @@ PHONE_BUTTONS = {
     "Controls/RobotControls/FlyButton": ((-330, 90), (124, 124)),
     "Controls/RobotControls/FlyDown": ((-330, 90), (124, 124)),
     "Controls/CarButton": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/PickButton": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/ThrowButton": ((-320, 260), (120, 120)),
+    "Controls/RobotControls/PickButton": ((-135, 135), (150, 150)),
+    "Controls/RobotControls/ThrowButton": ((-135, 135), (150, 150)),
     "Controls/RobotControls/FlyUp": ((-320, 260), (120, 120)),
     "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
     "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),
