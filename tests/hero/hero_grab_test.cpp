@@ -12,14 +12,15 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
 
-constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
-constexpr const char* kThrow = "/Canvas/Controls/RobotControls/ThrowButton";
-constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
-constexpr const char* kStrike = "/Canvas/Controls/Sticks/AttackButton";
+using paths::MainScene::kPickButton;
+using paths::MainScene::kThrowButton;
+using paths::MainScene::kCarButton;
+using paths::MainScene::kAttackButton;
 // In level 2 the first pickable car is of kind 3 (the police car).
 constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
 
@@ -46,7 +47,7 @@ struct Grab : HeroLevel {
         return o && o->activeInHierarchy() && img && img->enabled();
     }
     // A finger on a spot: by default the one the strike, the pick-up and the throw share.
-    void tapTheSpot(const char* of = kStrike) {
+    void tapTheSpot(const char* of = kAttackButton) {
         ui::ElementRect r;
         ASSERT_TRUE(ui::computeRect(*find(of), r));
         input().push(InputEvent::pointerDown(5, r.screenCenter()));
@@ -69,9 +70,9 @@ TEST(HeroGrab, TheThrowPushesAlongTheRobotsFacing) {
 
 TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     Grab g;
-    ASSERT_TRUE(g.active(kPick)) << "the robot stands in the car's zone";
+    ASSERT_TRUE(g.active(kPickButton)) << "the robot stands in the car's zone";
     EXPECT_EQ(int(detection::current_car_No), 3);
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(1.2);
     EXPECT_TRUE(g.thrown().empty()) << "the grab takes 1.25 s";
     EXPECT_TRUE(g.car->activeSelf());
@@ -80,7 +81,7 @@ TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     ASSERT_EQ(copies.size(), 1u);
     SceneObject* copy = copies[0];
     EXPECT_FALSE(g.car->activeSelf()) << "the picked car is hidden";
-    EXPECT_FALSE(g.active(kPick));
+    EXPECT_FALSE(g.active(kPickButton));
     SceneObject* lift = g->engine().findWithTag("generate_car");
     EXPECT_LT((copy->position() - lift->position()).length(), 0.3f) << "created at the lift point";
     g->seconds(0.3);
@@ -112,16 +113,16 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tapAt);
         Grab g;
-        ASSERT_TRUE(g.drawn(kPick));
-        ASSERT_TRUE(g->tap(kPick));
+        ASSERT_TRUE(g.drawn(kPickButton));
+        ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
         g->frames(2);
-        EXPECT_TRUE(g.drawn(kThrow));
-        EXPECT_FALSE(g.drawn(kPick));
-        EXPECT_FALSE(g.drawn(kStrike));
+        EXPECT_TRUE(g.drawn(kThrowButton));
+        EXPECT_FALSE(g.drawn(kPickButton));
+        EXPECT_FALSE(g.drawn(kAttackButton));
         EXPECT_FALSE(g.drawn(kCarButton)) << "no fold with a car over the head";
         g->seconds(c.tapAt - (g->engine().time() - pressed));
-        EXPECT_TRUE(g.drawn(kThrow)) << "the car is still held";
+        EXPECT_TRUE(g.drawn(kThrowButton)) << "the car is still held";
         EXPECT_FALSE(g.drawn(kCarButton));
         g.tapTheSpot();
         g->seconds(c.thrownBy - (g->engine().time() - pressed));
@@ -132,8 +133,8 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
         EXPECT_TRUE(g.hero->activeInHierarchy()) << "still the robot";
         EXPECT_FALSE(g.active("/Canvas/Controls/CarControls"));
         g->seconds(0.2);
-        EXPECT_FALSE(g.drawn(kThrow)) << "hands free again";
-        EXPECT_TRUE(g.drawn(kStrike)) << "the spot is the blow's again";
+        EXPECT_FALSE(g.drawn(kThrowButton)) << "hands free again";
+        EXPECT_TRUE(g.drawn(kAttackButton)) << "the spot is the blow's again";
         EXPECT_TRUE(g.drawn(kCarButton)) << "and the fold is offered again";
     }
 }
@@ -142,7 +143,7 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
 // where the robot goes, and still flies off along the robot's new facing.
 TEST(HeroGrab, AHeldCarFollowsTheFistsFacingTheRobotsWay) {
     Grab g(Quat::euler(0, 90, 0));
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(1.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
@@ -169,11 +170,11 @@ TEST(HeroGrab, JustAfterAThrowTheButtonsShownWorkAndALateTapIsABlow) {
     struct Case {
         const char* tap;  // the spot tapped 0.15 s after the car left
         bool folds;
-    } cases[] = {{kStrike, false}, {kCarButton, true}};
+    } cases[] = {{kAttackButton, false}, {kCarButton, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap);
         Grab g;
-        ASSERT_TRUE(g->tap(kPick));
+        ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
         g->seconds(2.4 - (g->engine().time() - pressed));
         ASSERT_EQ(g.thrown().size(), 1u);
@@ -197,11 +198,11 @@ TEST(HeroGrab, BesideAParkedCarTheLiftAndTheFoldAreBothReachable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         Grab g;
-        ASSERT_TRUE(g.drawn(kPick));
+        ASSERT_TRUE(g.drawn(kPickButton));
         ASSERT_TRUE(g.drawn(kCarButton));
-        EXPECT_FALSE(g.drawn(kStrike)) << "the lift has the strike's spot";
+        EXPECT_FALSE(g.drawn(kAttackButton)) << "the lift has the strike's spot";
         const std::string how = c.how;
-        if (how == "tap lift") ASSERT_TRUE(g->tap(kPick));
+        if (how == "tap lift") ASSERT_TRUE(g->tap(kPickButton));
         if (how == "tap car") ASSERT_TRUE(g->tap(kCarButton));
         if (how == "pad LT") g->press(PadButton::LeftTrigger);
         if (how == "pad Y") g->press(PadButton::Y);
@@ -213,8 +214,8 @@ TEST(HeroGrab, BesideAParkedCarTheLiftAndTheFoldAreBothReachable) {
     SceneObject* enemy = g.find("/Levels/Level2/Enemies/Enemy1");
     enemy->setPosition(g.hero->position() + g.hero->forward() * 2.0f);
     g->seconds(0.1);
-    EXPECT_FALSE(g.drawn(kPick)) << "an enemy at the fists";
-    EXPECT_TRUE(g.drawn(kStrike));
+    EXPECT_FALSE(g.drawn(kPickButton)) << "an enemy at the fists";
+    EXPECT_TRUE(g.drawn(kAttackButton));
     EXPECT_TRUE(g.drawn(kCarButton));
 }
 
@@ -225,7 +226,7 @@ TEST(HeroGrab, AThrownCarGoesForTheNearestEnemyAhead) {
     const Vec3 at = g.hero->position();
     SceneObject* target = g.find("/Levels/Level2/Enemies/Enemy1");
     target->setPosition(at + Vec3{6, 0, 9});  // about 34 degrees right of the facing (+z)
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(2.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
@@ -238,7 +239,7 @@ TEST(HeroGrab, AThrownCarGoesForTheNearestEnemyAhead) {
 
 TEST(HeroGrab, FacingEastThrowsEast) {
     Grab g(Quat::euler(0, 90, 0));
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(2.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
@@ -249,7 +250,7 @@ TEST(HeroGrab, FacingEastThrowsEast) {
 
 TEST(HeroGrab, AfterSomethingLeavesTheZoneTheHeroInsideHasTheButtonAndWalkingAwayKeepsTheCar) {
     Grab g;
-    ASSERT_TRUE(g.active(kPick));
+    ASSERT_TRUE(g.active(kPickButton));
     // A crate falls through the zone and out of it.
     SceneObject* crate = g->engine().create("Crate");
     crate->add<BoxCollider>()->isTrigger = true;
@@ -259,11 +260,11 @@ TEST(HeroGrab, AfterSomethingLeavesTheZoneTheHeroInsideHasTheButtonAndWalkingAwa
     g->engine().frame(1.0f / 60);  // the step that sees it leave
     // The exit is heard in the physics step; the hero's stay in the next one shows it again.
     g->seconds(0.1);
-    EXPECT_TRUE(g.active(kPick));
+    EXPECT_TRUE(g.active(kPickButton));
     // The hero walks away: the button goes, the car is remembered.
     g.hero->setPosition(g.hero->position() + g.car->forward() * 12.0f);
     g->seconds(0.2);
-    EXPECT_FALSE(g.active(kPick));
+    EXPECT_FALSE(g.active(kPickButton));
     EXPECT_EQ(detection::current_car.get().get(), g.car);
     EXPECT_EQ(int(detection::current_car_No), 3);
 }
@@ -273,7 +274,7 @@ TEST(HeroGrab, AThrownCarHurtsTheEnemyItLandsOn) {
     SceneObject* enemy = g.find("/Levels/Level2/Enemies/Enemy1");
     auto* character = enemy->get<CharacterBase>();
     const float before = character->health;
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(2.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
