@@ -30,8 +30,11 @@ TEST(AudioCapture, ABotRunOfLevelsOneToThreeIsLoudEnoughUnclippedAndFreeOfClicks
 
     const audiomeasure::Figures f = audiomeasure::measure(s);
     std::cout << audiomeasure::formatFigures(f);
-    EXPECT_EQ(f.clipped, 0);
+    EXPECT_GE(f.lufs, -16.0);
+    EXPECT_LE(f.lufs, -14.0);
     EXPECT_LE(f.truePeakDbtp, -1.0);
+    EXPECT_EQ(f.clipped, 0);
+    EXPECT_EQ(f.clicks, 0);
 }
 
 TEST(AudioCapture, AnUnwritableCaptureStopsTheRunWithItsReason) {
