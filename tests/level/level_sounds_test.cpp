@@ -25,5 +25,29 @@ TEST(LevelSounds, TheFightMusicIsNotHeardBeforeContinueNotEvenForAFrame) {
     EXPECT_EQ(audio::Mixer::current().voicesOf(clip), 1);
 }
 
+// Into a level and back: the menu's track fades out, the fight's fades in at
+// Continue, and back on the menu the menu's track goes on where it stopped
+// (the fade-out's half second on), not from its first bar.
+TEST(LevelSounds, TheMenusTrackGoesOnWhereItStoppedAfterALevel) {
+    Harness h;
+    ASSERT_TRUE(h.load("MainMenu"));
+    h.seconds(4);
+    auto* menu = h.engine().findWithTag("Music")->get<AudioSource>();
+    ASSERT_TRUE(menu->isPlaying());
+    const double left = menu->time();
+    ASSERT_GT(left, 3.5);
+    ASSERT_TRUE(h.load("MainScene"));
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    h.seconds(3);
+    EXPECT_GT(h.find("/BattleMusic")->get<AudioSource>()->time(), 2.5);
+    ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Home"));
+    h.frames(2);
+    ASSERT_EQ(h.engine().sceneName(), "MainMenu");
+    ASSERT_TRUE(menu->isPlaying());
+    EXPECT_NEAR(menu->time(), left + 0.5, 0.2);
+}
+
 }  // namespace
 }  // namespace mecha::test

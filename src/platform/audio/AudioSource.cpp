@@ -27,6 +27,8 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const { return pending_ || (voice_ && audio::Mixer::current().playing(voice_)); }
 
+double AudioSource::time() const { return voice_ ? audio::Mixer::current().position(voice_) : 0; }
+
 void AudioSource::setVolume(float v) {
     volume = v;
     if (voice_) audio::Mixer::current().setVolume(voice_, v);

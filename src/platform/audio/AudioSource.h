@@ -26,6 +26,8 @@ public:
     void play();
     void stop();
     bool isPlaying() const;
+    // Seconds into the clip (0 when not playing). A track played again goes on where it stopped.
+    double time() const;
     // Times play() has started the clip since the source was made (tests count ticks with it).
     uint32_t playCount() const { return plays_; }
     void setVolume(float v);

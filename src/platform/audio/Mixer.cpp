@@ -192,6 +192,15 @@ bool Mixer::playing(uint32_t voice) const {
     return voice != 0 && found;
 }
 
+double Mixer::position(uint32_t voice) const {
+    lock();
+    double at = 0;
+    for (const Voice& v : voices_)
+        if (v.id == voice && !v.stopping) at = v.pos / kSampleRate;
+    unlock();
+    return at;
+}
+
 void Mixer::setVolume(uint32_t voice, float volume) {
     lock();
     for (auto& v : voices_)

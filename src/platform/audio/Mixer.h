@@ -48,6 +48,8 @@ public:
     // Fades the voice out (a ramp; music over half a second). It counts as stopped at once.
     void stop(uint32_t voice);
     bool playing(uint32_t voice) const;
+    // Seconds into the clip the voice is at (0 when it is not playing).
+    double position(uint32_t voice) const;
     void setVolume(uint32_t voice, float volume);
     // Playback speed: 2 plays an octave up in half the time (an engine's revs).
     void setRate(uint32_t voice, float rate);
@@ -74,7 +76,7 @@ public:
 
     // The master bus, for tests and the benchmark.
     static constexpr float kHeadroom = 0.5f;        // -6 dB before the limiter
-    static constexpr float kCeiling = 0.8414f;      // -1.5 dBFS sample peak: -1 dBTP with margin
+    static constexpr float kCeiling = 0.7943f;      // -2 dBFS sample peak: -1 dBTP with margin for inter-sample peaks
     static constexpr int kLookahead = 64;           // samples (1.5 ms)
     static constexpr int kRampSamples = 353;        // 8 ms
     static constexpr int kCopiesIn50ms = 2;
