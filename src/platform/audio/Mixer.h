@@ -54,12 +54,18 @@ public:
     // Playback speed: 2 plays an octave up in half the time (an engine's revs).
     void setRate(uint32_t voice, float rate);
     void stopAll();
-    // The app in the background: everything ramps down and holds; false plays on.
+    // Everything ramps down (8 ms) and holds, without a click; false plays on.
     void setPaused(bool paused);
     bool silent() const { return device_ == 0; }
     int voices() const;
     // Voices now playing this clip or one of its takes (tests ask which sound a moment made).
     int voicesOf(const Clip* clip) const;
+
+    // The app is in the background: the device stops asking for sound and a
+    // silent mixer stops moving its voices on, until resumed; voices keep
+    // their places.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
 
     // The null device mixes this many seconds (carrying fractions of a sample
     // to the next call); a real device's mixer ignores it.
@@ -132,6 +138,7 @@ private:
     std::vector<float> scratch_, stereo_;
     std::FILE* capture_ = nullptr;
     uint64_t captured_ = 0;
+    bool suspended_ = false;
 };
 
 // Scales everything the mixer plays, [0, 1]. Kept when mixers come and go.
