@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TempAssets.h"
 
@@ -95,6 +96,69 @@ TEST_F(HookReentryTest, ObjectsPlacedUnderADyingParentDieWithIt) {
         h.frames(1);
         EXPECT_EQ(child.get(), nullptr) << c.name;
     }
+}
+
+// Loads the scene "Next" at once from the hook it is armed for.
+struct LoadsNow final : Component {
+    enum When { Never, Awake, Enable, Update, Destroy } when = Never;
+    void loadIf(When w) {
+        if (when == w) engine().loadSceneNow("Next");
+    }
+    void awake() override { loadIf(Awake); }
+    void onEnable() override { loadIf(Enable); }
+    void update() override { loadIf(Update); }
+    void onDestroy() override { loadIf(Destroy); }
+};
+struct LoadsNowOnAwake final : Component {
+    void awake() override { engine().loadSceneNow("Next"); }
+};
+
+// Loading at once frees every object, the ones the walk in progress holds too:
+// asked for in the middle of a walk, it stops with the walk's name and the
+// deferred form to use.
+TEST_F(HookReentryTest, LoadingAtOnceInTheMiddleOfAWalkStopsAndNamesLoadScene) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    registry().add<LoadsNowOnAwake>("LoadsNowOnAwake");
+    assets.scene("Next", R"({"objects":[{"name":"N"}]})");
+    assets.scene("First", R"({"objects":[{"name":"A","components":[{"type":"LoadsNowOnAwake"}]}]})");
+    struct Case { const char* walk; void (*run)(Harness&); };
+    const Case cases[] = {
+        {"the frame", [](Harness& h) {
+             h.engine().create("O")->add<LoadsNow>()->when = LoadsNow::Update;
+             h.frames(1);
+         }},
+        {"awake/onEnable", [](Harness& h) {
+             SceneObject* o = h.engine().create("O");
+             o->setActive(false);
+             o->add<LoadsNow>()->when = LoadsNow::Enable;
+             o->setActive(true);
+         }},
+        {"onDisable/onDestroy of objects being freed", [](Harness& h) {
+             SceneObject* o = h.engine().create("O");
+             o->add<LoadsNow>()->when = LoadsNow::Destroy;
+             h.engine().destroy(o);
+             h.frames(1);
+         }},
+        {"awake/onEnable", [](Harness& h) { h.load("First"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.run(h), std::string("loadSceneNow\\(\"Next\"\\) was called during ") + c.walk +
+                                   "; call loadScene\\(\"Next\"\\), which loads at the end of the frame")
+            << c.walk;
+}
+
+TEST_F(HookReentryTest, LoadingAtOnceBetweenFramesAndDeferredFromAHookBothLoad) {
+    assets.scene("Next", R"({"objects":[{"name":"N"}]})");
+    assets.scene("Other", R"({"objects":[{"name":"M"}]})");
+    ASSERT_TRUE(e().loadSceneNow("Other"));
+    EXPECT_NE(e().find("M"), nullptr);
+    struct Defers final : Component {
+        void update() override { engine().loadScene("Next"); }
+    };
+    e().create("O")->add<Defers>();
+    h.frames(1);
+    EXPECT_EQ(e().sceneName(), "Next");
+    EXPECT_NE(e().find("N"), nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 //   game start   RuntimeOptions::startGame: the game's objects that must exist
 //                before the first frame (the advert bridge)
 //
-// One frame, frame(realDt): the engine's seven steps (Engine.h), with the
+// One frame, frame(realDt): the engine's seven steps (FrameLoop.h), with the
 // facilities taking their turn in each step in this order:
 //   1. deliver   input (window events, then the frame's key and pointer
 //                state; taps reach the interface here), native host (its own

@@ -1,7 +1,7 @@
 #pragma once
 // Base class of every component. A component is a plain class with public
 // fields that scene data fills, lifecycle hooks that the frame loop calls (see
-// Engine.h for the order), and public operations that buttons and native
+// FrameLoop.h for the order), and public operations that buttons and native
 // callback messages bind to through its type description (Registry.h).
 #include <cstdint>
 #include <functional>
@@ -69,6 +69,9 @@ public:
 
 private:
     friend class Engine;
+    friend class FrameLoop;
+    friend class ObjectTable;
+    friend class Scheduler;
     friend class SceneObject;
     friend std::vector<SceneObject*> instantiateData(Engine&, const SceneData&, SceneObject*,
                                                      const Pose*);

@@ -133,6 +133,8 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectTable;
+    friend class Scheduler;
     friend class Component;
     friend std::vector<SceneObject*> instantiateData(Engine&, const SceneData&, SceneObject*,
                                                      const Pose*);

@@ -1,7 +1,7 @@
 #pragma once
 // Timed sequences: C++20 coroutines that wait in game time, for a condition, for
 // the next frame or for an asynchronous result, and are resumed by the frame loop
-// (step 4 of the frame, see Engine.h). A sequence belongs to a component's scene
+// (step 4 of the frame, see FrameLoop.h). A sequence belongs to a component's scene
 // object and ends when that object is destroyed or deactivated.
 //
 //   Sequence Loading::run() {
