@@ -29,7 +29,7 @@
 #include "platform/ui/Widgets.h"
 #include "state/PrefKeys.h"
 #include "world/EnemyRules.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/Increase_Health.h"
 
 namespace mecha {

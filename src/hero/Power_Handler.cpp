@@ -4,7 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "level/LevelController.h"
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 
 namespace mecha {
 

@@ -1,7 +1,7 @@
 #include "hero/transform_control.h"
 
 #include "hero/pick_script.h"
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Widgets.h"
 

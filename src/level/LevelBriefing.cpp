@@ -4,7 +4,7 @@
 #include "level/Objectives.h"
 #include "level/level_setting.h"
 #include "platform/character/HeroController.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 
 namespace mecha {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 #include "level/level_setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/character/HeroController.h"
@@ -12,9 +12,8 @@
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
-#include "state/levelselect/LevelManager.h"
-#include "world/EnemyKillTally.h"
-#include "world/Pk_Bonus.h"
+#include "screens/LevelManager.h"
+#include "level/EnemyKillTally.h"
 
 namespace mecha {
 
@@ -59,12 +58,12 @@ void LevelController::awake() {
 void LevelController::onDestroy() { briefing = false; }
 
 void LevelController::start() {
-    // 1. The music waits for Continue.
+    // The music waits for Continue.
     if (SceneObject* music = engine().findWithTag("sound11")) {
         background_sound = music->ref();
         if (auto* source = music->get<AudioSource>()) source->stop();
     }
-    // 2.
+    // A fresh attempt: no kills of it to pay, nothing failed, met or unlocked.
     EnemyKillTally::NOE = 0;
     failed = false;
     Mission = false;
@@ -72,36 +71,36 @@ void LevelController::start() {
     // The mission clock is this level's own: it waits for Continue even when the
     // last level was left while its clock ran (lost, restarted, gone home).
     time_run = false;
-    // 3.
+    // The pause and car buttons come with Continue.
     show(pause_bttn, false);
     show(car_btn, false);
-    // 4. The chosen robot and its profile.
+    // The chosen robot and its profile.
     if (!Players.empty()) {
         int robot = currentRobotInRange(int(Players.size()));
         show(Players[size_t(robot)], true);
         if (size_t(robot) < Players_profile.size()) show(Players_profile[size_t(robot)], true);
     }
-    // 5.
+    // The objective counts this attempt's kills from zero.
     EnemyKillTally::kill = 0;
-    // 6. The level's content; its level_setting publishes the target and the time.
+    // The level's content; its level_setting publishes the target and the time.
     level_ = currentLevelInRange(level.empty() ? kLevelCount : int(level.size()));
     if (size_t(level_ - 1) < level.size()) show(level[size_t(level_ - 1)], true);
     // The level's own obstacles change the walkable streets: the navmesh follows.
     if (NavWorld* nav = NavWorld::current()) nav->buildFromScene();
-    // 7.
+    // The coin balance.
     if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
-    // 8.
+    // The briefing, with the phone controls and joysticks off behind it.
     show(Instruction_Pannel, true);
     show(mobile_control, false);
     setJoysticks(false);
-    // 9.
+    // The hero (tagged "Player") and its animation controller.
     if (SceneObject* hero = engine().findWithTag("Player")) {
         player22 = hero->ref();
         Animator* a = hero->get<Animator>();
         if (!a) a = hero->getInChildren<Animator>();
         anim = a ? Ref<Animator>(a->object().ref(), a) : Ref<Animator>{};
     }
-    // 10.
+    // The hero's controller, whose death ends the attempt.
     if (auto* controller = engine().findObjectOfType<HeroController>()) {
         currentController = Ref<HeroController>(controller->object().ref(), controller);
         currentPlayer = controller->object().ref();
@@ -110,7 +109,7 @@ void LevelController::start() {
 }
 
 void LevelController::lateUpdate() {
-    // 1. Health bar: full at the chosen robot's own maximum (robots differ), and
+    // Health bar: full at the chosen robot's own maximum (robots differ), and
     // a health pack's extra above it still reads full.
     if (!failed)
         if (SceneObject* hero = player22.get())
@@ -119,27 +118,27 @@ void LevelController::lateUpdate() {
                     bar->fillAmount = character->maxHealth > 0
                                           ? std::clamp(character->health / character->maxHealth, 0.0f, 1.0f)
                                           : 0.0f;
-    // 2. Timeout.
+    // Time up: the level is lost.
     if (level_setting::missiontime <= 0 && !failed) {
         failed = true;
         if (auto* t = Timer.get()) t->text = "00:00";
         setFailedReason(kTimeUpText);
         startSequence(dead(0));
     }
-    // 3. A picked-up coin.
-    if (Pk_Bonus::adding) {
-        Pk_Bonus::adding = false;
+    // A picked-up coin.
+    if (coinAdding) {
+        coinAdding = false;
         if (auto* s = bns_snd.get()) s->play();
         addScore(kCoinsPerPickup);
         if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
     }
-    // 4. Timer: the text shows the time before this frame's countdown.
+    // Timer: the text shows the time before this frame's countdown.
     // A lost level's clock stands still behind the failed panel, whatever else
     // (a story closing) sets the flag again.
     const float before = level_setting::missiontime;
     if (time_run && !failed) level_setting::missiontime -= engine().deltaTime();
     if (auto* t = Timer.get()) t->text = convertToHHMMSS(before);
-    // 5. Objective.
+    // The level's objective.
     switch (level_) {
         case 1: Level1(); break;
         case 2: Level2(); break;

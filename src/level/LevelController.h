@@ -9,14 +9,15 @@
 // operations of the level's buttons.
 //
 // The rest of the level meets it only through shared statics: its own
-// `time_run`, `Mission` and `key`, the kill tally (EnemyKillTally), the level
-// settings (level_setting) and the coin flag (Pk_Bonus::adding). They keep
+// `time_run`, `Mission`, `key` and coin flag (level/LevelState.h), the kill
+// tally (EnemyKillTally) and the level settings (level_setting). They keep
 // their values across scene loads; only the writes listed with them change them.
 //
-// Stored choices outside the lists: see level/StoredChoice.h.
+// Stored choices outside the lists: see state/StoredChoice.h.
 #include <string>
 #include <vector>
 
+#include "level/LevelState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/ProcessState.h"
@@ -27,7 +28,9 @@ namespace mecha {
 class Animator;
 class HeroController;
 
-class LevelController final : public Component {
+// The level shared values (LevelState) are the controller's own: it is the one
+// that resets them, so they read as LevelController::time_run and so on.
+class LevelController final : public Component, public LevelState {
 public:
     // Scene settings.
     std::vector<ObjectRef> Players;          // the robots, in the shop's order
@@ -67,20 +70,9 @@ public:
     ObjectRef currentPlayer;
     Ref<HeroController> currentController;
 
-    // The level shared state this controller owns. App start: all false.
-    static inline ProcessValue<bool> time_run{"LevelController.time_run", false};  // the mission timer runs
-    static inline ProcessValue<bool> Mission{"LevelController.Mission", false};    // the objective has been met
-    static inline ProcessValue<bool> key{"LevelController.key", false};  // levels 1, 8, 15: the key or prisoner
-    // Raised from the moment the level scene exists until Continue (or until the
-    // scene goes): while the player reads the briefing, enemies keep to their
-    // patrols and nobody is hurt.
-    static inline ProcessValue<bool> briefing{"LevelController.briefing", false};
-
     // What the failed panel says about why.
     static constexpr const char* kTimeUpText = "时间到！";
     static constexpr const char* kDestroyedText = "机器人被击毁！";
-
-    static constexpr int kLevelCount = 20;
 
     void awake() override;
     void start() override;

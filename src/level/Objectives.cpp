@@ -4,8 +4,8 @@
 #include "level/level_setting.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
-#include "state/levelselect/LevelManager.h"
-#include "world/EnemyKillTally.h"
+#include "screens/LevelManager.h"
+#include "level/EnemyKillTally.h"
 
 namespace mecha {
 

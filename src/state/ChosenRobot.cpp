@@ -1,6 +1,6 @@
 #include "state/ChosenRobot.h"
 
-#include "level/StoredChoice.h"
+#include "state/StoredChoice.h"
 
 namespace mecha {
 

@@ -1,7 +1,7 @@
 #include "world/EnemyCharacter.h"
 
-#include "level/LevelController.h"
-#include "world/EnemyKillTally.h"
+#include "level/LevelState.h"
+#include "level/EnemyKillTally.h"
 #include "world/Increase_Health.h"
 
 namespace mecha {
@@ -18,6 +18,6 @@ void EnemyCharacter::step(float dt) {
     EnemyAI::step(dt);
 }
 
-bool EnemyCharacter::mayEngage() const { return !LevelController::briefing; }
+bool EnemyCharacter::mayEngage() const { return !LevelState::briefing; }
 
 }  // namespace mecha

@@ -5,7 +5,7 @@
 //     at 0 or below marks the enemy dead and counts it once on the kill tally;
 //   - per frame: a health pack's pending 15 health (Increase_Health) goes to
 //     the first character that updates;
-//   - while the level's briefing is up (LevelController::briefing) it keeps to
+//   - while the level's briefing is up (LevelState::briefing) it keeps to
 //     its patrol: nobody is hurt while reading the mission.
 #include "platform/character/EnemyAI.h"
 

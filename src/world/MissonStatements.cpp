@@ -1,8 +1,8 @@
 #include "world/MissonStatements.h"
 
 #include "platform/log/Log.h"
-#include "level/LevelController.h"
-#include "level/StoredChoice.h"
+#include "level/LevelState.h"
+#include "state/StoredChoice.h"
 #include "platform/scene/SceneObject.h"
 #include "world/Typewriter.h"
 
@@ -10,7 +10,7 @@ namespace mecha {
 
 void MissonStatements::start() {
     // The level the controller plays: a stored value past the last level reads as the last.
-    currentLevel = currentLevelInRange(LevelController::kLevelCount);
+    currentLevel = currentLevelInRange(LevelState::kLevelCount);
     ui::Text* label = object().get<ui::Text>();
     if (!label) label = object().getInChildren<ui::Text>(true);
     textcomp = label ? Ref<ui::Text>(label->object().ref(), label) : Ref<ui::Text>{};

@@ -11,9 +11,9 @@
 // its picture would stay up. So when the robot is hidden with a credit still
 // owed, the flag goes up at once and the picture goes. (Several owed at once
 // raise it once, as credits whose seconds end in the same frame do.) Leaving
-// the level within the second still loses the credit, as it always has: a
-// component that is being destroyed pays nothing.
-#include "platform/scene/ProcessState.h"
+// the level within the second loses the credit: a component that is being
+// destroyed pays nothing.
+#include "level/LevelState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -21,7 +21,7 @@ namespace mecha {
 class Pk_Bonus final : public Component {
 public:
     ObjectRef BonusImage;
-    static inline ProcessValue<bool> adding{"Pk_Bonus.adding", false};
+    static inline ProcessValue<bool>& adding = LevelState::coinAdding;  // the shared coin flag
 
     void start() override { adding = false; }
     void onTriggerEnter(Collider& other) override;

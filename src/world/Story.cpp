@@ -1,9 +1,9 @@
 #include "world/Story.h"
 
-#include "level/LevelController.h"
+#include "level/LevelState.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "world/EnemyKillTally.h"
+#include "level/EnemyKillTally.h"
 #include "world/Typewriter.h"
 
 namespace mecha {
@@ -24,20 +24,20 @@ void Story::start() {
 }
 
 void Story::update() {
-    // 1. The trigger.
+    // The trigger: enough kills open the story panel, the clock and controls stop.
     if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());
-        LevelController::time_run = false;
+        LevelState::time_run = false;
         show(mobile_control, false);
         setJoysticks(false);
         check = true;
     }
-    // 2. The end, once, the frame after the continue button.
+    // The end, once, the frame after the continue button: the new enemies come.
     if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
         show(new_enemies_on, true);
-        LevelController::time_run = true;
+        LevelState::time_run = true;
         show(mobile_control, true);
         setJoysticks(true);
         conditiion_checker = false;

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 #include "platform/net/Http.h"
 #include "platform/scene/Engine.h"
 

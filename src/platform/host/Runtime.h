@@ -49,7 +49,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/net/Http.h"
 #include "platform/render/Presentation.h"

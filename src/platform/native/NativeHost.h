@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {

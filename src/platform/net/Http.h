@@ -2,16 +2,17 @@
 // Downloads: HTTP(S) GET of texts and images, on libcurl's multi interface on
 // one worker thread, so no frame ever waits on the network.
 //
-//   Sequence CallForData::FetchData() {
-//       net::Response r = co_await net::http().getText(url);
-//       if (!r.ok()) { logLine("ERROR: " + r.error); co_return; }
-//       Processjson(r.body);
+//   // a component's sequence (the cross-promotion's feed, crosspromo/Promo.cpp)
+//   Sequence FeedComponent::fetchFeed(...) {
+//       net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");
+//       if (!r.ok()) { logLine("ERROR: " + r.error); failed(); co_return; }
+//       if (process(r.body)) *fetched = true;
 //   }
 //
 // Contract
 // - Threads. getText/getImage, the request handles and the results are main
 //   thread only. The transfers run on the worker; finished results are posted to
-//   the runtime's cross-thread inbox (platform/host/Inbox.h) and reach their
+//   the runtime's cross-thread inbox (platform/inbox/Inbox.h) and reach their
 //   requests when the inbox is drained in the deliver step of a frame (step 1,
 //   see Runtime.h). A sequence awaiting a request resumes in step 4 of that
 //   frame at the earliest.
@@ -45,7 +46,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/Inbox.h"
+#include "platform/inbox/Inbox.h"
 #include "platform/image/Bitmap.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Sequence.h"

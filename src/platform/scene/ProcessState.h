@@ -11,20 +11,22 @@
 //
 // Usage:
 //
-//   // LevelController.h: the value lives in its owner class, named Owner.name
-//   class LevelController final : public Component {
-//   public:
+//   // level/LevelState.h: the value lives in its owner class, named Owner.name
+//   struct LevelState {
 //       static inline ProcessValue<bool> time_run{"LevelController.time_run", false};
-//       static inline ProcessValue<int> kill{"LevelController.kill", 0};
+//   };
+//   // level/EnemyKillTally.h
+//   struct EnemyKillTally {
+//       static inline ProcessValue<int> kill{"EnemyKillTally.kill", 0};
 //   };
 //
 //   // anywhere: it reads and writes like the plain value
-//   LevelController::time_run = true;
-//   if (LevelController::time_run && LevelController::kill >= 3) ...
-//   ++LevelController::kill;
-//   int k = LevelController::kill.get();
+//   LevelState::time_run = true;
+//   if (LevelState::time_run && EnemyKillTally::kill >= 3) ...
+//   ++EnemyKillTally::kill;
+//   int k = EnemyKillTally::kill.get();
 //
-//   // a scenario script checks it by name:  expect-static LevelController.kill 3
+//   // a scenario script checks it by name:  expect-static EnemyKillTally.kill 3
 //
 // State that is not one value (a catalogue, a cache) registers a reset with
 // processstate::onReset instead.

@@ -1,0 +1,25 @@
+#pragma once
+// The level's shared values: what the world rules (enemies, story, mission
+// texts, pickups) read and write of the level being played, without the level
+// controller that owns them. They keep their values across scene loads; only
+// the writes listed with them change them. App start: all false.
+#include "platform/scene/ProcessState.h"
+
+namespace mecha {
+
+struct LevelState {
+    static inline ProcessValue<bool> time_run{"LevelController.time_run", false};  // the mission timer runs
+    static inline ProcessValue<bool> Mission{"LevelController.Mission", false};    // the objective has been met
+    static inline ProcessValue<bool> key{"LevelController.key", false};  // levels 1, 8, 15: the key or prisoner
+    // Raised from the moment the level scene exists until Continue (or until the
+    // scene goes): while the player reads the briefing, enemies keep to their
+    // patrols and nobody is hurt.
+    static inline ProcessValue<bool> briefing{"LevelController.briefing", false};
+    // The coin flag: raised by a coin pickup (Pk_Bonus), paid 100 coins and
+    // cleared by the level controller.
+    static inline ProcessValue<bool> coinAdding{"Pk_Bonus.adding", false};
+
+    static constexpr int kLevelCount = 20;
+};
+
+}  // namespace mecha

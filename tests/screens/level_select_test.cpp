@@ -1,0 +1,107 @@
+// The unlock pass on the real level-select screen: locks, the newest level, the ticks of won levels.
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
+#include "platform/anim/Animator.h"
+#include "platform/native/NativeHost.h"
+#include "platform/prefs/Prefs.h"
+#include "screens/LevelManager.h"
+
+using namespace mecha;
+
+namespace {
+
+struct UnlockCase {
+    const char* name;
+    std::vector<int> completed;
+    std::vector<int> open;
+    int animated;  // 0: none
+};
+
+TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
+    std::vector<int> all20;
+    for (int k = 1; k <= 20; ++k) all20.push_back(k);
+    const UnlockCase cases[] = {
+        {"empty store", {}, {1}, 1},
+        {"levels 1 and 2", {1, 2}, {1, 2, 3}, 3},
+        {"only level 4", {4}, {4, 5}, 5},
+        {"all twenty", all20, all20, 0},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        for (int k : c.completed) prefs().setInt("Level" + std::to_string(k), 1);
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        auto* lm = h.find("/Canvas")->get<LevelManager>();
+        EXPECT_EQ(lm->TotalNumberOfLevels, 20) << c.name;
+        for (int k = 1; k <= 20; ++k) {
+            bool open = std::find(c.open.begin(), c.open.end(), k) != c.open.end();
+            EXPECT_EQ(lm->locked(k), !open) << c.name << ", level " << k;
+            auto* anim = h.find("/Canvas/Levels/Level" + std::to_string(k))->get<Animator>();
+            EXPECT_EQ(anim->enabled(), k == c.animated) << c.name << ", level " << k;
+            // Won levels wear a tick; the open one after them does not.
+            bool won = std::find(c.completed.begin(), c.completed.end(), k) != c.completed.end();
+            EXPECT_EQ(h.find("/Canvas/Levels/Level" + std::to_string(k) + "/Done")->activeSelf(), won)
+                << c.name << ", level " << k;
+        }
+    }
+}
+
+TEST(LevelSelect, LevelCompletedMarksTheStoredCurrentLevel) {
+    Harness h;
+    prefs().setInt("CurrentLevel", 7);
+    LevelManager::LevelCompleted();
+    EXPECT_EQ(prefs().getInt("Level7"), 1);
+    prefs().deleteAll();
+    // No current level stored: the level scene played level 1, so that one is marked.
+    LevelManager::LevelCompleted();
+    EXPECT_EQ(prefs().getInt("Level1"), 1);
+    EXPECT_FALSE(prefs().hasKey("Level0"));
+}
+
+TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {
+    Harness h;
+    ASSERT_TRUE(h.load("LevelManager"));
+    h.frames(1);
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    h.seconds(0.4);
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    int adverts = 0;
+    for (auto& c : h.native().calls) adverts += c.method == "ShowAD_YS";
+    EXPECT_EQ(adverts, 2);
+    h.seconds(0.5);
+    EXPECT_EQ(h.engine().sceneName(), "Loading");
+}
+
+// A locked level answers a tap (its padlock shakes, a knock sounds) and
+// nothing else happens: no level is chosen, no advert, no scene change.
+TEST(LevelSelect, ATapOnALockedLevelShakesItsLockAndGoesNowhere) {
+    Harness h;
+    ASSERT_TRUE(h.load("LevelManager"));
+    h.frames(1);
+    SceneObject* icon = h.find("/Canvas/Levels/Level7/Lock/Icon");
+    ASSERT_TRUE(icon);
+    const Vec3 rest = icon->localPosition();
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level7"));
+    h.frames(4);
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("denied")), 1);
+    EXPECT_NE(icon->localPosition().x, rest.x) << "the padlock is shaking";
+    h.seconds(1);
+    EXPECT_NEAR(icon->localPosition().x, rest.x, 1e-4) << "and comes to rest";
+    // A second tap shakes it again.
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level7"));
+    h.frames(4);
+    EXPECT_NE(icon->localPosition().x, rest.x);
+    EXPECT_FALSE(prefs().hasKey("CurrentLevel"));
+    for (auto& c : h.native().calls) EXPECT_NE(c.method, "ShowAD_YS");
+    h.seconds(1);
+    EXPECT_EQ(h.engine().sceneName(), "LevelManager");
+    // An open level clicks once, not once for the button and once for the screen.
+    ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
+    h.frames(1);
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("click")), 1);
+}
+
+}  // namespace
