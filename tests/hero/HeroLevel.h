@@ -10,6 +10,7 @@
 #include "app/Harness.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 
@@ -24,7 +25,7 @@ struct HeroLevel {
         EXPECT_TRUE(h->load("MainScene")) << h->engine().fatalError();
         h->frames(2);
         if (pressContinue) {
-            EXPECT_TRUE(h->tap("/Canvas/InstructionPanel/Box/Continue"));
+            EXPECT_TRUE(h->tap(paths::MainScene::kInstructionContinue));
             h->seconds(0.3);
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "screens/LevelManager.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -21,13 +22,13 @@ struct UnlockCase {
 };
 
 TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
-    std::vector<int> all20;
-    for (int k = 1; k <= 20; ++k) all20.push_back(k);
+    std::vector<int> every;
+    for (int k = 1; k <= levels::kLevelCount; ++k) every.push_back(k);
     const UnlockCase cases[] = {
         {"empty store", {}, {1}, 1},
         {"levels 1 and 2", {1, 2}, {1, 2, 3}, 3},
         {"only level 4", {4}, {4, 5}, 5},
-        {"all twenty", all20, all20, 0},
+        {"every level", every, every, 0},
     };
     for (const auto& c : cases) {
         Harness h;
@@ -35,8 +36,8 @@ TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
         ASSERT_TRUE(h.load("LevelManager"));
         h.frames(1);
         auto* lm = h.find("/Canvas")->get<LevelManager>();
-        EXPECT_EQ(lm->TotalNumberOfLevels, 20) << c.name;
-        for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(lm->TotalNumberOfLevels, levels::kLevelCount) << c.name;
+        for (int k = 1; k <= levels::kLevelCount; ++k) {
             bool open = std::find(c.open.begin(), c.open.end(), k) != c.open.end();
             EXPECT_EQ(lm->locked(k), !open) << c.name << ", level " << k;
             auto* anim = h.find("/Canvas/Levels/Level" + std::to_string(k))->get<Animator>();
@@ -59,6 +60,29 @@ TEST(LevelSelect, LevelCompletedMarksTheStoredCurrentLevel) {
     LevelManager::LevelCompleted();
     EXPECT_EQ(prefs().getInt("Level1"), 1);
     EXPECT_FALSE(prefs().hasKey("Level0"));
+}
+
+// The next-level shortcut opens the level after the one being played; with
+// none stored that is level 1, as the level scene plays it.
+TEST(LevelSelect, NextLevelOpenMarksTheLevelAfterTheCurrentOne) {
+    struct Case {
+        int stored;  // 0: none
+        int next;
+    } cases[] = {{3, 4}, {0, 2}};
+    for (const Case& c : cases) {
+        Harness h;
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        if (c.stored) prefs().setInt("CurrentLevel", c.stored);
+        ASSERT_TRUE(h.tap("/Canvas/Tools/NextOpen")) << c.stored;
+        h.frames(1);
+        EXPECT_EQ(prefs().getInt("CurrentLevel"), c.next) << c.stored;
+        EXPECT_EQ(prefs().getInt("Level" + std::to_string(c.next)), 1) << c.stored;
+        EXPECT_FALSE(prefs().hasKey("Level" + std::to_string(c.next - 1))) << c.stored << ": only the next is marked";
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        EXPECT_FALSE(h.find("/Canvas")->get<LevelManager>()->locked(c.next)) << c.stored;
+    }
 }
 
 TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {

@@ -12,10 +12,13 @@
 #include "level/level_setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterBase.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/HeroController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Widgets.h"
 #include "level/EnemyKillTally.h"
+#include "scenes/ScenePaths.h"
 #include "world/MissonStatements.h"
 #include "world/Story.h"
 #include "world/Typewriter.h"
@@ -25,7 +28,7 @@ using namespace mecha;
 namespace {
 
 const char* const kStatement = "/Canvas/InstructionPanel/Box/Statement";
-const char* const kPanel = "/Canvas/StoryPanel";
+const char* const kPanel = paths::MainScene::kStoryPanel;
 const char* const kStoryText = "/Canvas/StoryPanel/Box/Text";
 
 struct StoryLevel {
@@ -64,7 +67,7 @@ struct StoryLevel {
     }
     void play() {
         h.frames(1);
-        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     }
     Harness h;
     int level;
@@ -76,12 +79,12 @@ TEST(MissionStatement, TypesTheStoredLevelsStatement) {
     struct Case {
         int stored;  // 0: the key is absent
         int entry;
-    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {20, 19}, {21, 19}};  // 21: past the last level plays the last
+    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {levels::kLevelCount, levels::kLevelCount - 1}, {levels::kLevelCount + 1, levels::kLevelCount - 1}};  // past the last level plays the last
     for (auto c : cases) {
         StoryLevel l(c.stored);
         l.h.seconds(8);
         const auto& list = l.statements().missionStatements;
-        ASSERT_EQ(list.size(), 20u);
+        ASSERT_EQ(list.size(), size_t(levels::kLevelCount));
         EXPECT_EQ(l.h.text(kStatement), list[size_t(c.entry)]) << c.stored;
         EXPECT_EQ(l.statements().currentLevel, c.entry + 1);
     }
@@ -209,8 +212,66 @@ TEST(StoryPanel, KillsOpenItAndContinueBringsTheNewEnemies) {
     l.killEnemies(-1);
     l.killEnemies(-1, "StoryWave1");
     l.h.seconds(7);
-    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
     EXPECT_FALSE(l.active(kPanel));
+}
+
+// From the kill that opens a story until its continue, the world waits as
+// it does behind the briefing: an enemy beside the robot keeps to its patrol
+// and nobody is hurt. A level lost before its story would open never shows
+// the story, so no failed panel ever opens over one.
+TEST(StoryPanel, TheWorldWaitsWhileTheStoryIsReadAndNoFailedPanelOpensOverIt) {
+    {
+        StoryLevel l(5);
+        l.play();
+        const int opensAt = l.story().story_start_on_enemies;
+        l.killEnemies(opensAt - 1);
+        SceneObject* hero = l.h.engine().findWithTag("Player");
+        auto* robot = hero->get<HeroController>();
+        EnemyAI* e = nullptr;
+        for (SceneObject* o : l.find(l.base() + "/Enemies")->children())
+            if (auto* c = o->get<EnemyAI>(); c && !c->dead()) e = c;
+        ASSERT_NE(e, nullptr);
+        auto standBeside = [&] {
+            e->object().setPosition(hero->position() + hero->forward() * 1.2f);
+            e->object().setRotation(Quat::lookRotation(hero->position() - e->object().position()));
+        };
+        // The kill that opens the story is another enemy's.
+        for (SceneObject* o : l.find(l.base() + "/Enemies")->children())
+            if (auto* c = o->get<CharacterBase>(); c && !c->dead() && c != e) {
+                c->kill();
+                break;
+            }
+        l.h.frames(1);
+        ASSERT_TRUE(l.story().check);
+        const float full = robot->health;
+        for (int i = 0; i < 16; ++i) {  // the 2 s before the panel, then a slow reader
+            standBeside();
+            l.h.seconds(0.5);
+            EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol) << i;
+        }
+        ASSERT_TRUE(l.active(kPanel));
+        EXPECT_EQ(robot->health, full);
+        standBeside();
+        ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
+        l.h.seconds(3);
+        EXPECT_LT(robot->health, full) << "the fight goes on after the story";
+    }
+    {
+        StoryLevel l(5);
+        l.play();
+        const int opensAt = l.story().story_start_on_enemies;
+        l.killEnemies(opensAt - 1);
+        l.h.engine().findWithTag("Player")->get<HeroController>()->kill();
+        l.h.frames(1);
+        l.killEnemies(1);  // the story's kill, while the robot lies there
+        for (int i = 0; i < 12; ++i) {
+            l.h.seconds(0.5);
+            EXPECT_FALSE(l.active(kPanel) && l.active(paths::MainScene::kFailedPanel)) << i;
+        }
+        EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
+        EXPECT_FALSE(l.active(kPanel));
+    }
 }
 
 TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {
@@ -231,7 +292,7 @@ TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {
     EXPECT_FALSE(LevelController::time_run);
     l.h.seconds(2.2);
     ASSERT_TRUE(l.active(kPanel));
-    ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kStoryContinue));
     l.h.frames(2);
     EXPECT_TRUE(l.active(l.base() + "/StoryWave1"));  // the wave the kill target counts on
     EXPECT_TRUE(LevelController::time_run);
