@@ -51,14 +51,13 @@ void many_games_menu(benchmark::State& state) {
         Harness h(defaultAssetDir(), false, window);
         crosspromo::HostOverrides::promoServer = server.url() + "/many";
         h.load("MainMenu");
-        h.frames(30);  // past the first frames' glyph rasterising
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
+        for (int n = 0; Clock::now() < end; ++n) {
             const auto start = Clock::now();
             const bool before = CallForData::Fetched;
             h.frames(1);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            g_minute.worstFrameMs = std::max(g_minute.worstFrameMs, ms);
+            if (n >= 30) g_minute.worstFrameMs = std::max(g_minute.worstFrameMs, ms);  // past the glyph rasterising
             if (!before && CallForData::Fetched) g_minute.feedFrameMs = ms;
             std::this_thread::sleep_until(start + std::chrono::microseconds(16667));  // as vsync would
         }

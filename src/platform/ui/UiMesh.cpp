@@ -135,9 +135,22 @@ private:
         if (c.a <= 0.001f) return;
         uint32_t color = packColor(c);
         const Sprite* s = img.sprite ? findSprite(img.sprite.name) : nullptr;
-        // A downloaded picture dropped for the memory budget draws nothing
-        // until it is back (asking for it is what brings it back).
-        if (s && s->texture > 0 && !notePictureShown(s->texture)) return;
+        if (s && s->texture > 0) {
+            // A downloaded picture wholly outside its mask (a banner scrolled
+            // out of its list) is not shown, so it does not hold its place in
+            // the memory budget; one dropped for the budget draws nothing until
+            // it is back (asking for it is what brings it back).
+            if (clip_.on && rect.toScreen.axisAligned()) {
+                Vec2 lo, hi;
+                rect.screenBounds(lo, hi);
+                if (hi.x <= float(clip_.x) || lo.x >= float(clip_.x + clip_.w) || hi.y <= float(clip_.y) ||
+                    lo.y >= float(clip_.y + clip_.h)) {
+                    ++out_.elements;
+                    return;
+                }
+            }
+            if (!notePictureShown(s->texture)) return;
+        }
         AtlasRect ar = s ? s->rect : atlas().white();
         useTexture(s ? s->texture : 0);
         // Half a texel in, so bilinear filtering never reads the gutter.
