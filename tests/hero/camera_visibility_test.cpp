@@ -204,7 +204,7 @@ TEST(CameraVisibility, SoldiersChasingTheHeroFromBehindDoNotHideIt) {
     Counts all;
     int levels = 0;
     for (int n = 1; n <= 20; ++n) {
-        mecha::test::HeroLevel l(n, n % 3);
+        mecha::test::LevelInPlay l(n, n % 3);
         if (!mecha::test::standAheadOfASoldier(l)) continue;
         ++levels;
         // The hero walks on and stops, and the soldiers catch up and fight it

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/anim/PopIn.h"
@@ -25,7 +25,7 @@ int named(Harness& h, const std::string& name) {
 }
 
 TEST(Feedback, ABlowFlashesTheEnemyAndShakesTheCameraWithItsThud) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l->seconds(1.0);
     SceneObject* hero = l->engine().findWithTag("Player");
     auto* enemy = l.find("/Levels/Level2/Enemies/Enemy1")->get<CharacterBase>();
@@ -47,7 +47,7 @@ TEST(Feedback, ABlowFlashesTheEnemyAndShakesTheCameraWithItsThud) {
 }
 
 TEST(Feedback, AKillPopsItsCoinWithASoundOfItsOwn) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l.find("/Levels/Level2/Enemies/Enemy1")->get<CharacterBase>()->kill();
     l->frames(3);
     ASSERT_EQ(named(*l, "CoinDrop"), 1);
@@ -60,7 +60,7 @@ TEST(Feedback, AKillPopsItsCoinWithASoundOfItsOwn) {
 }
 
 TEST(Feedback, TheSmashThrowsUpChunksOfRoadWithItsBlast) {
-    HeroLevel l(1);  // odd levels offer the smash
+    LevelInPlay l(1);  // odd levels offer the smash
     l->seconds(1.0);
     ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power1"));
     l->seconds(0.55);
@@ -77,7 +77,7 @@ TEST(Feedback, TheSmashThrowsUpChunksOfRoadWithItsBlast) {
 }
 
 TEST(Feedback, AThrownCarCrashesIntoDebrisWithItsCrash) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l->seconds(1.0);
     SceneObject* hero = l->engine().findWithTag("Player");
     SceneObject* car = l.find("/Levels/Level2/PickCar1");

@@ -3,7 +3,7 @@
 // handed over, the joystick images, the pause, and the car form driving.
 #include <gtest/gtest.h>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/transform_control.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
 constexpr const char* kRobotButton = "/Canvas/Controls/CarControls/RobotButton";
 
-bool joysticksOn(HeroLevel& l) {
+bool joysticksOn(LevelInPlay& l) {
     bool on = true;
     for (const char* path : {"/Canvas/Controls/Sticks/MoveStick/Knob", "/Canvas/Controls/Sticks/MoveStick",
                              "/Canvas/Controls/Sticks/AttackButton"}) {
@@ -33,7 +33,7 @@ bool joysticksOn(HeroLevel& l) {
 float facingDot(const SceneObject* a, const SceneObject* b) { return dot(a->forward(), b->forward()); }
 
 TEST(HeroTransform, NoStoredRobotMeansTheFirstRobotAndItsCar) {
-    HeroLevel l(/*level=*/2, /*robot=*/-1);
+    LevelInPlay l(/*level=*/2, /*robot=*/-1);
     auto* tc = l.find("/Canvas")->get<transform_control>();
     EXPECT_EQ(tc->hero.get(), l.find("/Players/Blaze"));
     EXPECT_EQ(tc->car.get(), l.find("/Cars/BlazeCar"));
@@ -42,7 +42,7 @@ TEST(HeroTransform, NoStoredRobotMeansTheFirstRobotAndItsCar) {
 
 TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
     for (int robot = 0; robot < 3; ++robot) {
-        HeroLevel l(2, robot);
+        LevelInPlay l(2, robot);
         l->seconds(1.0);  // the robot has landed at its start point
         auto* tc = l.find("/Canvas")->get<transform_control>();
         SceneObject* hero = tc->hero.get();
@@ -85,7 +85,7 @@ TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
 // The car form's engine: it starts when the car comes out of the fold, revs up
 // with the speed, falls quiet on pause and stops when the robot unfolds.
 TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
-    HeroLevel l(2, 1);
+    LevelInPlay l(2, 1);
     l->seconds(1.0);
     const audio::Clip* engine = audio::findClip("engine");
     auto engines = [&] { return audio::Mixer::current().voicesOf(engine); };
@@ -113,7 +113,7 @@ TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
 }
 
 TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
-    HeroLevel l(2, 1);
+    LevelInPlay l(2, 1);
     l->seconds(1.0);
     auto* tc = l.find("/Canvas")->get<transform_control>();
     ASSERT_TRUE(l->tap(kCarButton));
@@ -156,7 +156,7 @@ TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {
     } cases[] = {{"rolled onto its side", {0, 30, 80}}, {"nose on a kerb", {-25, 200, 0}},
                  {"crashed both ways", {35, -70, 50}}, {"standing on its nose", {90, 40, 0}}};
     for (const Case& c : cases) {
-        HeroLevel l(2, 0);
+        LevelInPlay l(2, 0);
         l->seconds(1.0);
         auto* tc = l.find("/Canvas")->get<transform_control>();
         ASSERT_TRUE(l->tap(kCarButton));
@@ -178,7 +178,7 @@ TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {
 }
 
 TEST(HeroTransform, KeyboardDrivesTheCar) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kCarButton));
     l->seconds(1.1);
@@ -191,7 +191,7 @@ TEST(HeroTransform, KeyboardDrivesTheCar) {
 }
 
 TEST(HeroTransform, PauseDuringTheFoldHoldsTheCarBack) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kCarButton));
     l->seconds(0.5);
