@@ -86,7 +86,7 @@ FrameTimes runMenu(promo::PromoServer& server, int downloads, int frames) {
         std::this_thread::sleep_until(start + std::chrono::microseconds(4000));  // leave the worker room, as vsync would
         if (n > 20 * frames) break;  // the server stalled: report what was measured
     }
-    crosspromo::HostOverrides::promoServer.clear();
+    crosspromo::HostOverrides::promoServer = "";
     return t;
 }
 

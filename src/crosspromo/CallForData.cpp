@@ -9,19 +9,9 @@ namespace mecha {
 
 using namespace crosspromo;
 
-bool CallForData::Fetched = false;
-bool CallForData::InterstitialAdsCP = false;
-int32_t CallForData::Banner = 0;
-int32_t CallForData::interstitial = 0;
-int32_t CallForData::slider = 0;
-
 namespace {
 const bool g_registered = [] {
-    processstate::onReset([] {
-        CallForData::parseJSON::clear();
-        CallForData::Fetched = CallForData::InterstitialAdsCP = false;
-        CallForData::Banner = CallForData::interstitial = CallForData::slider = 0;
-    });
+    processstate::onReset(CallForData::parseJSON::clear);
     return true;
 }();
 }  // namespace

@@ -14,11 +14,13 @@ public:
     // index i of every list the same game.
     using parseJSON = crosspromo::FullCatalogue<CallForData>;
 
-    static bool Fetched;            // the feed was downloaded and processed in this run
-    static bool InterstitialAdsCP;  // every full-screen picture is converted
-    static int32_t Banner;
-    static int32_t interstitial;
-    static int32_t slider;
+    // the feed was downloaded and processed in this run
+    static inline ProcessValue<bool> Fetched{"CallForData.Fetched", false};
+    // every full-screen picture is converted
+    static inline ProcessValue<bool> InterstitialAdsCP{"CallForData.InterstitialAdsCP", false};
+    static inline ProcessValue<int32_t> Banner{"CallForData.Banner", 0};
+    static inline ProcessValue<int32_t> interstitial{"CallForData.interstitial", 0};
+    static inline ProcessValue<int32_t> slider{"CallForData.slider", 0};
 
     ObjectRef CPShort;
     ObjectRef JSONHandler;

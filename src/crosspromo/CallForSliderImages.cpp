@@ -9,19 +9,9 @@ namespace mecha {
 
 using namespace crosspromo;
 
-std::string CallForSliderImages::parseJSON::title;
-Pictures CallForSliderImages::parseJSON::BackImages;
-Addresses CallForSliderImages::parseJSON::BackImageLink;
-bool CallForSliderImages::Fetched = false;
-
 namespace {
 const bool g_registered = [] {
-    processstate::onReset([] {
-        CallForSliderImages::parseJSON::title.clear();
-        CallForSliderImages::parseJSON::BackImages.reset();
-        CallForSliderImages::parseJSON::BackImageLink.reset();
-        CallForSliderImages::Fetched = false;
-    });
+    processstate::onReset(CallForSliderImages::parseJSON::clear);
     return true;
 }();
 }  // namespace

@@ -8,12 +8,19 @@ namespace mecha {
 
 class CallForSliderImages final : public crosspromo::FeedComponent {
 public:
+    // The slider's own catalogue: absent until a feed is processed.
     struct parseJSON {
-        static std::string title;
-        static crosspromo::Pictures BackImages;
-        static crosspromo::Addresses BackImageLink;
+        static inline std::string title;
+        static inline crosspromo::Pictures BackImages;
+        static inline crosspromo::Addresses BackImageLink;
+        // Back to app start.
+        static void clear() {
+            title.clear();
+            BackImages.reset();
+            BackImageLink.reset();
+        }
     };
-    static bool Fetched;
+    static inline ProcessValue<bool> Fetched{"CallForSliderImages.Fetched", false};
 
     ObjectRef CrossPromotionSlider;
     ObjectRef JsonHandlerScript;

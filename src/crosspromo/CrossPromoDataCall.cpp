@@ -9,15 +9,9 @@ namespace mecha {
 using namespace crosspromo;
 using Catalogue = CrossPromoDataCall::parseJSON;
 
-bool CrossPromoDataCall::Fetched = false;
-bool CrossPromoDataCall::InterstitialAdsCP = false;
-
 namespace {
 const bool g_registered = [] {
-    processstate::onReset([] {
-        Catalogue::clear();
-        CrossPromoDataCall::Fetched = CrossPromoDataCall::InterstitialAdsCP = false;
-    });
+    processstate::onReset(Catalogue::clear);
     return true;
 }();
 

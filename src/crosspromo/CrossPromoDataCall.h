@@ -12,8 +12,8 @@ class CrossPromoDataCall final : public crosspromo::FeedComponent {
 public:
     // Its own catalogue, read by no other component.
     using parseJSON = crosspromo::FullCatalogue<CrossPromoDataCall>;
-    static bool Fetched;
-    static bool InterstitialAdsCP;
+    static inline ProcessValue<bool> Fetched{"CrossPromoDataCall.Fetched", false};
+    static inline ProcessValue<bool> InterstitialAdsCP{"CrossPromoDataCall.InterstitialAdsCP", false};
 
     ObjectRef CPShort;
     ObjectRef JSONHandler;

@@ -10,9 +10,6 @@
 
 namespace mecha::crosspromo {
 
-std::string HostOverrides::promoServer;
-std::string HostOverrides::jsonHost;
-
 namespace {
 std::string trimmed(std::string host) {
     while (!host.empty() && host.back() == '/') host.pop_back();  // the paths bring their own slash
@@ -21,10 +18,10 @@ std::string trimmed(std::string host) {
 }  // namespace
 
 std::string promoServer(const std::string& sceneSetting) {
-    return trimmed(HostOverrides::promoServer.empty() ? sceneSetting : HostOverrides::promoServer);
+    return trimmed(HostOverrides::promoServer.get().empty() ? sceneSetting : HostOverrides::promoServer.get());
 }
 std::string jsonHost(const std::string& sceneSetting) {
-    return trimmed(HostOverrides::jsonHost.empty() ? sceneSetting : HostOverrides::jsonHost);
+    return trimmed(HostOverrides::jsonHost.get().empty() ? sceneSetting : HostOverrides::jsonHost.get());
 }
 
 bool acceptableHost(std::string_view url, std::string& error) {
@@ -53,7 +50,7 @@ bool acceptableHost(std::string_view url, std::string& error) {
     return true;
 }
 
-Sequence FeedComponent::fetchFeed(std::string log, std::string server, bool* fetched,
+Sequence FeedComponent::fetchFeed(std::string log, std::string server, ProcessValue<bool>* fetched,
                                   std::function<bool(const std::string&)> process, std::function<void()> failed) {
     if (!log.empty()) logLine(log);
     net::Response r = co_await net::http().getText(promoServer(server) + "/games/getjson");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crosspromo/Feed.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Widgets.h"
 
@@ -16,8 +17,8 @@ namespace mecha::crosspromo {
 
 // --promo-server and --json-host: when set, they replace the scenes' hosts.
 struct HostOverrides {
-    static std::string promoServer;
-    static std::string jsonHost;
+    static inline ProcessValue<std::string> promoServer{"HostOverrides.promoServer", ""};
+    static inline ProcessValue<std::string> jsonHost{"HostOverrides.jsonHost", ""};
 };
 std::string promoServer(const std::string& sceneSetting);
 std::string jsonHost(const std::string& sceneSetting);
@@ -82,7 +83,7 @@ protected:
     // server (`server`, the scene's setting) for "/games/getjson"; a request
     // that fails logs "ERROR: " and its error and runs `failed`; otherwise the
     // body goes to `process`, and `*fetched` is set when that returns true.
-    Sequence fetchFeed(std::string log, std::string server, bool* fetched,
+    Sequence fetchFeed(std::string log, std::string server, ProcessValue<bool>* fetched,
                        std::function<bool(const std::string&)> process, std::function<void()> failed);
     // Reads the feed text after logging `log` (unless empty). A text that is
     // not a feed logs "ERROR: feed: ..." and touches nothing (check ok());

@@ -1,5 +1,5 @@
 #pragma once
-// The hero abilities' components, registered by the names scenes use.
+// The hero's components (abilities, stats), registered under their class names.
 namespace mecha {
 class Registry;
 void registerHeroComponents(Registry& r);

@@ -15,14 +15,7 @@
 
 namespace mecha {
 
-bool AdMore::onceGame = true;
-
 namespace {
-
-const bool g_registered = [] {
-    processstate::onReset([] { AdMore::onceGame = true; });
-    return true;
-}();
 
 // Balances and counters are 32-bit in the store; a sum past the end stays at the end.
 int addClamped(int a, int64_t b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); }

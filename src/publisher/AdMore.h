@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Widgets.h"
 
@@ -32,7 +33,8 @@ public:
     // on, so the wheel keeps turning after 8 s until it reaches its target.
     std::vector<Vec2> curve{{0, 0}, {0.1f, 0.5f}, {0.3f, 0.4f}, {0.6f, 0.1f}, {0.9f, 0.03f}, {1, 0.012f}};
     std::function<void()> a;  // the per-frame action: the running spin
-    static bool onceGame;     // the sign-in panel opens by itself once per process
+    // the sign-in panel opens by itself once per process
+    static inline ProcessValue<bool> onceGame{"AdMore.onceGame", true};
 
     static constexpr float kRegenPeriod = 120;  // seconds between stamina checks
     static constexpr int kMaxRegenTiLi = 10;

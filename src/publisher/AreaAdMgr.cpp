@@ -58,19 +58,8 @@ const std::string AreaAdMgr::holidayMsg =
     R"("10-12":{"holiday":false,"after":true,"wage":1,"name":"国庆节后补班","target":"国庆节","date":"2024-10-12"})"
     R"(}})";
 
-std::optional<SpecialDayList> AreaAdMgr::specialDayList;
-const char* const AreaAdMgr::kDefaultServiceHost = "https://ip.publisher-services.example";
-std::string AreaAdMgr::serviceHost = kDefaultServiceHost;
 
 namespace {
-
-const bool g_registered = [] {
-    processstate::onReset([] {
-        AreaAdMgr::specialDayList.reset();
-        AreaAdMgr::serviceHost = AreaAdMgr::kDefaultServiceHost;
-    });
-    return true;
-}();
 
 constexpr int64_t kMsPerSecond = 1000;
 // 1970-01-01 08:00:00 read as a wall-clock value.

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 #include "platform/clock/WallClock.h"
 
@@ -63,13 +64,14 @@ public:
     // The lookup has been started (at most once per instance).
     bool 禁区判断 = false;
     bool gotSpecialDayInfo = false;
-    static std::optional<SpecialDayList> specialDayList;
+    // The parsed calendar, absent until it is first needed.
+    static inline ProcessValue<std::optional<SpecialDayList>> specialDayList{"AreaAdMgr.specialDayList", std::nullopt};
     // The holiday calendar document.
     static const std::string holidayMsg;
     // Setting: the IP-location service ("scheme://host[:port]"); "/getIp" is
     // appended. --ip-host replaces it (a local server can stand in).
-    static std::string serviceHost;
-    static const char* const kDefaultServiceHost;
+    static constexpr const char* kDefaultServiceHost = "https://ip.publisher-services.example";
+    static inline ProcessValue<std::string> serviceHost{"AreaAdMgr.serviceHost", kDefaultServiceHost};
     static constexpr const char* kRestrictedCities[3] = {"深圳市", "成都市", "南京市"};
     // Replies longer than this are not read (a location reply is a few hundred bytes).
     static constexpr size_t kMaxReplyBytes = 16 * 1024;

@@ -10,20 +10,9 @@
 
 namespace mecha {
 
-bool Splansh2024::isNoFirst = false;
-int DidiStart::refusals = 0;
+// A handle carries the engine that made it, so one left from an earlier run
+// reads empty in the next: the first live reminder needs no reset.
 Ref<EyeProtectionUI> EyeProtectionUI::_instance;
-
-namespace {
-const bool g_registered = [] {
-    processstate::onReset([] {
-        Splansh2024::isNoFirst = false;
-        DidiStart::refusals = 0;
-        EyeProtectionUI::_instance = {};
-    });
-    return true;
-}();
-}  // namespace
 
 void Splansh2024::start() {
     if (isNoFirst) {

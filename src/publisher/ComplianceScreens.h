@@ -4,6 +4,7 @@
 // home screen's start button.
 #include <string>
 
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -14,7 +15,8 @@ namespace mecha {
 // goes straight on there instead of standing on an empty splash.
 class Splansh2024 final : public Component {
 public:
-    static bool isNoFirst;  // process-wide, never stored: every launch shows the panel again
+    // process-wide, never stored: every launch shows the panel again
+    static inline ProcessValue<bool> isNoFirst{"Splansh2024.isNoFirst", false};
     std::string laterScene;  // empty: stay (the panel sits on a screen of its own)
 
     void start() override;
@@ -33,7 +35,8 @@ class DidiStart final : public Component {
 public:
     int m_index = 0;
     ObjectRef tip;
-    static int refusals;  // this launch's refusals, on any consent screen
+    // this launch's refusals, on any consent screen
+    static inline ProcessValue<int> refusals{"DidiStart.refusals", 0};
 
     void start() override;
     void OpenPolicy();

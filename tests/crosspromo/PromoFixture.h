@@ -26,8 +26,8 @@ struct PromoFixture : ::testing::Test {
     void TearDown() override {
         h.reset();
         server.reset();
-        crosspromo::HostOverrides::promoServer.clear();
-        crosspromo::HostOverrides::jsonHost.clear();
+        crosspromo::HostOverrides::promoServer = "";
+        crosspromo::HostOverrides::jsonHost = "";
         net::setNetworkReachableForTests(-1);
     }
 

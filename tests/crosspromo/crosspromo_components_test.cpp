@@ -199,7 +199,7 @@ TEST_F(CrossPromoParts, OneAtATimeFeedShowsEachElementWhenItsPicturesAreIn) {
     ASSERT_TRUE(runUntil([&] {
         scrollerBeforeBanners |= active("/UI/Scroller") && C::BackImages->size() < 3;
         iconBeforeIcons |= active("/UI/Icon") && C::IconImages->size() < 3;
-        return CrossPromoDataCall::InterstitialAdsCP;
+        return CrossPromoDataCall::InterstitialAdsCP.get();
     }));
     EXPECT_FALSE(scrollerBeforeBanners);
     EXPECT_FALSE(iconBeforeIcons);

@@ -89,7 +89,7 @@ TEST_F(CrossPromoFaults, PicturesThatNeverArriveStopTheirChainsForTheRun) {
         freshRun();
         pointAt(prefix);
         ASSERT_TRUE(h->load("MainMenu"));
-        ASSERT_TRUE(runUntil([&] { return CallForData::Fetched; }));
+        ASSERT_TRUE(runUntil([&] { return CallForData::Fetched.get(); }));
         runFor(prefix == "/images-slow" ? 3.5 : 1.0);  // past the low-speed limit
         EXPECT_FALSE(active("/Canvas/CrossPromo"));
         EXPECT_FALSE(active("/Canvas/CPShort"));

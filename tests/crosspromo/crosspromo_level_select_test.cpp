@@ -74,7 +74,7 @@ TEST_F(LevelSelectPromo, TheShopShowsItsShelfThenItsIconButton) {
     ASSERT_TRUE(runUntil([&] {
         shelfEarly |= active("/Canvas/PromoShelf") && C::BackImages->size() < 3;
         iconEarly |= active("/Canvas/PromoIcon") && C::IconImages->size() < 3;
-        return CrossPromoDataCall::InterstitialAdsCP;
+        return CrossPromoDataCall::InterstitialAdsCP.get();
     }));
     EXPECT_FALSE(shelfEarly);
     EXPECT_FALSE(iconEarly);

@@ -1,3 +1,8 @@
+// The game pad's focus among buttons, in four parts:
+//   reach        where a button is, whether a finger or the pad can reach it
+//   candidates   the buttons to move among, the focus set and remembered
+//   refocus      choosing a new focus when the old one goes or a panel opens
+//   frame        moving, pressing and releasing, lateUpdate, placing the frame
 #include "platform/input/PadNavigator.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// HTTP on libcurl, in four parts:
+//   helpers      reason phrases, fitting pictures, the placeholder image
+//   worker side  the thread that runs the transfers and decodes pictures
+//   main side    requests made and handed back on the main thread
+//   reachability whether the network is up
 #include "platform/net/Http.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,8 @@
+// The physics world on Bullet, in four parts:
+//   set-up       pairs, collision masks, the world made and torn down
+//   registration colliders and bodies added, refreshed, removed
+//   stepping     the fixed step, overlaps gathered and trigger events sent
+//   queries      rays, sweeps and overlap tests
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>

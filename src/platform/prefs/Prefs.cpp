@@ -1,3 +1,10 @@
+// The preference store on SQLite, in four parts:
+//   helpers      damaged-file codes, the aside name, the file's URI
+//   opening      open, read every key, set up the writes, recover a damaged or
+//                unreadable file (openAndRead, setUpWrites, openOrRecover)
+//   writing      one key or every unsaved one, retried after a failed write
+//   values       getInt/getString/setInt/setString/deleteAll, then the
+//                process's store (prefs()) and its default path
 #include "platform/prefs/Prefs.h"
 
 #include <sqlite3.h>

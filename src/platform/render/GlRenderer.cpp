@@ -1,3 +1,9 @@
+// The GL renderer, in four parts:
+//   programs     shader stages compiled and linked, init and teardown
+//   uploads      per-frame mesh instances, the interface atlas, pictures
+//   drawing      meshes, the reference quad, the fade, then draw(): the scene
+//                and the interface in one frame
+//   read-back    readPixels for pictures
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>

@@ -81,8 +81,9 @@ std::string shortest(float v);
 
 namespace mecha {
 
-// A static flag or counter with its app-start value. T: bool, an integer,
-// float, double or std::string.
+// A static flag, counter or setting with its app-start value. T: bool, an
+// integer, float, double, std::string, or a class value (an optional list, a
+// cache) reached through -> and tested with if (value).
 template <class T>
 class ProcessValue final : public processstate::Entry {
 public:
@@ -95,6 +96,20 @@ public:
         return *this;
     }
     friend bool operator==(const ProcessValue& a, const T& b) { return a.value_ == b; }
+
+    // Class values: their members in place. For a T with its own -> (an
+    // optional) this hands over to it, so value->member reads as on a plain T.
+    decltype(auto) operator->() requires std::is_class_v<T> {
+        if constexpr (requires(T& v) { v.operator->(); }) return (value_);
+        else return &value_;
+    }
+    decltype(auto) operator->() const requires std::is_class_v<T> {
+        if constexpr (requires(const T& v) { v.operator->(); }) return (value_);
+        else return &value_;
+    }
+    explicit operator bool() const requires(std::is_class_v<T> && std::is_constructible_v<bool, const T&>) {
+        return bool(value_);
+    }
 
     // Counters.
     ProcessValue& operator+=(T d) requires std::is_arithmetic_v<T> { value_ += d; return *this; }

@@ -31,6 +31,13 @@ std::string readableTypeName(const std::type_info& type) {
     return name;
 }
 
+std::string sceneTypeName(const std::type_info& type) {
+    std::string name = readableTypeName(type);
+    if (name.find('<') != std::string::npos) return name;  // a template's arguments have namespaces of their own
+    if (size_t at = name.rfind("::"); at != std::string::npos) name.erase(0, at + 2);
+    return name;
+}
+
 void Registry::nameTaken(const std::string& name, const Component& holder, const std::string& newcomer) {
     logError("component type name \"" + name + "\" is taken by " + readableTypeName(typeid(holder)) +
              "; it cannot also name " + newcomer);

@@ -7,7 +7,7 @@
 //        .field("MadIcons", &LevelManager::MadIcons)
 //        .action("MadClick", &LevelManager::MadClick);
 //   }
-//   ... registry().add<LevelManager>("LevelManager");
+//   ... registry().add<LevelManager>();   // scenes name it "LevelManager"
 //
 // The scene loader, button bindings and native callback messages all go through
 // this description; nothing else dispatches by name.
@@ -116,6 +116,9 @@ bool exists(const std::string& kind, const std::string& name, bool& kindKnown);
 // "ui::Text" for mecha::ui::Text: the class as its developer writes it, for messages.
 std::string readableTypeName(const std::type_info& type);
 template <class T> std::string readableTypeName() { return readableTypeName(typeid(T)); }
+// The name scenes use for a component class: the class's own name, without its
+// namespaces (ui::Text is "Text").
+std::string sceneTypeName(const std::type_info& type);
 
 // Value compilers, one per field type.
 namespace codec {
@@ -312,6 +315,12 @@ public:
     // every set-up). Another class under a name already taken is a programmer's
     // mistake that would silently re-route every scene using the name: it stops
     // the process with a message naming both classes.
+    // Registers T under its class name (sceneTypeName); the named form is for a
+    // component whose scenes call it something else.
+    template <class T>
+    ComponentType& add() {
+        return add<T>(sceneTypeName(typeid(T)));
+    }
     template <class T>
     ComponentType& add(std::string name) {
         if (auto it = types_.find(name); it != types_.end()) {

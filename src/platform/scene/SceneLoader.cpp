@@ -1,3 +1,10 @@
+// The scene loader, in three parts:
+//   files        reading files, the template cache and its cycle guard
+//   Compiler     one file's JSON to a node list in two passes: the structure
+//                (objects, placed templates, component types), then every
+//                field value, with path references resolved
+//   entry points compileSceneFile, loadTemplate, the build list, and
+//                instantiateData, which places a node list in the engine
 #include "platform/scene/SceneLoader.h"
 
 #include <fstream>

@@ -1,9 +1,10 @@
 #pragma once
-// Named sprites in the interface atlas: the ones drawn in code at start
-// (rounded panels, circles, icons: white so an Image's colour tints them; the
-// coin and the one-image round buttons "button_*" in their own colours, drawn
-// untinted) and pictures under assets/sprites/NAME.png or .jpg, decoded on
-// first use.
+// The sprite table: named sprites in the interface atlas. The interface's own
+// are drawn in code at start with the painter (Painter.h: rounded panels,
+// circles, icons, white so an Image's colour tints them; the coin and the
+// one-image round buttons "button_*" in their own colours, drawn untinted); a
+// game adds its own art with addSprite; pictures under assets/sprites/NAME.png
+// or .jpg are decoded on first use.
 // Scenes name them as assets of kind "sprite". Main thread only.
 #include <memory>
 #include <string>

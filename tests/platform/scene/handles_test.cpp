@@ -56,6 +56,16 @@ TEST(Registry, TypeNamesReadAsWritten) {
     EXPECT_EQ(readableTypeName<Ref<ui::Image>>(), "Ref<ui::Image>");
 }
 
+// Registered without a name, a class goes by its own name, namespaces dropped,
+// and is the same type the named form would make.
+TEST(Registry, AClassRegisteredWithoutANameGoesByItsOwn) {
+    EXPECT_EQ(registry().add<ui::Text>().name, "Text");
+    EXPECT_EQ(registry().find("Text"), &registry().add<ui::Text>("Text"));
+    EXPECT_EQ(registry().add<Marker>().name, "Marker");
+    struct Local final : Component {};
+    EXPECT_EQ(registry().add<Local>().name, "Local");
+}
+
 struct WordFieldTest : ::testing::Test {
     test::TempAssets assets;
     Harness h{assets.dir()};  // registers every component type
