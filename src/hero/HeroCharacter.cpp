@@ -57,7 +57,7 @@ void HeroCharacter::lateUpdate() {
     FlyInput();
 }
 
-bool HeroCharacter::listens() const { return !LevelController::briefing; }
+bool HeroCharacter::listens() const { return !LevelState::truce(); }
 
 void HeroCharacter::FlyInput() {
     if (flyInput.pressed()) Fly();

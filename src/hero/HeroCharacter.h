@@ -90,7 +90,7 @@ protected:
     void step(float dt) override;
     void moveStep(float dt) override;
     void die() override;
-    // Not behind the level's briefing: the robot waits there with everyone else.
+    // Not behind the level's briefing or a story: the robot waits there with everyone else.
     bool listens() const override;
 
 private:

@@ -55,7 +55,10 @@ void LevelController::awake() {
     briefing = true;
 }
 
-void LevelController::onDestroy() { briefing = false; }
+void LevelController::onDestroy() {
+    briefing = false;
+    storyOpen = false;
+}
 
 void LevelController::start() {
     // The music waits for Continue.
@@ -66,6 +69,9 @@ void LevelController::start() {
     // A fresh attempt: no kills of it to pay, nothing failed, met or unlocked.
     EnemyKillTally::NOE = 0;
     failed = false;
+    won = false;
+    over = false;
+    storyOpen = false;
     Mission = false;
     key = false;
     // The mission clock is this level's own: it waits for Continue even when the
@@ -118,8 +124,8 @@ void LevelController::lateUpdate() {
                     bar->fillAmount = character->maxHealth > 0
                                           ? std::clamp(character->health / character->maxHealth, 0.0f, 1.0f)
                                           : 0.0f;
-    // Time up: the level is lost.
-    if (level_setting::missiontime <= 0 && !failed) {
+    // Time up: the level is lost, unless it was won already.
+    if (level_setting::missiontime <= 0 && !failed && !won) {
         failed = true;
         if (auto* t = Timer.get()) t->text = "00:00";
         setFailedReason(kTimeUpText);
@@ -129,14 +135,14 @@ void LevelController::lateUpdate() {
     if (coinAdding) {
         coinAdding = false;
         if (auto* s = bns_snd.get()) s->play();
-        addScore(kCoinsPerPickup);
-        if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
+        pay(kCoinsPerPickup);
     }
     // Timer: the text shows the time before this frame's countdown.
     // A lost level's clock stands still behind the failed panel, whatever else
-    // (a story closing) sets the flag again.
+    // (a story closing) sets the flag again, and a won level's from the win
+    // on: seconds that run out during the celebration lose nothing.
     const float before = level_setting::missiontime;
-    if (time_run && !failed) level_setting::missiontime -= engine().deltaTime();
+    if (time_run && !failed && !won) level_setting::missiontime -= engine().deltaTime();
     if (auto* t = Timer.get()) t->text = convertToHHMMSS(before);
     // The level's objective.
     switch (level_) {
@@ -167,10 +173,13 @@ void LevelController::lateUpdate() {
 void LevelController::check(bool needsKey) {
     // "At least", not equality: one smash can kill two enemies between two
     // checks, and a tally that stepped over the target must still win the
-    // level. It does not look at `failed`: a win during the death sequence
-    // runs both endings.
+    // level. A level ends once: one already lost (the robot fell, the time ran
+    // out) or already won is not won again, and pays nothing more.
     if (EnemyKillTally::kill.get() < level_setting::enemies_count.get()) return;
     if (needsKey && !key) return;
+    if (failed || won) return;
+    won = true;
+    over = true;
     startSequence(MC());
     EnemyKillTally::kill = 0;
 }
@@ -261,11 +270,19 @@ void LevelController::Next_Level() {
 // ---------------------------------------------------------------- endings
 
 void LevelController::OnCharacterDead(SceneObject&) {
-    if (!failed) setFailedReason(kDestroyedText);  // a level lost on time stays lost on time
+    // A level ends once: a robot falling after the win, or behind a failed
+    // panel already on its way, neither loses it again nor pays again.
+    if (failed || won) return;
+    setFailedReason(kDestroyedText);
     startSequence(dead(3));
 }
 
-void LevelController::awardKills() { addScore(EnemyKillTally::NOE * kCoinsPerKill); }
+void LevelController::pay(int coins) {
+    addScore(coins);
+    if (auto* label = Score.get()) label->text = std::to_string(prefs().getInt(keys::Score, keys::ScoreDefault));
+}
+
+void LevelController::awardKills() { pay(EnemyKillTally::NOE * kCoinsPerKill); }
 
 void LevelController::hideLevelContent() {
     if (size_t(level_ - 1) < level.size()) show(level[size_t(level_ - 1)], false);
@@ -273,18 +290,19 @@ void LevelController::hideLevelContent() {
 
 Sequence LevelController::dead(float wait) {
     failed = true;
+    over = true;
     time_run = false;  // the clock stops with the loss
     if (auto* s = fail_sound.get()) s->play();
     co_await seconds(wait);
+    // The failed panel never opens over a story being read.
+    co_await until([] { return !storyOpen.get(); });
     show(MinMap, false);
     ADSS::Ins().ShowCustomAd();
     setHealthBar(false);
     show(canvas_failed, true);
     EnemyKillTally::kill = 0;
-    // What this attempt's kills earned, as the win panel shows it: the run's
-    // whole tally would count kills of levels won or lost before, and say
-    // the player got coins they were never paid.
-    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::NOE * kCoinsPerKill);
+    // The kill score is the run's: it grows across levels.
+    if (auto* label = Score_failed.get()) label->text = std::to_string(EnemyKillTally::enemy_kill.get());
     awardKills();
     hideLevelContent();
     show(robot_btn, false);

@@ -42,7 +42,7 @@ public:
     ObjectRef canvas_Pause;
     Ref<ui::Text> Score;        // coin balance
     Ref<ui::Text> Score_Gain;   // coins earned, on the mission-complete panel
-    Ref<ui::Text> Score_failed; // coins this attempt's kills earned, on the failed panel
+    Ref<ui::Text> Score_failed; // the kill score (the run's enemy_kill), on the failed panel
     Ref<ui::Text> Timer;
     ObjectRef Instruction_Pannel;
     ObjectRef mobile_control;
@@ -64,6 +64,7 @@ public:
 
     // Set at start.
     bool failed = false;
+    bool won = false;  // the objective was met: the level ends won, once
     ObjectRef player22;          // the object tagged "Player"
     Ref<Animator> anim;          // its animation controller
     ObjectRef background_sound;  // the object tagged "sound11"
@@ -164,6 +165,7 @@ public:
 private:
     void check(bool needsKey);
     void awardKills();
+    void pay(int coins);  // into the store, and the HUD's coin count with it
     void hideLevelContent();
     static void setJoysticks(bool on);
     static void setImage(ObjectRef o, bool on);

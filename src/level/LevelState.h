@@ -15,6 +15,13 @@ struct LevelState {
     // scene goes): while the player reads the briefing, enemies keep to their
     // patrols and nobody is hurt.
     static inline ProcessValue<bool> briefing{"LevelController.briefing", false};
+    // Raised by a story from the kill that opens it until its continue: the
+    // world waits while the player reads, as behind the briefing.
+    static inline ProcessValue<bool> storyOpen{"LevelController.storyOpen", false};
+    // Nobody fights now: the briefing or a story is being read.
+    static bool truce() { return briefing.get() || storyOpen.get(); }
+    // The level has ended, lost or won (it ends once); cleared at level start.
+    static inline ProcessValue<bool> over{"LevelController.over", false};
     // The coin flag: raised by a coin pickup (Pk_Bonus), paid 100 coins and
     // cleared by the level controller.
     static inline ProcessValue<bool> coinAdding{"Pk_Bonus.adding", false};

@@ -101,7 +101,9 @@ void LevelManagerFunctions::ResetLevel() {
 }
 
 void LevelManagerFunctions::NextLevelOpen() {
-    int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevelSelect) + 1;
+    // Nothing stored means level 1 is the one played (as in LevelCompleted):
+    // the level after it is 2, not level 1 marked won unplayed.
+    int next = prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel) + 1;
     prefs().setInt(keys::CurrentLevel, next);
     prefs().setInt(keys::levelFlag(next), 1);
     engine().loadScene("LevelManager");

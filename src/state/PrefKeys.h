@@ -10,11 +10,9 @@ namespace mecha::keys {
 // The coin balance.
 inline constexpr const char* Score = "Score";
 inline constexpr int ScoreDefault = 0;
-// The level being played, 1-based. The level scene and the mission texts read it
-// with default 1; level select reads it with default 0.
+// The level being played, 1-based; every reader takes level 1 when none is stored.
 inline constexpr const char* CurrentLevel = "CurrentLevel";
 inline constexpr int CurrentLevelDefaultInLevel = 1;
-inline constexpr int CurrentLevelDefaultInLevelSelect = 0;
 // Index (0-based) of the robot chosen to play, in the shop's robot order.
 inline constexpr const char* CurrentItemInPlay = "CurrentItemInPlay";
 inline constexpr int CurrentItemInPlayDefault = 0;

@@ -18,6 +18,6 @@ void EnemyCharacter::step(float dt) {
     EnemyAI::step(dt);
 }
 
-bool EnemyCharacter::mayEngage() const { return !LevelState::briefing; }
+bool EnemyCharacter::mayEngage() const { return !LevelState::truce(); }
 
 }  // namespace mecha

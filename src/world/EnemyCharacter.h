@@ -5,8 +5,9 @@
 //     at 0 or below marks the enemy dead and counts it once on the kill tally;
 //   - per frame: a health pack's pending 15 health (Increase_Health) goes to
 //     the first character that updates;
-//   - while the level's briefing is up (LevelState::briefing) it keeps to
-//     its patrol: nobody is hurt while reading the mission.
+//   - while the level's briefing or a story is being read
+//     (LevelState::truce) it keeps to its patrol: nobody is hurt while the
+//     player reads.
 #include "platform/character/EnemyAI.h"
 
 namespace mecha {

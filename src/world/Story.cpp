@@ -24,8 +24,11 @@ void Story::start() {
 }
 
 void Story::update() {
-    // The trigger: enough kills open the story panel, the clock and controls stop.
-    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check) {
+    // The trigger: enough kills open the story panel, the clock and controls
+    // stop. A level already lost or won tells no more story.
+    if (EnemyKillTally::kill.get() >= story_start_on_enemies && !check && !LevelState::over) {
+        // From here until the continue the world waits for the reader.
+        LevelState::storyOpen = true;
         story_can_enem_contr::active_enemies = false;
         story_can_enem_contr::continuehogya = false;
         startSequence(tell());
@@ -37,6 +40,7 @@ void Story::update() {
     // The end, once, the frame after the continue button: the new enemies come.
     if (check && story_can_enem_contr::active_enemies && conditiion_checker) {
         show(new_enemies_on, true);
+        LevelState::storyOpen = false;
         LevelState::time_run = true;
         show(mobile_control, true);
         setJoysticks(true);

@@ -10,6 +10,11 @@
 // story that then never opened would keep its wave hidden, leaving the kill
 // target out of reach. It runs at most once per level.
 //
+// From the kill that opens it until its continue, the world waits for the
+// reader (LevelState::storyOpen): enemies keep to their patrols and the
+// robot stands, as behind the briefing. A level already lost or won opens no
+// story, and the failed panel waits for an open one to close.
+//
 // The continue flags are process-wide and outlive the level that raised them,
 // so opening a story lowers them again: the next level's story, or a second
 // story of the same level, waits for its own continue instead of ending at

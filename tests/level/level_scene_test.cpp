@@ -126,9 +126,14 @@ TEST(LevelScene, TimeoutFailsTheLevelAndPaysTheKills) {
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "100");
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kTimeUpText);
     EXPECT_EQ(EnemyKillTally::kill.get(), 0);
-    // The death sequence runs once: more frames pay nothing more.
+    EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "150") << "the HUD's coins follow the store";
+    // The death sequence runs once: more frames, and the robot falling
+    // behind the panel, pay nothing more and change nothing.
     l.h.seconds(2);
+    l.heroController()->kill();
+    l.h.seconds(3.5);
     EXPECT_EQ(score(), 150);
+    EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kTimeUpText);
 }
 
 TEST(LevelScene, TheHerosDeathShowsTheFailedPanelThreeSecondsLater) {
@@ -177,6 +182,7 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     l.h.frames(3);
     EXPECT_TRUE(LevelController::Mission);
     EXPECT_EQ(score(), 1000 + 300);
+    EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "1300") << "the HUD's coins follow the store";
     EXPECT_EQ(l.h.text("/Canvas/MissionCompletePanel/Box/Earned/Score"), "300");
     EXPECT_FALSE(l.active("/Canvas/Controls/CarButton"));
     EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
@@ -232,23 +238,46 @@ TEST(LevelScene, TheWinsStarsCountTheTimeLeftAndTheHealthKept) {
     }
 }
 
-TEST(LevelScene, AWinWithUnderTwoSecondsLeftRunsBothEndings) {
-    Level l(2);
-    l.play();
-    level_setting::missiontime = 1.0f;
-    for (auto* e : l.enemies()) e->kill();
-    l.h.frames(3);
-    EXPECT_TRUE(LevelController::Mission);
-    EXPECT_EQ(score(), 300);
-    // The timer runs until mission_complete, 2 s on: it runs out first.
-    l.h.seconds(1.2);
-    EXPECT_TRUE(l.lc().failed);
-    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
-    EXPECT_EQ(score(), 600);
-    l.h.seconds(5);
-    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
-    EXPECT_EQ(prefs().getInt("Level2", 0), 1);
-    EXPECT_EQ(score(), 600);
+// A level ends once: won in its last seconds it is not also lost on time,
+// the robot falling after the win changes nothing, and a level already lost
+// is not won by a kill during the death sequence's wait. Each is paid once.
+TEST(LevelScene, ALevelEndsOnceWonInItsLastSecondsItIsNotAlsoLostOnTime) {
+    {
+        Level l(2);
+        l.play();
+        level_setting::missiontime = 1.0f;
+        for (auto* e : l.enemies()) e->kill();
+        l.h.frames(3);
+        EXPECT_TRUE(LevelController::Mission);
+        EXPECT_EQ(score(), 300);
+        // The win stopped the countdown at once.
+        const float left = level_setting::missiontime;
+        const std::string shown = l.timer();
+        l.h.seconds(1.5);
+        EXPECT_EQ(level_setting::missiontime.get(), left);
+        EXPECT_EQ(l.timer(), shown);
+        EXPECT_FALSE(l.lc().failed);
+        EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+        l.heroController()->kill();
+        l.h.seconds(5);
+        EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+        EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+        EXPECT_EQ(prefs().getInt("Level2", 0), 1);
+        EXPECT_EQ(score(), 300);
+    }
+    {
+        Level l(2);
+        l.play();
+        l.heroController()->kill();
+        l.h.frames(2);
+        for (auto* e : l.enemies()) e->kill();
+        l.h.seconds(7);
+        EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+        EXPECT_FALSE(l.active("/Canvas/MissionCompletePanel"));
+        EXPECT_FALSE(LevelController::Mission);
+        EXPECT_EQ(prefs().getInt("Level2", 0), 0);
+        EXPECT_EQ(score(), 300);
+    }
 }
 
 TEST(LevelScene, TwoKillsBetweenChecksThatPassTheTargetStillWin) {
@@ -419,7 +448,7 @@ TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     EXPECT_TRUE(LevelController::key);
 }
 
-TEST(LevelScene, TheKillScoreIsThisAttemptsOwnAndTheNextLevelsTimerWaitsForContinue) {
+TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue) {
     Harness h;
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
@@ -441,10 +470,9 @@ TEST(LevelScene, TheKillScoreIsThisAttemptsOwnAndTheNextLevelsTimerWaitsForConti
     // The clock stops with the robot and stands still behind the failed panel.
     const float left = level_setting::missiontime;
     h.seconds(3.2);
-    // The run's tally holds all five kills; the panel shows what this
-    // attempt's two earned, the coins it pays.
+    // The kill score is the run's tally: all five kills, 100 each.
     EXPECT_EQ(EnemyKillTally::enemy_kill.get(), 500);
-    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "200");
+    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
     EXPECT_FALSE(LevelController::time_run);
     EXPECT_EQ(level_setting::missiontime.get(), left);
     // Lost while the timer ran, restarted, left for home: each time the next
@@ -479,12 +507,12 @@ TEST(LevelScene, TheKillScoreIsThisAttemptsOwnAndTheNextLevelsTimerWaitsForConti
         h.seconds(1.1);
         EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
     }
-    // After all those kills, an attempt that kills nobody scores nothing.
+    // An attempt that kills nobody pays nothing; the run's score stands.
     const int coins = prefs().getInt("Score", 0);
     h.engine().findWithTag("Player")->get<HeroController>()->kill();
     h.seconds(3.2);
     ASSERT_TRUE(h.find("/Canvas/FailedPanel")->activeInHierarchy());
-    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "0");
+    EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
     EXPECT_EQ(prefs().getInt("Score", 0), coins);
 }
 

@@ -61,6 +61,29 @@ TEST(LevelSelect, LevelCompletedMarksTheStoredCurrentLevel) {
     EXPECT_FALSE(prefs().hasKey("Level0"));
 }
 
+// The next-level shortcut opens the level after the one being played; with
+// none stored that is level 1, as the level scene plays it.
+TEST(LevelSelect, NextLevelOpenMarksTheLevelAfterTheCurrentOne) {
+    struct Case {
+        int stored;  // 0: none
+        int next;
+    } cases[] = {{3, 4}, {0, 2}};
+    for (const Case& c : cases) {
+        Harness h;
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        if (c.stored) prefs().setInt("CurrentLevel", c.stored);
+        ASSERT_TRUE(h.tap("/Canvas/Tools/NextOpen")) << c.stored;
+        h.frames(1);
+        EXPECT_EQ(prefs().getInt("CurrentLevel"), c.next) << c.stored;
+        EXPECT_EQ(prefs().getInt("Level" + std::to_string(c.next)), 1) << c.stored;
+        EXPECT_FALSE(prefs().hasKey("Level" + std::to_string(c.next - 1))) << c.stored << ": only the next is marked";
+        ASSERT_TRUE(h.load("LevelManager"));
+        h.frames(1);
+        EXPECT_FALSE(h.find("/Canvas")->get<LevelManager>()->locked(c.next)) << c.stored;
+    }
+}
+
 TEST(LevelSelect, RepeatedTapsAskForAnAdvertEachTimeAndLeaveOnce) {
     Harness h;
     ASSERT_TRUE(h.load("LevelManager"));

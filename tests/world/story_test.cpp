@@ -13,6 +13,8 @@
 #include "level/level_setting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterBase.h"
+#include "platform/character/EnemyAI.h"
+#include "platform/character/HeroController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Widgets.h"
@@ -202,6 +204,64 @@ TEST(StoryPanel, KillsOpenItAndContinueBringsTheNewEnemies) {
     l.h.seconds(7);
     EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
     EXPECT_FALSE(l.active(kPanel));
+}
+
+// From the kill that opens a story until its continue, the world waits as
+// it does behind the briefing: an enemy beside the robot keeps to its patrol
+// and nobody is hurt. A level lost before its story would open never shows
+// the story, so no failed panel ever opens over one.
+TEST(StoryPanel, TheWorldWaitsWhileTheStoryIsReadAndNoFailedPanelOpensOverIt) {
+    {
+        StoryLevel l(5);
+        l.play();
+        const int opensAt = l.story().story_start_on_enemies;
+        l.killEnemies(opensAt - 1);
+        SceneObject* hero = l.h.engine().findWithTag("Player");
+        auto* robot = hero->get<HeroController>();
+        EnemyAI* e = nullptr;
+        for (SceneObject* o : l.find(l.base() + "/Enemies")->children())
+            if (auto* c = o->get<EnemyAI>(); c && !c->dead()) e = c;
+        ASSERT_NE(e, nullptr);
+        auto standBeside = [&] {
+            e->object().setPosition(hero->position() + hero->forward() * 1.2f);
+            e->object().setRotation(Quat::lookRotation(hero->position() - e->object().position()));
+        };
+        // The kill that opens the story is another enemy's.
+        for (SceneObject* o : l.find(l.base() + "/Enemies")->children())
+            if (auto* c = o->get<CharacterBase>(); c && !c->dead() && c != e) {
+                c->kill();
+                break;
+            }
+        l.h.frames(1);
+        ASSERT_TRUE(l.story().check);
+        const float full = robot->health;
+        for (int i = 0; i < 16; ++i) {  // the 2 s before the panel, then a slow reader
+            standBeside();
+            l.h.seconds(0.5);
+            EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol) << i;
+        }
+        ASSERT_TRUE(l.active(kPanel));
+        EXPECT_EQ(robot->health, full);
+        standBeside();
+        ASSERT_TRUE(l.h.tap(std::string(kPanel) + "/Box/Continue"));
+        l.h.seconds(3);
+        EXPECT_LT(robot->health, full) << "the fight goes on after the story";
+    }
+    {
+        StoryLevel l(5);
+        l.play();
+        const int opensAt = l.story().story_start_on_enemies;
+        l.killEnemies(opensAt - 1);
+        l.h.engine().findWithTag("Player")->get<HeroController>()->kill();
+        l.h.frames(1);
+        l.killEnemies(1);  // the story's kill, while the robot lies there
+        for (int i = 0; i < 12; ++i) {
+            l.h.seconds(0.5);
+            EXPECT_FALSE(l.active(kPanel) && l.active("/Canvas/FailedPanel")) << i;
+        }
+        EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+        EXPECT_FALSE(l.active(kPanel));
+    }
 }
 
 TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/nav/NavWorld.h"
 
 namespace mecha {
@@ -47,7 +48,14 @@ void NavMeshAgent::join(NavWorld& w) {
     if (!w.nearestPoint(object().position(), &at)) return;  // off the mesh: stays put
     dtCrowdAgentParams p = paramsOf(*this, this);
     index_ = crowd->addAgent(&at.x, &p);
-    if (index_ < 0) return;
+    if (index_ < 0) {
+        if (!refused_)
+            logError("navmesh: the crowd is full (" + std::to_string(w.crowdCapacity()) + " agents): '" +
+                     object().path() + "' stands still");
+        refused_ = true;
+        return;
+    }
+    refused_ = false;
     appliedSpeed_ = speed;
     appliedAccel_ = acceleration;
     appliedRadius_ = radius;
@@ -76,6 +84,8 @@ void NavMeshAgent::requestMove() {
 }
 
 bool NavMeshAgent::setDestination(Vec3 target) {
+    if (refused_ && world_) join(*world_);  // room may have been made since
+    if (refused_) return false;
     Vec3 at = target;
     if (world_ && world_->hasMesh() && !world_->nearestPoint(target, &at)) return false;
     destination_ = at;

@@ -31,7 +31,8 @@ public:
     void onDisable() override;
 
     // Plans a walk to the nearest mesh point within 2 m of `target`; false when
-    // there is none (the old destination is kept then).
+    // there is none (the old destination is kept then), or when the crowd had
+    // no room for this agent (it stands still).
     bool setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
     bool hasDestination() const { return hasDestination_; }
@@ -48,6 +49,7 @@ public:
     bool arrived() const { return hasDestination_ && remainingDistance() <= stoppingDistance; }
     Vec3 velocity() const;
     bool onNavMesh() const { return index_ >= 0; }
+    bool refused() const { return refused_; }  // the crowd was full when it joined
 
     static void describe(Fields<NavMeshAgent>& f) {
         f.field("speed", &NavMeshAgent::speed)
@@ -70,6 +72,7 @@ private:
 
     NavWorld* world_ = nullptr;
     int index_ = -1;  // crowd slot
+    bool refused_ = false;
     Vec3 destination_{};
     bool hasDestination_ = false;
     bool movingTo_ = false;  // the crowd has our destination as its target

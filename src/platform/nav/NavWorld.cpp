@@ -201,8 +201,14 @@ bool NavWorld::build(const NavGeometry& geometry) {
     }
     query_ = dtAllocNavMeshQuery();
     query_->init(mesh_, 2048);
+    // Room for every agent the scene holds, the hidden waves too: a crowd
+    // that fills up leaves the rest standing.
+    int agents = 0;
+    for (SceneObject* o : engine_->liveObjects())
+        if (!o->destroying()) agents += int(o->getAll<NavMeshAgent>().size());
+    capacity_ = std::max(kMinCrowd, agents);
     crowd_ = dtAllocCrowd();
-    crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_);
+    crowd_->init(capacity_, kMaxAgentRadius, mesh_);
     // Avoidance type 0: cheap, for crowds in open streets; 1: finer, for few agents.
     dtObstacleAvoidanceParams low{};
     low.velBias = 0.5f;
@@ -250,6 +256,7 @@ void NavWorld::clear() {
     query_ = nullptr;
     mesh_ = nullptr;
     polygons_ = 0;
+    capacity_ = 0;
 }
 
 void NavWorld::render() {

@@ -12,7 +12,11 @@
 //
 // The crowd steps on every physics step (0.02 s of game time), before the
 // physics world (the runtime steps them in that order), so kinematic bodies on
-// agents follow them in the same step.
+// agents follow them in the same step. Its capacity is set at each build from
+// the scene: every agent it holds, active or not (waves that come later), and
+// never fewer than kMinCrowd. An agent the crowd refuses (more than that join
+// later) stands still, says so in one log line, and its setDestination
+// answers false.
 //
 // Ownership: like PhysicsWorld, one per engine, made and stepped by the runtime
 // (platform/host/Runtime.h). Main thread only.
@@ -33,7 +37,7 @@ class NavMeshAgent;
 
 class NavWorld final : public Subsystem {
 public:
-    static constexpr int kMaxAgents = 128;
+    static constexpr int kMinCrowd = 512;  // agents the crowd holds at least
     static constexpr float kMaxAgentRadius = 2.0f;  // metres
 
     explicit NavWorld(Engine& engine, NavBuildSettings settings = {});
@@ -85,6 +89,7 @@ public:
     bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const;
 
     dtCrowd* crowd() { return crowd_; }
+    int crowdCapacity() const { return capacity_; }  // 0 without a mesh
     void add(NavMeshAgent& a);
     void remove(NavMeshAgent& a);
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
@@ -105,6 +110,7 @@ private:
     bool lastReused_ = false;
     Source lastSource_ = Source::None;
     int polygons_ = 0;
+    int capacity_ = 0;
 };
 
 }  // namespace mecha

@@ -147,5 +147,49 @@ TEST_F(Agents, ShippedBuildsAreReadFirstAndADamagedOneIsBuiltInstead) {
     NavWorld::setShippedDir("");
 }
 
+
+// A level of many patrols: the crowd holds every agent of the scene (at least
+// NavWorld::kMinCrowd), so none of them stands still; one that joins a full
+// crowd says so in one log line and its destinations are refused.
+TEST_F(Agents, TheCrowdHoldsEveryAgentOfTheLevelAndAFullOneSaysSo) {
+    std::vector<NavMeshAgent*> all;
+    for (float x = -19; x < -1.5f && all.size() < 600; x += 0.8f)
+        for (float z = -19; z < 15.5f && all.size() < 600; z += 0.8f) {
+            NavMeshAgent* a = agent({x, 0, z}, 3);
+            a->radius = 0.2f;
+            all.push_back(a);
+        }
+    ASSERT_EQ(all.size(), 600u);
+    ASSERT_TRUE(nav->buildFromScene());
+    EXPECT_GE(nav->crowdCapacity(), 600);
+    std::vector<Vec3> from;
+    for (NavMeshAgent* a : all) {
+        const Vec3 at = a->object().position();
+        from.push_back(at);
+        EXPECT_TRUE(a->onNavMesh()) << at.x << ", " << at.z;
+        EXPECT_TRUE(a->setDestination(at + Vec3{0, 0, 3}));  // all one way, as a column marches
+    }
+    steps(40);
+    int still = 0;
+    for (size_t i = 0; i < all.size(); ++i) still += distance(all[i]->object().position(), from[i]) < 0.2f;
+    EXPECT_EQ(still, 0) << "of " << all.size() << " patrols";
+
+    logcapture::clear();
+    NavMeshAgent* late = agent({10, 0, 0});
+    EXPECT_FALSE(late->onNavMesh());
+    EXPECT_FALSE(late->setDestination({10, 0, 5}));
+    EXPECT_FALSE(late->setDestination({10, 0, -5}));
+    steps(20);
+    EXPECT_EQ(late->object().position(), (Vec3{10, 0, 0}));
+    int said = 0;
+    for (const LogEntry& line : logcapture::lines()) said += line.text.find("the crowd is full") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    // Room made: the next destination takes it in.
+    engine->destroy(&all.back()->object());
+    steps(1);
+    EXPECT_TRUE(late->setDestination({10, 0, 5}));
+    EXPECT_TRUE(late->onNavMesh());
+}
+
 }  // namespace
 }  // namespace mecha::test
