@@ -22,11 +22,13 @@
 #include "platform/scene/Engine.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/AreaAdMgr.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha {
 
 const char* usage() {
-    return "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
+    static const std::string text = std::string() +
+           "usage: mecha [--headless | --gles] [--scene NAME] [--prefs PATH] [--assets DIR] [--ca-bundle FILE]\n"
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]] [--size WxH]\n"
            "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
            "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
@@ -55,9 +57,11 @@ const char* usage() {
            "  --ip-host URL         the publisher's IP-location service (http or https)\n"
            "  --autoplay            the QA bot plays the current level with the player's controls;\n"
            "                        exits 0 when it wins, 1 with the reason when it loses\n"
-           "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-20)\n"
+           "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-" +
+           std::to_string(levels::kLevelCount) + ")\n"
            "                        (without --prefs the bot plays on an empty store of its own)\n"
            "  --help                print this and exit\n";
+    return text.c_str();
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -100,8 +104,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 auto [p2, e2] = std::from_chars(p1 + 1, end, last);
                 if (e2 != std::errc() || p2 != end) first = 0;
             } else first = 0;
-            if (first < 1 || last < first || last > 20)
-                return fail("--levels needs A-B with 1 <= A <= B <= 20 (or one level), found \"" + v + "\"");
+            if (first < 1 || last < first || last > levels::kLevelCount)
+                return fail("--levels needs A-B with 1 <= A <= B <= " + std::to_string(levels::kLevelCount) +
+                            " (or one level), found \"" + v + "\"");
             o.firstLevel = first;
             o.lastLevel = last;
         }

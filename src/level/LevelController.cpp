@@ -12,6 +12,7 @@
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
+#include "scenes/ScenePaths.h"
 #include "screens/LevelManager.h"
 #include "level/EnemyKillTally.h"
 
@@ -145,29 +146,11 @@ void LevelController::lateUpdate() {
     if (time_run && !failed && !won) level_setting::missiontime -= engine().deltaTime();
     if (auto* t = Timer.get()) t->text = convertToHHMMSS(before);
     // The level's objective.
-    switch (level_) {
-        case 1: Level1(); break;
-        case 2: Level2(); break;
-        case 3: Level3(); break;
-        case 4: Level4(); break;
-        case 5: Level5(); break;
-        case 6: Level6(); break;
-        case 7: Level7(); break;
-        case 8: Level8(); break;
-        case 9: Level9(); break;
-        case 10: Level10(); break;
-        case 11: Level11(); break;
-        case 12: Level12(); break;
-        case 13: Level13(); break;
-        case 14: Level14(); break;
-        case 15: Level15(); break;
-        case 16: Level16(); break;
-        case 17: Level17(); break;
-        case 18: Level18(); break;
-        case 19: Level19(); break;
-        case 20: Level20(); break;
-        default: break;
-    }
+    objective(level_);
+}
+
+void LevelController::objective(int n) {
+    if (n >= 1 && n <= kLevelCount) check(levels::kNeedsKey[n - 1]);
 }
 
 void LevelController::check(bool needsKey) {

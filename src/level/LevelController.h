@@ -98,29 +98,31 @@ public:
     static std::string convertToHHMMSS(float seconds);
     static std::string doubleDigitFormat(uint32_t n);
 
-    // The objective checks, one per level.
-    void Level1() { check(true); }
-    void Level2() { check(false); }
-    void Level3() { check(false); }
-    void Level4() { check(false); }
-    void Level5() { check(false); }
-    void Level6() { check(false); }
-    void Level7() { check(false); }
-    void Level8() { check(true); }
-    void Level9() { check(false); }
-    void Level10() { check(false); }
-    void Level11() { check(false); }
-    void Level12() { check(false); }
-    void Level13() { check(false); }
-    void Level14() { check(false); }
-    void Level15() { check(true); }
-    void Level16() { check(false); }
-    void Level17() { check(false); }
-    void Level18() { check(false); }
-    void Level19() { check(false); }
-    void Level20() { check(false); }
+    // The objective checks, one per level as the scene's list names them; the
+    // frame's check dispatches through objective(), whose row of the levels'
+    // table says what the level waits for.
+    void Level1() { objective(1); }
+    void Level2() { objective(2); }
+    void Level3() { objective(3); }
+    void Level4() { objective(4); }
+    void Level5() { objective(5); }
+    void Level6() { objective(6); }
+    void Level7() { objective(7); }
+    void Level8() { objective(8); }
+    void Level9() { objective(9); }
+    void Level10() { objective(10); }
+    void Level11() { objective(11); }
+    void Level12() { objective(12); }
+    void Level13() { objective(13); }
+    void Level14() { objective(14); }
+    void Level15() { objective(15); }
+    void Level16() { objective(16); }
+    void Level17() { objective(17); }
+    void Level18() { objective(18); }
+    void Level19() { objective(19); }
+    void Level20() { objective(20); }
 
-    // The level being played (stored "CurrentLevel" brought into 1..20).
+    // The level being played (stored "CurrentLevel" brought into 1..kLevelCount).
     int currentLevel() const { return level_; }
 
     static void describe(Fields<LevelController>& f) {
@@ -163,6 +165,8 @@ public:
     }
 
 private:
+    // Level n's objective: its kill target, and the key where its row needs one.
+    void objective(int n);
     void check(bool needsKey);
     void awardKills();
     void pay(int coins);  // into the store, and the HUD's coin count with it

@@ -4,6 +4,7 @@
 // controller that owns them. They keep their values across scene loads; only
 // the writes listed with them change them. App start: all false.
 #include "platform/scene/ProcessState.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha {
 
@@ -26,7 +27,7 @@ struct LevelState {
     // cleared by the level controller.
     static inline ProcessValue<bool> coinAdding{"Pk_Bonus.adding", false};
 
-    static constexpr int kLevelCount = 20;
+    static constexpr int kLevelCount = levels::kLevelCount;  // the generator's level table
 };
 
 }  // namespace mecha

@@ -176,7 +176,7 @@ int32_t AreaAdMgr::GetTimeStamp(DateTime t) {
     int64_t rest = ms - s * kMsPerSecond;
     if (rest > 500 || (rest == 500 && (s & 1))) ++s;  // nearest, a half to the even neighbour
     if (s < INT32_MIN || s > INT32_MAX) {
-        static bool told = false;
+        static ProcessValue<bool> told{"", false};  // logged once
         if (!told) logError("AreaAdMgr: the time stamp of " + dateKey(t) + " does not fit 32 bits; read as 0");
         told = true;
         return 0;

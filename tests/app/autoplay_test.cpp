@@ -10,6 +10,7 @@
 #include "level/level_setting.h"
 #include "platform/prefs/Prefs.h"
 #include "publisher/ComplianceScreens.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -63,5 +64,5 @@ TEST(Autoplay, ClosesTheEyeReminderAndPlaysOn) {
     std::ostringstream out;
     EXPECT_EQ(runAutoplay(h.runtime(), {}, out), 0) << out.str();
     EXPECT_EQ(prefs().getInt("Level2", 0), 1);
-    EXPECT_FALSE(h.find("/EyeProtection/Reminder")->activeSelf());
+    EXPECT_FALSE(h.find(paths::Splash::kReminder)->activeSelf());
 }

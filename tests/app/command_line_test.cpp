@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "scenes/ScenePaths.h"
 #include "support/RunMecha.h"
 #include "support/TempAssets.h"
 
@@ -24,7 +25,7 @@ TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
 }
 
 TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case { std::vector<std::string> args; std::string mentions; };
     const Case cases[] = {
         {{"--prefs", ""}, "--prefs needs a value, found an empty one"},
         {{"--assets", "/no/such/folder"}, "--assets: there is no folder \"/no/such/folder\""},
@@ -47,9 +48,9 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
         {{"--promo-server", "http://user@127.0.0.1"}, "no user, query or fragment"},
         {{"--promo-server", "http://127.0.0.1.evil.example"}, "plain http only on this machine"},
         {{"--promo-server"}, "--promo-server needs a value"},
-        {{"--autoplay", "--levels", "0-3"}, "--levels needs A-B with 1 <= A <= B <= 20"},
+        {{"--autoplay", "--levels", "0-3"}, "--levels needs A-B with 1 <= A <= B <= " + std::to_string(levels::kLevelCount)},
         {{"--autoplay", "--levels", "3-2"}, "--levels needs A-B"},
-        {{"--autoplay", "--levels", "1-21"}, "--levels needs A-B"},
+        {{"--autoplay", "--levels", "1-" + std::to_string(levels::kLevelCount + 1)}, "--levels needs A-B"},
         {{"--autoplay", "--levels", "1-"}, "--levels needs A-B"},
         {{"--autoplay", "--levels", "x"}, "--levels needs A-B"},
         {{"--levels", "1-3"}, "--levels goes with --autoplay"},

@@ -8,6 +8,7 @@
 #include "crosspromo/CrossPromoDataCall.h"
 #include "crosspromo/JsonOffline.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -61,7 +62,7 @@ TEST_F(LevelSelectPromo, AFailedFeedHidesTheStripAndLeavesTheButtonAsItIs) {
     h->seconds(4);
     EXPECT_FALSE(active("/Canvas/PromoStrip"));
     EXPECT_EQ(iconOnButton(), "panel");
-    EXPECT_TRUE(active("/Canvas/Levels")) << "the level select goes on";
+    EXPECT_TRUE(active(paths::LevelManager::kLevelIcons)) << "the level select goes on";
 }
 
 TEST_F(LevelSelectPromo, TheShopShowsItsShelfThenItsIconButton) {

@@ -7,6 +7,7 @@
 #include "crosspromo/Zelk_Ads.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 using Catalogue = CallForData::parseJSON;
@@ -65,7 +66,7 @@ TEST_F(CrossPromoMenu, FeedFillsTheCatalogueAndSwitchesTheElementsOn) {
         EXPECT_EQ(content->child(i)->name(), std::to_string(i));
         EXPECT_EQ(content->child(i)->get<ui::Image>()->sprite.name, Catalogue::BackImages->at(i).name);
     }
-    ASSERT_TRUE(runUntil([&] { return !active("/Canvas/LoadingCover"); })) << "the first visit's cover is over everything";
+    ASSERT_TRUE(runUntil([&] { return !active(paths::MainMenu::kLoadingCover); })) << "the first visit's cover is over everything";
     h->frames(1);  // the list lays out after the frame's updates
     ASSERT_TRUE(h->tap(std::string(kContent) + "/1"));
     ASSERT_EQ(h->openedLinks().size(), 1u);
@@ -150,7 +151,7 @@ TEST_F(CrossPromoMenu, InterstitialAdvertisesEachGameInTurnAndItsCloseButtonWait
     // The menu's button, on a later visit.
     ASSERT_TRUE(h->load("MainMenu"));
     h->frames(2);
-    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close")) << "the banner panel comes up first";
+    ASSERT_TRUE(h->tap(paths::MainMenu::kCrossPromoClose)) << "the banner panel comes up first";
     ads = h->find("/Canvas/Interstitial")->get<Zelk_Ads>();
     const std::string order[] = {promo::PromoServer::gameName(0), promo::PromoServer::gameName(1),
                                  promo::PromoServer::gameName(2), promo::PromoServer::gameName(0)};
@@ -162,17 +163,17 @@ TEST_F(CrossPromoMenu, InterstitialAdvertisesEachGameInTurnAndItsCloseButtonWait
         EXPECT_EQ(h->find("/Canvas/Interstitial/Panel/Picture")->get<ui::Image>()->sprite.name,
                   Catalogue::InterStitialImage->at(k % 3).name);
         h->seconds(1.9);
-        EXPECT_FALSE(active("/Canvas/Interstitial/Panel/Close")) << "the close button comes up 2 seconds later";
+        EXPECT_FALSE(active(paths::MainMenu::kPanelClose)) << "the close button comes up 2 seconds later";
         h->seconds(0.2);
-        ASSERT_TRUE(active("/Canvas/Interstitial/Panel/Close"));
+        ASSERT_TRUE(active(paths::MainMenu::kPanelClose));
         if (k == 1) {
-            ASSERT_TRUE(h->tap("/Canvas/Interstitial/Panel/Install"));
+            ASSERT_TRUE(h->tap(paths::MainMenu::kInstall));
             EXPECT_EQ(h->openedLinks().back(), promo::PromoServer::storeLink(1)) << "the game on show, not the next";
         } else {
-            ASSERT_TRUE(h->tap("/Canvas/Interstitial/Panel/Close"));
+            ASSERT_TRUE(h->tap(paths::MainMenu::kPanelClose));
         }
         EXPECT_FALSE(active("/Canvas/Interstitial/Panel"));
-        EXPECT_FALSE(active("/Canvas/Interstitial/Panel/Close"));
+        EXPECT_FALSE(active(paths::MainMenu::kPanelClose));
     }
 }
 
@@ -183,8 +184,8 @@ TEST_F(CrossPromoMenu, TheIconButtonCyclesAndOpensTheGameOnShow) {
     ASSERT_TRUE(runUntil([&] { return img->sprite.name == Catalogue::IconImages->at(0).name; }));
     h->seconds(2);
     EXPECT_EQ(img->sprite.name, Catalogue::IconImages->at(1).name);
-    ASSERT_TRUE(runUntil([&] { return !active("/Canvas/LoadingCover"); }));
-    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
+    ASSERT_TRUE(runUntil([&] { return !active(paths::MainMenu::kLoadingCover); }));
+    ASSERT_TRUE(h->tap(paths::MainMenu::kCrossPromoClose));
     ASSERT_TRUE(h->tap("/Canvas/CPShort"));
     EXPECT_EQ(h->openedLinks().back(), promo::PromoServer::storeLink(1));
 }

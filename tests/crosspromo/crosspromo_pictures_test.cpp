@@ -9,6 +9,7 @@
 
 #include "crosspromo/CallForData.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 
 using namespace mecha;
@@ -31,26 +32,26 @@ struct CrossPromoPictures : test::PromoFixture {
 
 TEST_F(CrossPromoPictures, BannerListIconButtonAndInterstitial) {
     ASSERT_TRUE(h->load("MainMenu"));
-    ASSERT_TRUE(runUntil([&] { return feedReady() && !active("/Canvas/LoadingCover"); }));
+    ASSERT_TRUE(runUntil([&] { return feedReady() && !active(paths::MainMenu::kLoadingCover); }));
     SceneObject* content = h->find("/Canvas/CrossPromo/Box/Scroll/Viewport/Content");
     ASSERT_TRUE(runUntil([&] { return content->childCount() == 3; }));
     runFor(0.3);  // the last banner request paces the list
     shoot("crosspromo-banner-list.png");
 
-    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
+    ASSERT_TRUE(h->tap(paths::MainMenu::kCrossPromoClose));
     h->seconds(2.5);  // the menu's buttons come back; the icon button has its first icon
     shoot("crosspromo-icon-button.png");
 
     // A later visit brings the interstitial's button.
     ASSERT_TRUE(h->load("MainMenu"));
     h->frames(2);
-    ASSERT_TRUE(h->tap("/Canvas/CrossPromo/Box/Close"));
+    ASSERT_TRUE(h->tap(paths::MainMenu::kCrossPromoClose));
     h->seconds(1);
     ASSERT_TRUE(h->tap("/Canvas/Featured"));
     h->seconds(0.5);
     shoot("crosspromo-interstitial.png");
     h->seconds(2);
-    EXPECT_TRUE(active("/Canvas/Interstitial/Panel/Close"));
+    EXPECT_TRUE(active(paths::MainMenu::kPanelClose));
     shoot("crosspromo-interstitial-close.png");
 }
 

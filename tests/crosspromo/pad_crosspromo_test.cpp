@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/PadNavigator.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -31,7 +32,7 @@ struct PadCrossPromo : test::PromoFixture {
 
 TEST_F(PadCrossPromo, TheDPadWalksDownTheBannersAndTheListScrollsToEach) {
     ASSERT_TRUE(h->load("MainMenu"));
-    ASSERT_TRUE(runUntil([&] { return listBuilt(3) && !active("/Canvas/LoadingCover"); }));
+    ASSERT_TRUE(runUntil([&] { return listBuilt(3) && !active(paths::MainMenu::kLoadingCover); }));
     h->frames(2);
     input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
     input().push(InputEvent::padUp(1, PadButton::RightStick));
@@ -55,10 +56,10 @@ TEST_F(PadCrossPromo, TheDPadWalksDownTheBannersAndTheListScrollsToEach) {
         EXPECT_EQ(focus(), item + want);
     }
     press(PadButton::DPadUp);
-    EXPECT_EQ(focus(), "/Canvas/CrossPromo/Box/Close");
+    EXPECT_EQ(focus(), paths::MainMenu::kCrossPromoClose);
     press(PadButton::B);
     EXPECT_FALSE(active("/Canvas/CrossPromo"));
-    EXPECT_EQ(focus(), "/Canvas/Menu/PlayGroup/Play");
+    EXPECT_EQ(focus(), paths::MainMenu::kPlay);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 
 namespace mecha::test {
@@ -32,7 +33,7 @@ void place(SceneObject* o, Vec3 at, Vec3 facing) {
 }
 
 SceneObject* fold(LevelInPlay& l, Vec3 at, Vec3 facing) {
-    EXPECT_TRUE(l->tap("/Canvas/Controls/CarButton"));
+    EXPECT_TRUE(l->tap(paths::MainScene::kCarButton));
     l->seconds(1.2);
     SceneObject* car = l->engine().findWithTag("HeroCar");
     EXPECT_NE(car, nullptr);
@@ -48,8 +49,8 @@ SceneObject* takeOff(LevelInPlay& l, Vec3 at, Vec3 facing) {
     EXPECT_TRUE(hero->get<HeroCharacter>()->isFlying);
     place(hero, at, facing);
     // The robot's camera keeps its own heading: turn it to look the way the robot faces.
-    auto* follow = l.find("/HeroCamera")->get<FollowCamera>();
-    Vec3 f = l.find("/HeroCamera")->forward();
+    auto* follow = l.find(paths::MainScene::kHeroCamera)->get<FollowCamera>();
+    Vec3 f = l.find(paths::MainScene::kHeroCamera)->forward();
     follow->yaw += (std::atan2(facing.x, facing.z) - std::atan2(f.x, f.z)) / kDegToRad;
     return hero;
 }

@@ -32,6 +32,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -157,7 +158,7 @@ private:
 TEST(CameraVisibility, TheHeroIsInViewInEveryFrameOfEveryLevel) {
     Counts form[kForms];
     std::string worst;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
         Harness h;
         prefs().setInt("CurrentLevel", n);
         prefs().setInt("CurrentItemInPlay", n % 3);  // each robot and its car, slim and wide
@@ -203,7 +204,7 @@ TEST(CameraVisibility, TheHeroIsInViewInEveryFrameOfEveryLevel) {
 TEST(CameraVisibility, SoldiersChasingTheHeroFromBehindDoNotHideIt) {
     Counts all;
     int levels = 0;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
         mecha::test::LevelInPlay l(n, n % 3);
         if (!mecha::test::standAheadOfASoldier(l)) continue;
         ++levels;

@@ -12,6 +12,7 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
@@ -62,7 +63,7 @@ TEST(Feedback, AKillPopsItsCoinWithASoundOfItsOwn) {
 TEST(Feedback, TheSmashThrowsUpChunksOfRoadWithItsBlast) {
     LevelInPlay l(1);  // odd levels offer the smash
     l->seconds(1.0);
-    ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power1"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kPower1));
     l->seconds(0.55);
     ASSERT_EQ(named(*l, "SmashEffect"), 1);
     EXPECT_EQ(playing("blast"), 1);
@@ -84,7 +85,7 @@ TEST(Feedback, AThrownCarCrashesIntoDebrisWithItsCrash) {
     hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
     hero->setRotation(car->rotation());
     l->seconds(0.3);
-    ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/PickButton"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kPickButton));
     int crashes = 0;
     for (int i = 0; i < 6 * 60 && named(*l, "Debris") == 0; ++i) {
         l->frames(1);

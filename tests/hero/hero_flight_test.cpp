@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
@@ -126,7 +127,7 @@ TEST(HeroFlight, DescendingToTheGroundLandsAndTheCapsuleComesBack) {
 
 TEST(HeroFlight, ButtonsFollowTheGroundTheAirAndFlight) {
     Flight f(1);  // an odd level: the power-1 button is the one shown
-    const char* car = "/Canvas/Controls/CarButton";
+    const char* car = paths::MainScene::kCarButton;
     EXPECT_FALSE(f.image("FlyButton"));
     EXPECT_FALSE(f.image("FlyUp"));
     EXPECT_TRUE(f.active(std::string(kRC) + "/GroundControls"));

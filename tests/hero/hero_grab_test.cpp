@@ -12,13 +12,14 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
 
-constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
-constexpr const char* kThrow = "/Canvas/Controls/RobotControls/ThrowButton";
-constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
+using paths::MainScene::kPickButton;
+using paths::MainScene::kThrowButton;
+using paths::MainScene::kCarButton;
 // In level 2 the first pickable car is of kind 3 (the police car).
 constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
 
@@ -64,9 +65,9 @@ TEST(HeroGrab, TheThrowPushesAlongTheRobotsFacing) {
 
 TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     Grab g;
-    ASSERT_TRUE(g.active(kPick)) << "the robot stands in the car's zone";
+    ASSERT_TRUE(g.active(kPickButton)) << "the robot stands in the car's zone";
     EXPECT_EQ(int(detection::current_car_No), 3);
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(1.2);
     EXPECT_TRUE(g.thrown().empty()) << "the grab takes 1.25 s";
     EXPECT_TRUE(g.car->activeSelf());
@@ -75,7 +76,7 @@ TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     ASSERT_EQ(copies.size(), 1u);
     SceneObject* copy = copies[0];
     EXPECT_FALSE(g.car->activeSelf()) << "the picked car is hidden";
-    EXPECT_FALSE(g.active(kPick));
+    EXPECT_FALSE(g.active(kPickButton));
     SceneObject* lift = g->engine().findWithTag("generate_car");
     EXPECT_LT((copy->position() - lift->position()).length(), 0.3f) << "created at the lift point";
     g->seconds(0.3);
@@ -106,16 +107,16 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tapAt);
         Grab g;
-        ASSERT_TRUE(g.drawn(kPick));
+        ASSERT_TRUE(g.drawn(kPickButton));
         ASSERT_FALSE(g.drawn(kCarButton));
-        ASSERT_TRUE(g->tap(kPick));
+        ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
         g->frames(2);
-        EXPECT_TRUE(g.drawn(kThrow));
-        EXPECT_FALSE(g.drawn(kPick));
+        EXPECT_TRUE(g.drawn(kThrowButton));
+        EXPECT_FALSE(g.drawn(kPickButton));
         EXPECT_FALSE(g.drawn(kCarButton));
         g->seconds(c.tapAt - (g->engine().time() - pressed));
-        EXPECT_TRUE(g.drawn(kThrow)) << "the car is still held";
+        EXPECT_TRUE(g.drawn(kThrowButton)) << "the car is still held";
         EXPECT_FALSE(g.drawn(kCarButton));
         g.tapTheSpot();
         g->seconds(c.thrownBy - (g->engine().time() - pressed));
@@ -126,7 +127,7 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
         EXPECT_TRUE(g.hero->activeInHierarchy()) << "still the robot";
         EXPECT_FALSE(g.active("/Canvas/Controls/CarControls"));
         g->seconds(0.2);
-        EXPECT_FALSE(g.drawn(kThrow)) << "hands free again";
+        EXPECT_FALSE(g.drawn(kThrowButton)) << "hands free again";
         EXPECT_TRUE(g.drawn(kCarButton)) << "the spot is the fold's again";
     }
 }
@@ -135,7 +136,7 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
 // where the robot goes, and still flies off along the robot's new facing.
 TEST(HeroGrab, AHeldCarFollowsTheFistsFacingTheRobotsWay) {
     Grab g(Quat::euler(0, 90, 0));
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(1.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
@@ -165,7 +166,7 @@ TEST(HeroGrab, ATapOnTheSpotJustAfterAThrowDoesNotFoldTheRobot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tapAt);
         Grab g;
-        ASSERT_TRUE(g->tap(kPick));
+        ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
         g->seconds(c.tapAt - (g->engine().time() - pressed));
         ASSERT_EQ(g.thrown().size(), 1u);
@@ -179,7 +180,7 @@ TEST(HeroGrab, ATapOnTheSpotJustAfterAThrowDoesNotFoldTheRobot) {
 
 TEST(HeroGrab, FacingEastThrowsEast) {
     Grab g(Quat::euler(0, 90, 0));
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(2.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);
@@ -190,7 +191,7 @@ TEST(HeroGrab, FacingEastThrowsEast) {
 
 TEST(HeroGrab, AfterSomethingLeavesTheZoneTheHeroInsideHasTheButtonAndWalkingAwayKeepsTheCar) {
     Grab g;
-    ASSERT_TRUE(g.active(kPick));
+    ASSERT_TRUE(g.active(kPickButton));
     // A crate falls through the zone and out of it.
     SceneObject* crate = g->engine().create("Crate");
     crate->add<BoxCollider>()->isTrigger = true;
@@ -200,11 +201,11 @@ TEST(HeroGrab, AfterSomethingLeavesTheZoneTheHeroInsideHasTheButtonAndWalkingAwa
     g->engine().frame(1.0f / 60);  // the step that sees it leave
     // The exit is heard in the physics step; the hero's stay in the next one shows it again.
     g->seconds(0.1);
-    EXPECT_TRUE(g.active(kPick));
+    EXPECT_TRUE(g.active(kPickButton));
     // The hero walks away: the button goes, the car is remembered.
     g.hero->setPosition(g.hero->position() + g.car->forward() * 12.0f);
     g->seconds(0.2);
-    EXPECT_FALSE(g.active(kPick));
+    EXPECT_FALSE(g.active(kPickButton));
     EXPECT_EQ(detection::current_car.get().get(), g.car);
     EXPECT_EQ(int(detection::current_car_No), 3);
 }
@@ -214,7 +215,7 @@ TEST(HeroGrab, AThrownCarHurtsTheEnemyItLandsOn) {
     SceneObject* enemy = g.find("/Levels/Level2/Enemies/Enemy1");
     auto* character = enemy->get<CharacterBase>();
     const float before = character->health;
-    ASSERT_TRUE(g->tap(kPick));
+    ASSERT_TRUE(g->tap(kPickButton));
     g->seconds(2.3);
     auto copies = g.thrown();
     ASSERT_EQ(copies.size(), 1u);

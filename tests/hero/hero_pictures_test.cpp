@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "support/LevelScene.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderComponents.h"
@@ -19,7 +20,7 @@ namespace mecha::test {
 namespace {
 
 // Turns the robot's follow camera round to see it from the side.
-void orbit(LevelInPlay& l, float yaw) { l.find("/HeroCamera")->get<FollowCamera>()->yaw = yaw; }
+void orbit(LevelInPlay& l, float yaw) { l.find(paths::MainScene::kHeroCamera)->get<FollowCamera>()->yaw = yaw; }
 
 // The robot in front of a pickable car, facing along the street, camera behind.
 void nextToCar(LevelInPlay& l, const char* path) {
@@ -44,12 +45,12 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
         {"hero-fold.png", 2, 0, [](LevelInPlay& l) {
              orbit(l, 120);
              l->seconds(1.0);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/CarButton"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kCarButton));
              l->seconds(0.55);
          }},
         {"hero-car.png", 3, 2, [](LevelInPlay& l) {
              l->seconds(1.0);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/CarButton"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kCarButton));
              l->seconds(1.6);
          }},
         {"hero-flight.png", 4, 1, [](LevelInPlay& l) {
@@ -68,25 +69,25 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
         {"hero-smash.png", 1, 2, [](LevelInPlay& l) {
              orbit(l, 35);
              l->seconds(1.0);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power1"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kPower1));
              l->seconds(0.72);
          }},
         {"hero-projectile.png", 2, 0, [](LevelInPlay& l) {
              orbit(l, 25);
              l->seconds(1.0);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/Power2"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kPower2));
              l->seconds(0.9);
          }},
         {"hero-car-lifted.png", 2, 2, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");
              orbit(l, 150);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/PickButton"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kPickButton));
              l->seconds(1.9);
          }},
         {"hero-car-thrown.png", 2, 0, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");
              orbit(l, 60);
-             ASSERT_TRUE(l->tap("/Canvas/Controls/RobotControls/PickButton"));
+             ASSERT_TRUE(l->tap(paths::MainScene::kPickButton));
              l->seconds(2.6);
          }},
     };

@@ -10,12 +10,13 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
 
-constexpr const char* kPower1 = "/Canvas/Controls/RobotControls/Power1";
-constexpr const char* kPower2 = "/Canvas/Controls/RobotControls/Power2";
+using paths::MainScene::kPower1;
+using paths::MainScene::kPower2;
 
 SceneObject* firstTagged(Harness& h, const char* tag) { return h.engine().findWithTag(tag); }
 
@@ -23,7 +24,8 @@ TEST(HeroPowers, OddLevelsOfferTheSmashEvenLevelsTheProjectile) {
     struct Case {
         int level;  // 0: none stored
         bool power1;
-    } cases[] = {{0, true}, {1, true}, {2, false}, {19, true}, {20, false}, {21, false}};  // 21 plays level 20
+    } cases[] = {{0, true}, {1, true}, {2, false}, {19, true}, {20, false},
+                 {levels::kLevelCount + 1, levels::kLevelCount % 2 != 0}};  // past the last level: the last's power
     for (const Case& c : cases) {
         LevelInPlay l(c.level, 0);
         EXPECT_EQ(l.active(kPower1), c.power1) << c.level;

@@ -12,17 +12,18 @@
 #include "platform/character/CarController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
 
-constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
-constexpr const char* kRobotButton = "/Canvas/Controls/CarControls/RobotButton";
+using paths::MainScene::kCarButton;
+using paths::MainScene::kRobotButton;
 
 bool joysticksOn(LevelInPlay& l) {
     bool on = true;
-    for (const char* path : {"/Canvas/Controls/Sticks/MoveStick/Knob", "/Canvas/Controls/Sticks/MoveStick",
-                             "/Canvas/Controls/Sticks/AttackButton"}) {
+    for (const char* path : {"/Canvas/Controls/Sticks/MoveStick/Knob", paths::MainScene::kMoveStick,
+                             paths::MainScene::kAttackButton}) {
         SceneObject* o = l.find(path);
         EXPECT_TRUE(o && o->activeSelf()) << path << ": the objects themselves stay active";
         on = on && o->get<ui::Image>()->enabled();
@@ -57,12 +58,12 @@ TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
         EXPECT_FALSE(l.active(kRobotButton)) << robot;
         EXPECT_FALSE(l->tap(kRobotButton)) << "no transformation can start during the fold";
         EXPECT_TRUE(hero->activeInHierarchy()) << "the robot stays shown while it folds";
-        EXPECT_TRUE(l.active("/HeroCamera"));
+        EXPECT_TRUE(l.active(paths::MainScene::kHeroCamera));
         EXPECT_FALSE(joysticksOn(l));
         // Where the car will stand, as the anchor is now (the robot does not move while folding).
         const Vec3 anchorPos = tc->hero_car_position.get()->position();
         const Quat anchorRot = tc->hero_car_position.get()->rotation();
-        const Vec3 heroCamPos = l.find("/HeroCamera")->position();
+        const Vec3 heroCamPos = l.find(paths::MainScene::kHeroCamera)->position();
         l->seconds(0.52);
 
         EXPECT_TRUE(l.active(kRobotButton)) << robot;
@@ -72,7 +73,7 @@ TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
         EXPECT_EQ(hero->position(), Vec3{}) << "the hidden robot rests at the origin";
         EXPECT_LT(distance(car->position(), anchorPos), 0.3f) << robot;
         EXPECT_GT(dot(car->rotation().rotate({0, 0, 1}), anchorRot.rotate({0, 0, 1})), 0.99f);
-        EXPECT_FALSE(l.active("/HeroCamera"));
+        EXPECT_FALSE(l.active(paths::MainScene::kHeroCamera));
         EXPECT_TRUE(l.active("/CarCamera"));
         EXPECT_LT(distance(l.find("/CarCamera")->position(), heroCamPos), 1.0f)
             << "the car's camera starts where the robot's was";
@@ -101,10 +102,10 @@ TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
     l->seconds(2.0);
     EXPECT_GT(sound->pitch, idle + 0.3f) << "the revs rise with the speed";
     input().setVirtualButton("Accelerate", false);
-    ASSERT_TRUE(l->tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kPauseButton));
     l->frames(2);
     EXPECT_EQ(sound->volume, 0.0f) << "quiet under the pause panel";
-    ASSERT_TRUE(l->tap("/Canvas/PausePanel/Box/Resume"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kResume));
     l->frames(2);
     EXPECT_GT(sound->volume, 0.0f);
     ASSERT_TRUE(l->tap(kRobotButton));
@@ -138,9 +139,9 @@ TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
     EXPECT_EQ(tc->anim.get()->currentState(), "transform_up");
     EXPECT_TRUE(l.active(kCarButton));
     EXPECT_FALSE(l.active(kRobotButton));
-    EXPECT_TRUE(l.active("/HeroCamera"));
+    EXPECT_TRUE(l.active(paths::MainScene::kHeroCamera));
     EXPECT_FALSE(l.active("/CarCamera"));
-    EXPECT_LT(distance(l.find("/HeroCamera")->position(), carCamPos), 1.0f);
+    EXPECT_LT(distance(l.find(paths::MainScene::kHeroCamera)->position(), carCamPos), 1.0f);
     EXPECT_TRUE(l.active("/Canvas/Controls/RobotControls"));
     EXPECT_FALSE(l.active("/Canvas/Controls/CarControls"));
     EXPECT_TRUE(joysticksOn(l));
@@ -195,11 +196,11 @@ TEST(HeroTransform, PauseDuringTheFoldHoldsTheCarBack) {
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kCarButton));
     l->seconds(0.5);
-    ASSERT_TRUE(l->tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kPauseButton));
     l->realSeconds(3.0);
     EXPECT_FALSE(l.active(kRobotButton)) << "paused: the fold has practically stopped";
     EXPECT_FALSE(l.find("/Cars/BlazeCar")->activeSelf());
-    ASSERT_TRUE(l->tap("/Canvas/PausePanel/Box/Resume"));
+    ASSERT_TRUE(l->tap(paths::MainScene::kResume));
     l->seconds(0.6);
     EXPECT_TRUE(l.find("/Cars/BlazeCar")->activeSelf());
 }

@@ -11,6 +11,7 @@
 #include "platform/character/HeroController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
@@ -37,8 +38,8 @@ TEST(QuickTaps, APressAndReleaseInsideOneFrameCountsOnce) {
         {"F key", true, [](Harness& h) { h.press(Key::F, 0); }},
         {"pad A", false, [](Harness& h) { h.press(PadButton::A, 0); }},
         {"pad X", true, [](Harness& h) { h.press(PadButton::X, 0); }},
-        {"jump button", false, [](Harness& h) { fingerTap(h, "/Canvas/Controls/RobotControls/GroundControls/JumpButton"); }},
-        {"strike button", true, [](Harness& h) { fingerTap(h, "/Canvas/Controls/Sticks/AttackButton"); }},
+        {"jump button", false, [](Harness& h) { fingerTap(h, paths::MainScene::kJumpButton); }},
+        {"strike button", true, [](Harness& h) { fingerTap(h, paths::MainScene::kAttackButton); }},
     };
     for (const QuickPress& p : presses) {
         SCOPED_TRACE(p.name);

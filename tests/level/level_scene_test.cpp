@@ -26,6 +26,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 #include "level/EnemyKillTally.h"
+#include "scenes/ScenePaths.h"
 #include "world/Enemy_bonus.h"
 #include "world/Increase_Health.h"
 #include "world/Pk_Bonus.h"
@@ -75,10 +76,10 @@ TEST(LevelScene, StartsBehindTheInstructionPanelWithTheChosenRobotAndLevel) {
     EXPECT_FALSE(l.active("/Players/Blaze"));
     EXPECT_TRUE(l.active("/Canvas/HUD/Status/Profile1"));
     EXPECT_FALSE(l.active("/Canvas/HUD/Status/Profile0"));
-    for (int n = 1; n <= 20; ++n) EXPECT_EQ(l.active("/Levels/Level" + std::to_string(n)), n == 3) << n;
-    EXPECT_TRUE(l.active("/Canvas/InstructionPanel"));
+    for (int n = 1; n <= levels::kLevelCount; ++n) EXPECT_EQ(l.active("/Levels/Level" + std::to_string(n)), n == 3) << n;
+    EXPECT_TRUE(l.active(paths::MainScene::kInstructionPanel));
     EXPECT_FALSE(l.active("/Canvas/Controls"));
-    EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
+    EXPECT_FALSE(l.active(paths::MainScene::kPauseButton));
     EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "340");
     // The hero stands on the level's start point; the level's target and time are published.
     EXPECT_LT(distance(l.hero()->position(), l.find("Start")->position()), 0.5f);
@@ -97,15 +98,15 @@ TEST(LevelScene, ContinueStartsTheTimerAndShowsTheControls) {
     l.play();
     EXPECT_TRUE(LevelController::time_run);
     EXPECT_TRUE(l.active("/Canvas/Controls"));
-    EXPECT_TRUE(l.active("/Canvas/HUD/PauseButton"));
-    EXPECT_TRUE(l.active("/Canvas/Controls/CarButton"));
-    EXPECT_TRUE(l.h.find("/Canvas/Controls/Sticks/MoveStick")->get<ui::Image>()->enabled());
+    EXPECT_TRUE(l.active(paths::MainScene::kPauseButton));
+    EXPECT_TRUE(l.active(paths::MainScene::kCarButton));
+    EXPECT_TRUE(l.h.find(paths::MainScene::kMoveStick)->get<ui::Image>()->enabled());
     EXPECT_TRUE(l.h.find("/BattleMusic")->get<AudioSource>()->isPlaying());
     // Within the first second the timer reads one second less.
     l.h.seconds(0.5);
     EXPECT_EQ(l.timer(), LevelController::convertToHHMMSS(time - 1.0f));
     // The panel is gone: a second press finds nothing to press and changes nothing.
-    EXPECT_FALSE(l.h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    EXPECT_FALSE(l.h.tap(paths::MainScene::kInstructionContinue));
     EXPECT_TRUE(l.active("/Canvas/Controls"));
 }
 
@@ -120,7 +121,7 @@ TEST(LevelScene, TimeoutFailsTheLevelAndPaysTheKills) {
     EXPECT_EQ(l.timer(), "00:00");
     EXPECT_TRUE(l.h.find("/FailSound")->get<AudioSource>()->isPlaying());
     l.h.frames(2);
-    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
     EXPECT_FALSE(l.active("/Levels/Level2"));
     EXPECT_EQ(score(), 50 + 100);
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "100");
@@ -149,10 +150,10 @@ TEST(LevelScene, TheHerosDeathShowsTheFailedPanelThreeSecondsLater) {
     const float shown = bar->fillAmount;
     l.heroController()->health = 40;
     l.h.seconds(2.8);
-    EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+    EXPECT_FALSE(l.active(paths::MainScene::kFailedPanel));
     EXPECT_EQ(bar->fillAmount, shown);
     l.h.seconds(0.3);
-    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kDestroyedText);
     EXPECT_FALSE(bar->enabled());
     EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());
@@ -164,14 +165,14 @@ TEST(LevelScene, TheHerosDeathInItsCarFormLosesTheLevelToo) {
     l.play();
     l.h.seconds(1);  // landed at the start: the fold can be pressed
     SceneObject* robot = l.hero();
-    ASSERT_TRUE(l.h.tap("/Canvas/Controls/CarButton"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kCarButton));
     l.h.seconds(1.2);
     ASSERT_FALSE(robot->activeInHierarchy()) << "the robot is put away while the car drives";
     robot->get<HeroController>()->kill();
     l.h.frames(1);
     EXPECT_TRUE(l.lc().failed);
     l.h.seconds(3.1);
-    EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
     EXPECT_EQ(l.h.text("/Canvas/FailedPanel/Box/Reason"), LevelController::kDestroyedText);
 }
 
@@ -184,8 +185,8 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     EXPECT_EQ(score(), 1000 + 300);
     EXPECT_EQ(l.h.text("/Canvas/HUD/CoinPanel/Score"), "1300") << "the HUD's coins follow the store";
     EXPECT_EQ(l.h.text("/Canvas/MissionCompletePanel/Box/Earned/Score"), "300");
-    EXPECT_FALSE(l.active("/Canvas/Controls/CarButton"));
-    EXPECT_FALSE(l.active("/Canvas/HUD/PauseButton"));
+    EXPECT_FALSE(l.active(paths::MainScene::kCarButton));
+    EXPECT_FALSE(l.active(paths::MainScene::kPauseButton));
     EXPECT_TRUE(LevelController::time_run);  // until mission_complete, 2 s on
     l.h.seconds(2.05);
     EXPECT_FALSE(LevelController::time_run);
@@ -193,10 +194,10 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
     EXPECT_FALSE(l.active("/Canvas/Particles"));
     l.h.seconds(2);
     EXPECT_TRUE(l.active("/Canvas/Particles"));
-    EXPECT_FALSE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_FALSE(l.active(paths::MainScene::kMissionCompletePanel));
     EXPECT_EQ(prefs().getInt("Level2", 0), 0);
     l.h.seconds(2);
-    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
     EXPECT_FALSE(l.active("/Canvas/Controls"));
     EXPECT_EQ(prefs().getInt("Level2", 0), 1);
     EXPECT_EQ(score(), 1300);  // paid once
@@ -207,7 +208,7 @@ TEST(LevelScene, WinningPaysTheKillsAndShowsThePanelAfterThreeWaits) {
         l.h.seconds(0.7);
         EXPECT_GT((piece->localPosition() - before).length(), 5.0f) << part;
     }
-    ASSERT_TRUE(l.h.tap("/Canvas/MissionCompletePanel/Box/Next"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kNext));
     l.h.frames(1);
     EXPECT_EQ(l.h.engine().sceneName(), "Loading_Levels");
 }
@@ -228,7 +229,7 @@ TEST(LevelScene, TheWinsStarsCountTheTimeLeftAndTheHealthKept) {
         hero->health = c.health * hero->maxHealth;
         for (auto* e : l.enemies()) e->kill();
         l.h.seconds(6.1);
-        ASSERT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+        ASSERT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
         auto* briefing = l.h.find("/Canvas")->get<LevelBriefing>();
         for (int i = 0; i < 3; ++i) {
             const Color shown = l.h.find("/Canvas/MissionCompletePanel/Box/Stars/Star" + std::to_string(i))->get<ui::Image>()->color;
@@ -257,11 +258,11 @@ TEST(LevelScene, ALevelEndsOnceWonInItsLastSecondsItIsNotAlsoLostOnTime) {
         EXPECT_EQ(level_setting::missiontime.get(), left);
         EXPECT_EQ(l.timer(), shown);
         EXPECT_FALSE(l.lc().failed);
-        EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+        EXPECT_FALSE(l.active(paths::MainScene::kFailedPanel));
         l.heroController()->kill();
         l.h.seconds(5);
-        EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
-        EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+        EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
+        EXPECT_FALSE(l.active(paths::MainScene::kFailedPanel));
         EXPECT_EQ(prefs().getInt("Level2", 0), 1);
         EXPECT_EQ(score(), 300);
     }
@@ -272,8 +273,8 @@ TEST(LevelScene, ALevelEndsOnceWonInItsLastSecondsItIsNotAlsoLostOnTime) {
         l.h.frames(2);
         for (auto* e : l.enemies()) e->kill();
         l.h.seconds(7);
-        EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
-        EXPECT_FALSE(l.active("/Canvas/MissionCompletePanel"));
+        EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
+        EXPECT_FALSE(l.active(paths::MainScene::kMissionCompletePanel));
         EXPECT_FALSE(LevelController::Mission);
         EXPECT_EQ(prefs().getInt("Level2", 0), 0);
         EXPECT_EQ(score(), 300);
@@ -300,7 +301,7 @@ TEST(LevelScene, TwoKillsBetweenChecksThatPassTheTargetStillWin) {
     EXPECT_EQ(EnemyKillTally::kill.get(), 0);  // the win took the tally
     EXPECT_TRUE(LevelController::Mission);
     l.h.seconds(7);
-    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
     EXPECT_EQ(prefs().getInt("Level4", 0), 1);
 }
 
@@ -453,7 +454,7 @@ TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     for (const char* e : {"Enemy1", "Enemy2", "Enemy3"})
         h.find(std::string("/Levels/Level2/Enemies/") + e)->get<CharacterBase>()->kill();
     h.seconds(6.5);
@@ -462,7 +463,7 @@ TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue
     prefs().setInt("CurrentLevel", 3);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     for (const char* e : {"Enemy1", "Enemy2"}) h.find(std::string("/Levels/Level3/Enemies/") + e)->get<CharacterBase>()->kill();
     h.frames(3);
     h.engine().findWithTag("Player")->get<HeroController>()->kill();
@@ -480,16 +481,16 @@ TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue
     struct Way {
         const char* button;  // on the failed or pause panel
         const char* next;    // the scene that leads back in
-    } ways[] = {{"/Canvas/FailedPanel/Box/Restart", "Loading"},
-                {"/Canvas/PausePanel/Box/Restart", "Loading"},
-                {"/Canvas/PausePanel/Box/Home", "MainMenu"}};
+    } ways[] = {{paths::MainScene::kFailedPanelRestart, "Loading"},
+                {paths::MainScene::kPausePanelRestart, "Loading"},
+                {paths::MainScene::kPausePanelHome, "MainMenu"}};
     for (const Way& way : ways) {
         if (std::string(way.button).find("PausePanel") != std::string::npos) {
             ASSERT_TRUE(h.load("MainScene"));
             h.frames(1);
-            ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+            ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
             h.seconds(1);
-            ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+            ASSERT_TRUE(h.tap(paths::MainScene::kPauseButton));
             ASSERT_TRUE(LevelController::time_run);
         }
         ASSERT_TRUE(h.tap(way.button)) << way.button;
@@ -501,9 +502,9 @@ TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue
         const std::string first = h.text("/Canvas/HUD/TimerPanel/Timer");
         EXPECT_EQ(first, LevelController::convertToHHMMSS(h.find("/Levels/Level3")->get<level_setting>()->mission_time));
         h.seconds(2.1);
-        EXPECT_TRUE(h.find("/Canvas/InstructionPanel")->activeInHierarchy());
+        EXPECT_TRUE(h.find(paths::MainScene::kInstructionPanel)->activeInHierarchy());
         EXPECT_EQ(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
-        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
         h.seconds(1.1);
         EXPECT_NE(h.text("/Canvas/HUD/TimerPanel/Timer"), first) << way.button;
     }
@@ -511,7 +512,7 @@ TEST(LevelScene, TheKillScoreIsTheRunsTallyAndTheNextLevelsTimerWaitsForContinue
     const int coins = prefs().getInt("Score", 0);
     h.engine().findWithTag("Player")->get<HeroController>()->kill();
     h.seconds(3.2);
-    ASSERT_TRUE(h.find("/Canvas/FailedPanel")->activeInHierarchy());
+    ASSERT_TRUE(h.find(paths::MainScene::kFailedPanel)->activeInHierarchy());
     EXPECT_EQ(h.text("/Canvas/FailedPanel/Box/KillScore/Score"), "500");
     EXPECT_EQ(prefs().getInt("Score", 0), coins);
 }
@@ -529,7 +530,7 @@ TEST(LevelScene, NobodyIsHurtBehindTheBriefingNorInTheFirstSecondsAfterIt) {
             l.h.seconds(0.5);
             for (EnemyAI* e : enemies) EXPECT_EQ(e->mode(), EnemyAI::Mode::Patrol) << "level " << n;
         }
-        EXPECT_TRUE(l.active("/Canvas/InstructionPanel")) << "level " << n;
+        EXPECT_TRUE(l.active(paths::MainScene::kInstructionPanel)) << "level " << n;
         EXPECT_FALSE(l.lc().failed) << "level " << n;
         EXPECT_EQ(hero->health, hero->maxHealth) << "level " << n;
         // Nobody stands where they would see the hero the moment the truce ends.
@@ -558,7 +559,7 @@ TEST(LevelScene, EnemiesAndTheHeroBesideTheStartWaitForContinue) {
         l.h.seconds(0.5);
     }
     EXPECT_EQ(hero->health, hero->maxHealth);
-    EXPECT_FALSE(l.active("/Canvas/FailedPanel"));
+    EXPECT_FALSE(l.active(paths::MainScene::kFailedPanel));
     // Nor does the hero go anywhere, whatever is held: walking, striking, flying.
     const Vec3 at = l.hero()->position();
     for (Key k : {Key::W, Key::F, Key::X, Key::Space}) input().push(InputEvent::keyDown(k));
@@ -581,9 +582,9 @@ TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
     l.play();
     l.h.frames(2);
     const float time = level_setting::missiontime;
-    ASSERT_TRUE(l.h.tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kPauseButton));
     EXPECT_FLOAT_EQ(l.h.engine().timeScale(), 0.00001f);
-    EXPECT_TRUE(l.active("/Canvas/PausePanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kPausePanel));
     EXPECT_FALSE(l.active("/Canvas/HUD/MiniMap"));
     EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
     EXPECT_FALSE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());  // no heart by an empty track
@@ -591,15 +592,15 @@ TEST(LevelScene, PauseNearlyStopsTimeAndResumeBringsTheControlsBack) {
     l.h.realSeconds(10);
     EXPECT_NEAR(level_setting::missiontime.get(), time, 0.001f);
     EXPECT_LT(distance(l.enemy("Enemy1")->object().position(), enemyAt), 0.01f);
-    ASSERT_TRUE(l.h.tap("/Canvas/PausePanel/Box/Resume"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kResume));
     EXPECT_FLOAT_EQ(l.h.engine().timeScale(), 1.0f);
-    EXPECT_FALSE(l.active("/Canvas/PausePanel"));
+    EXPECT_FALSE(l.active(paths::MainScene::kPausePanel));
     EXPECT_TRUE(l.active("/Canvas/HUD/MiniMap"));
     EXPECT_TRUE(l.h.find("/Canvas/HUD/Status/HealthBar")->get<ui::Image>()->enabled());
     EXPECT_TRUE(l.h.find("/Canvas/HUD/Status/Heart")->get<ui::Image>()->enabled());
     // The driving controls come back even in robot form (their group stays hidden).
-    EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/Accelerator")->activeSelf());
-    EXPECT_TRUE(l.h.find("/Canvas/Controls/CarControls/RobotButton")->activeSelf());
+    EXPECT_TRUE(l.h.find(paths::MainScene::kAccelerator)->activeSelf());
+    EXPECT_TRUE(l.h.find(paths::MainScene::kRobotButton)->activeSelf());
     EXPECT_FALSE(l.active("/Canvas/Controls/CarControls"));
     l.h.seconds(1);
     EXPECT_LT(level_setting::missiontime.get(), time - 0.9f);
@@ -631,7 +632,7 @@ TEST(LevelScene, ACoinTakenAsTheRobotFoldsAwayIsStillPaidLeavingTheLevelLosesIt)
     {
         Level l(6);
         l.play();
-        ASSERT_TRUE(l.h.tap("/Canvas/Controls/CarButton"));
+        ASSERT_TRUE(l.h.tap(paths::MainScene::kCarButton));
         l.h.seconds(0.5);
         SceneObject* robot = l.hero();
         l.find("Pickups/Coin1")->setPosition(robot->position());
@@ -729,13 +730,13 @@ TEST(LevelScene, TheHealthPackGivesFifteenUncappedUntilRecoveryTrimsIt) {
 TEST(LevelScene, StoredChoicesOutsideTheListsPlayTheNearestLevelAndRobotZero) {
     struct Case {
         int stored, shown;
-    } levels[] = {{21, 20}, {0, 1}, {-4, 1}, {20, 20}};
+    } levels[] = {{levels::kLevelCount + 1, levels::kLevelCount}, {0, 1}, {-4, 1}, {levels::kLevelCount, levels::kLevelCount}};
     for (auto& c : levels) {
         Harness h;
         prefs().setInt("CurrentLevel", c.stored);
         ASSERT_TRUE(h.load("MainScene"));
         h.frames(1);
-        for (int n = 1; n <= 20; ++n)
+        for (int n = 1; n <= levels::kLevelCount; ++n)
             EXPECT_EQ(h.find("/Levels/Level" + std::to_string(n))->activeInHierarchy(), n == c.shown) << c.stored;
         EXPECT_EQ(h.find("/Canvas")->get<LevelController>()->currentLevel(), c.shown);
         EXPECT_EQ(prefs().getInt("CurrentLevel", 0), c.stored);  // nothing written back
@@ -751,7 +752,7 @@ TEST(LevelScene, StoredChoicesOutsideTheListsPlayTheNearestLevelAndRobotZero) {
 }
 
 TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
         Level l(n, n % 3);
         l.play();
         EXPECT_GT(level_setting::missiontime.get(), 60.0f) << n;
@@ -775,14 +776,14 @@ TEST(LevelScene, EveryLevelLoadsStartsAndCanBeWon) {
                     }
             }
             l.h.seconds(2.2);
-            if (l.active("/Canvas/StoryPanel")) {
-                ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue")) << n;
+            if (l.active(paths::MainScene::kStoryPanel)) {
+                ASSERT_TRUE(l.h.tap(paths::MainScene::kStoryContinue)) << n;
             }
             l.h.frames(2);
         }
         l.h.seconds(6.2);
         EXPECT_EQ(prefs().getInt("Level" + std::to_string(n), 0), 1) << "level " << n;
-        EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel")) << "level " << n;
+        EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel)) << "level " << n;
         EXPECT_FALSE(l.lc().failed) << "level " << n;
     }
 }
@@ -807,7 +808,7 @@ TEST(LevelScene, TheNavmeshFollowsTheLevelsObstacles) {
 
 TEST(LevelScene, EveryLevelsNavmeshShipsWithTheGame) {
     // Stale or missing after a change to the city or a level: run build/bake_navmesh.
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
         NavWorld::clearCache();
         Level l(n);
         EXPECT_EQ(NavWorld::current()->lastSource(), NavWorld::Source::Shipped) << "level " << n;
@@ -825,10 +826,10 @@ TEST(LevelScene, TheLevelsMusicTakesOverFromTheMenusAndHandsItBack) {
     h.frames(1);
     ASSERT_EQ(h.engine().findWithTag("Music"), menuMusic);  // kept alive
     EXPECT_FALSE(menuMusic->get<AudioSource>()->isPlaying());
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     EXPECT_TRUE(h.find("/BattleMusic")->get<AudioSource>()->isPlaying());
-    ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
-    ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Home"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kPauseButton));
+    ASSERT_TRUE(h.tap(paths::MainScene::kPausePanelHome));
     h.frames(2);
     EXPECT_EQ(h.engine().sceneName(), "MainMenu");
     EXPECT_TRUE(menuMusic->get<AudioSource>()->isPlaying());

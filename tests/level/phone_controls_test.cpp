@@ -15,6 +15,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -75,8 +76,8 @@ bool drawn(Harness& h, const char* path) {
     return o && o->activeInHierarchy() && img && img->enabled();
 }
 
-constexpr const char* kCarButton = "/Canvas/Controls/CarButton";
-constexpr const char* kPick = "/Canvas/Controls/RobotControls/PickButton";
+using paths::MainScene::kCarButton;
+using paths::MainScene::kPickButton;
 
 }  // namespace
 
@@ -89,7 +90,7 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
     h.frames(2);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     h.seconds(1.0);
     EXPECT_EQ(ui::screenSize().x, 2400);
     checkLayout(h, "robot on the ground");
@@ -100,38 +101,38 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     const Vec3 start = hero->position();
     hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
     h.seconds(0.3);
-    ASSERT_TRUE(h.find(kPick)->activeInHierarchy()) << "in the car's zone";
+    ASSERT_TRUE(h.find(kPickButton)->activeInHierarchy()) << "in the car's zone";
     EXPECT_FALSE(drawn(h, kCarButton)) << "the pick-up has its spot";
     checkLayout(h, "robot by a parked car");
 
     h.press(Key::Space);
     h.seconds(0.3);
-    ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyButton"));
+    ASSERT_TRUE(drawn(h, paths::MainScene::kFlyToggle));
     checkLayout(h, "in the air, the fly button offered");
     h.press(Key::X);
     h.seconds(0.3);
-    ASSERT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/FlyUp"));
-    EXPECT_FALSE(drawn(h, kPick)) << "the climb button has its spot";
+    ASSERT_TRUE(drawn(h, paths::MainScene::kFlyUp));
+    EXPECT_FALSE(drawn(h, kPickButton)) << "the climb button has its spot";
     checkLayout(h, "flying");
     h.press(Key::X);  // the flight ends; back down, away from the car
     h.seconds(1.5);
     hero->setPosition(start);
     h.seconds(0.3);
-    EXPECT_FALSE(h.find(kPick)->activeInHierarchy());
+    EXPECT_FALSE(h.find(kPickButton)->activeInHierarchy());
     EXPECT_TRUE(drawn(h, kCarButton)) << "back on its spot";
 
-    ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kPauseButton));
     h.realSeconds(0.2);
     checkLayout(h, "paused");
-    ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Resume"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kResume));
     h.seconds(0.2);
 
     // Holding a car over its head, the robot's spot offers the throw alone.
     hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
     h.seconds(0.3);
-    ASSERT_TRUE(h.tap(kPick));
+    ASSERT_TRUE(h.tap(kPickButton));
     h.seconds(1.4);
-    EXPECT_TRUE(drawn(h, "/Canvas/Controls/RobotControls/ThrowButton"));
+    EXPECT_TRUE(drawn(h, paths::MainScene::kThrowButton));
     EXPECT_FALSE(drawn(h, kCarButton));
     checkLayout(h, "holding a car");
     h.seconds(1.2);  // thrown

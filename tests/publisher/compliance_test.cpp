@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/ComplianceScreens.h"
 #include "publisher/ComplianceWidgets.h"
+#include "scenes/ScenePaths.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
@@ -116,15 +117,15 @@ TEST(ComplianceLaunch, TheFirstSceneIsThePrivacyNoticeAndAgreeLeadsToTheMenu) {
     ASSERT_EQ(h.engine().buildList().at(0), "Splash");
     ASSERT_EQ(h.engine().buildList().at(2), "MainMenu");
     ASSERT_TRUE(h.load(h.engine().buildList()[0]));
-    EXPECT_FALSE(h.find("/Splash/policy")->activeSelf());
+    EXPECT_FALSE(h.find(paths::Splash::kPrivacyNotice)->activeSelf());
     h.realSeconds(2.9);
-    EXPECT_FALSE(h.find("/Splash/policy")->activeSelf());
+    EXPECT_FALSE(h.find(paths::Splash::kPrivacyNotice)->activeSelf());
     h.realSeconds(0.2);
-    EXPECT_TRUE(h.find("/Splash/policy")->activeInHierarchy());
+    EXPECT_TRUE(h.find(paths::Splash::kPrivacyNotice)->activeInHierarchy());
     EXPECT_EQ(logged("policyShow"), 1);
     h.realSeconds(30);
     EXPECT_EQ(h.engine().sceneName(), "Splash") << "no way on without consent";
-    ASSERT_TRUE(h.tap("/Splash/policy/Box/Agree"));
+    ASSERT_TRUE(h.tap(paths::Splash::kAgree));
     h.frames(1);
     EXPECT_EQ(h.engine().sceneName(), "MainMenu");
 
@@ -143,7 +144,7 @@ TEST(ComplianceLaunch, EveryLaunchAsksAgain) {
         logcapture::clear();
         ASSERT_TRUE(h.load("Splash"));
         h.realSeconds(3.1);
-        EXPECT_TRUE(h.find("/Splash/policy")->activeInHierarchy()) << launch;
+        EXPECT_TRUE(h.find(paths::Splash::kPrivacyNotice)->activeInHierarchy()) << launch;
         EXPECT_EQ(logged("!isNoFirst"), 1);
     }
 }
@@ -178,7 +179,7 @@ TEST(ComplianceLaunch, RefusingExplainsOnceThenQuits) {
             h.frames(1);
             ASSERT_EQ(h.engine().sceneName(), "Policy");
             EXPECT_FALSE(h.find("/Canvas/Box/Tip")->activeSelf());
-            refuse = "/Canvas/Box/Refuse";
+            refuse = paths::Policy::kRefuse;
         }
         ASSERT_TRUE(h.tap(refuse));
         EXPECT_TRUE(h.engine().quitRequested());
@@ -189,7 +190,7 @@ TEST_F(ComplianceTest, TheConsentScreenWaitsForAButtonAndAgreeLoadsIndexTwo) {
     ASSERT_TRUE(h.load("Policy"));
     h.realSeconds(5);
     EXPECT_EQ(h.engine().sceneName(), "Policy");
-    ASSERT_TRUE(h.tap("/Canvas/Box/Agree"));
+    ASSERT_TRUE(h.tap(paths::Policy::kAgree));
     h.frames(1);
     EXPECT_EQ(h.engine().sceneName(), h.engine().buildList()[2]);
     EXPECT_EQ(h.engine().sceneName(), "MainMenu");
@@ -209,21 +210,21 @@ TEST(ComplianceStart, AStartScreenWithIndexZeroOpensThePolicyAfterTwoSeconds) {
 }
 
 TEST_F(ComplianceTest, TheEyeReminderPausesEveryNinetySecondsOfPlay) {
-    ASSERT_TRUE(h.find("/EyeProtection/Reminder"));
-    EXPECT_FALSE(h.find("/EyeProtection/Reminder")->activeSelf());
+    ASSERT_TRUE(h.find(paths::Splash::kReminder));
+    EXPECT_FALSE(h.find(paths::Splash::kReminder)->activeSelf());
     h.native().calls.clear();
     h.realSeconds(89.5);
-    EXPECT_FALSE(h.find("/EyeProtection/Reminder")->activeSelf());
+    EXPECT_FALSE(h.find(paths::Splash::kReminder)->activeSelf());
     h.realSeconds(0.6);
-    EXPECT_TRUE(h.find("/EyeProtection/Reminder")->activeInHierarchy());
+    EXPECT_TRUE(h.find(paths::Splash::kReminder)->activeInHierarchy());
     EXPECT_EQ(h.engine().timeScale(), 0);
     EXPECT_EQ(callsOf(h.native(), "ShowAD_YS"), 1);
     // Paused, no second reminder comes however long the player waits.
     h.realSeconds(200);
     EXPECT_EQ(callsOf(h.native(), "ShowAD_YS"), 1);
-    ASSERT_TRUE(h.tap("/EyeProtection/Reminder/Box/OK"));
+    ASSERT_TRUE(h.tap(paths::Splash::kReminderOK));
     EXPECT_EQ(h.engine().timeScale(), 1);
-    EXPECT_FALSE(h.find("/EyeProtection/Reminder")->activeSelf());
+    EXPECT_FALSE(h.find(paths::Splash::kReminder)->activeSelf());
     h.realSeconds(89.5);
     EXPECT_EQ(callsOf(h.native(), "ShowAD_YS"), 1);
     h.realSeconds(0.6);
@@ -236,7 +237,7 @@ TEST(ComplianceLaunch, TheEyeReminderComesAfterNinetySecondsOfPlayWithoutTheHub)
     Harness h;
     ASSERT_TRUE(h.load(h.engine().buildList()[0]));
     h.realSeconds(3.5);
-    ASSERT_TRUE(h.tap("/Splash/policy/Box/Agree"));
+    ASSERT_TRUE(h.tap(paths::Splash::kAgree));
     h.frames(1);
     ASSERT_EQ(h.engine().sceneName(), "MainMenu");
     for (const char* scene : {"InappScene", "LevelManager", "MainScene"}) {
@@ -244,8 +245,8 @@ TEST(ComplianceLaunch, TheEyeReminderComesAfterNinetySecondsOfPlayWithoutTheHub)
         ASSERT_TRUE(h.load(scene)) << h.engine().fatalError();
     }
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
-    SceneObject* reminder = h.find("/EyeProtection/Reminder");
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
+    SceneObject* reminder = h.find(paths::Splash::kReminder);
     ASSERT_TRUE(reminder);
     h.realSeconds(89.5 - h.engine().time());
     EXPECT_FALSE(reminder->activeSelf());
@@ -261,7 +262,7 @@ TEST(ComplianceLaunch, TheEyeReminderComesAfterNinetySecondsOfPlayWithoutTheHub)
     h.frames(2);
     EXPECT_FALSE(reminder->activeSelf());
     EXPECT_EQ(h.engine().timeScale(), 1);
-    EXPECT_FALSE(h.find("/Canvas/PausePanel")->activeSelf());
+    EXPECT_FALSE(h.find(paths::MainScene::kPausePanel)->activeSelf());
 }
 
 TEST_F(ComplianceTest, TheReminderLivesOnceAcrossVisitsOfItsScene) {
@@ -296,7 +297,7 @@ TEST(ComplianceHome, StartLoadsTheSceneNamedByLevelPlusOne) {
 }
 
 TEST_F(ComplianceTest, TheHubsStartButtonLeadsThroughSceneOneToLevelSelect) {
-    ASSERT_TRUE(h.tap("/Canvas/Start"));
+    ASSERT_TRUE(h.tap(paths::Home::kStart));
     h.frames(1);
     EXPECT_EQ(h.engine().sceneName(), "1");
     EXPECT_FALSE(h.find("/AdMore/主页")->activeSelf()) << "the panel's balances stay behind";

@@ -14,6 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/ADSS.h"
 #include "platform/ui/Layout.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 #include "support/TempAssets.h"
 #include "platform/ui/UiScene.h"
@@ -141,10 +142,10 @@ TEST_F(PublisherSimTest, ARequestWhileAVideoPlaysIsIgnored) {
 }
 
 TEST_F(PublisherSimTest, TheVideoCoversTheGameAndOutlivesASceneLoad) {
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
     ADSS::Ins().ShowAD_JL();
     h->frames(1);
-    EXPECT_FALSE(h->tap("/Canvas/Buy")) << "the game under the video takes no presses";
+    EXPECT_FALSE(h->tap(paths::InappScene::kBuy)) << "the game under the video takes no presses";
     h->engine().loadScene("Level");
     h->realSeconds(2);
     EXPECT_TRUE(videoShown());
@@ -159,7 +160,7 @@ TEST_F(PublisherSimTest, AdvertToastsShowBrieflyPayNothingAndLetTheGameBeTapped)
         h->frames(1);
         EXPECT_TRUE(toastShown());
         EXPECT_FALSE(h->text("/PublisherSim/Toast/Label").empty());
-        EXPECT_TRUE(h->tap("/Canvas/Buy"));
+        EXPECT_TRUE(h->tap(paths::InappScene::kBuy));
         h->realSeconds(1.6);
         EXPECT_FALSE(toastShown());
     }
@@ -266,10 +267,10 @@ TEST(PublisherSimOverLevel, TheAdvertToastKeepsClearOfTheHudTop) {
         setNativeHost(std::make_unique<SimulatedPublisher>());
         ASSERT_TRUE(h.load("MainScene"));
         h.frames(2);
-        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
         h.seconds(0.5);
-        ASSERT_TRUE(h.tap("/Canvas/HUD/PauseButton"));
-        ASSERT_TRUE(h.tap("/Canvas/PausePanel/Box/Resume"));
+        ASSERT_TRUE(h.tap(paths::MainScene::kPauseButton));
+        ASSERT_TRUE(h.tap(paths::MainScene::kResume));
         h.frames(10);
         SceneObject* toast = h.find(kToast);
         ASSERT_TRUE(toast && toast->activeInHierarchy()) << "the pause's advert toast is still up";

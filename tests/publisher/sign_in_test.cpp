@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/AdMore.h"
+#include "scenes/ScenePaths.h"
 #include "support/TempAssets.h"
 
 using namespace mecha;
@@ -54,8 +55,8 @@ struct Launch {
     void play(double s) {
         for (double done = 0; done < s - 1e-9; done += 0.5) {
             h->realSeconds(std::min(0.5, s - done));
-            if (active(*h, "/EyeProtection/Reminder")) {
-                EXPECT_TRUE(h->tap("/EyeProtection/Reminder/Box/OK"));
+            if (active(*h, paths::Home::kReminder)) {
+                EXPECT_TRUE(h->tap(paths::Home::kReminderOK));
             }
         }
     }
@@ -254,7 +255,7 @@ TEST_F(SignInTest, OnAnotherSceneThePanelCoversNothing) {
     // The consent screen's own buttons take the taps.
     ASSERT_TRUE(h.load("Policy"));
     h.frames(1);
-    EXPECT_TRUE(h.tap("/Canvas/Box/Agree"));
+    EXPECT_TRUE(h.tap(paths::Policy::kAgree));
     ASSERT_TRUE(h.load("Home"));
     h.frames(2);
     EXPECT_TRUE(active(h, "/AdMore/主页")) << "back on its own scene";
@@ -359,7 +360,7 @@ TEST_F(SignInTest, NoStaminaOpensTheStaminaPanel) {
     EXPECT_FALSE(run.panel->judgeHaveTiLi());
     EXPECT_TRUE(active(*run.h, "/AdMore/体力"));
     EXPECT_EQ(prefs().getInt("TiLi", -1), 0);
-    ASSERT_TRUE(run.h->tap("/AdMore/体力/Box/Top/HomeBtn"));
+    ASSERT_TRUE(run.h->tap(paths::Home::kHomeBtn));
     run.h->frames(1);
     EXPECT_EQ(run.h->engine().sceneName(), "Home");
 }

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 namespace mecha::test {
 namespace {
@@ -24,11 +25,11 @@ TEST(InterfaceSounds, AButtonClicksOnEveryScreen) {
         const char* button;
     };
     const Case cases[] = {
-        {"MainMenu", 3, "/Canvas/Menu/PlayGroup/Play"},
-        {"InappScene", 0.5, "/Canvas/Next"},
-        {"InappScene", 0.5, "/Canvas/Header/Back"},
-        {"Home", 0.1, "/AdMore/签到/主签到/Day1/guang"},
-        {"MainScene", 0.1, "/Canvas/InstructionPanel/Box/Continue"},
+        {"MainMenu", 3, paths::MainMenu::kPlay},
+        {"InappScene", 0.5, paths::InappScene::kNext},
+        {"InappScene", 0.5, paths::InappScene::kBack},
+        {"Home", 0.1, paths::Home::kSignInDay1},
+        {"MainScene", 0.1, paths::MainScene::kInstructionContinue},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -44,7 +45,7 @@ TEST(InterfaceSounds, AButtonPressedByCodeOrPadClicksAndASilencedOneDoesNot) {
     Harness h;
     ASSERT_TRUE(h.load("InappScene"));
     h.frames(1);
-    auto* next = h.find("/Canvas/Next")->get<ui::Button>();
+    auto* next = h.find(paths::InappScene::kNext)->get<ui::Button>();
     next->click();
     EXPECT_EQ(playing("click"), 1);
     h.seconds(0.2);
@@ -59,12 +60,12 @@ TEST(InterfaceSounds, BuyingARobotRingsThePurchaseChimeAndTooFewCoinsDoNot) {
     prefs().setInt("Score", 1500);
     ASSERT_TRUE(h.load("InappScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/Next"));  // Titan, 3000: too dear
-    ASSERT_TRUE(h.tap("/Canvas/Buy"));
+    ASSERT_TRUE(h.tap(paths::InappScene::kNext));  // Titan, 3000: too dear
+    ASSERT_TRUE(h.tap(paths::InappScene::kBuy));
     EXPECT_EQ(playing("purchase"), 0);
-    ASSERT_TRUE(h.tap("/Canvas/BuyPanel/Box/Close"));
+    ASSERT_TRUE(h.tap(paths::InappScene::kClose));
     prefs().setInt("Score", 3000);
-    ASSERT_TRUE(h.tap("/Canvas/Buy"));
+    ASSERT_TRUE(h.tap(paths::InappScene::kBuy));
     EXPECT_EQ(playing("purchase"), 1);
     EXPECT_EQ(prefs().getInt("Score"), 0);
 }

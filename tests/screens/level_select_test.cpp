@@ -8,6 +8,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "screens/LevelManager.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -21,13 +22,13 @@ struct UnlockCase {
 };
 
 TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
-    std::vector<int> all20;
-    for (int k = 1; k <= 20; ++k) all20.push_back(k);
+    std::vector<int> every;
+    for (int k = 1; k <= levels::kLevelCount; ++k) every.push_back(k);
     const UnlockCase cases[] = {
         {"empty store", {}, {1}, 1},
         {"levels 1 and 2", {1, 2}, {1, 2, 3}, 3},
         {"only level 4", {4}, {4, 5}, 5},
-        {"all twenty", all20, all20, 0},
+        {"every level", every, every, 0},
     };
     for (const auto& c : cases) {
         Harness h;
@@ -35,8 +36,8 @@ TEST(LevelSelect, UnlockPassOpensCompletedLevelsAndTheOneAfterTheHighest) {
         ASSERT_TRUE(h.load("LevelManager"));
         h.frames(1);
         auto* lm = h.find("/Canvas")->get<LevelManager>();
-        EXPECT_EQ(lm->TotalNumberOfLevels, 20) << c.name;
-        for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(lm->TotalNumberOfLevels, levels::kLevelCount) << c.name;
+        for (int k = 1; k <= levels::kLevelCount; ++k) {
             bool open = std::find(c.open.begin(), c.open.end(), k) != c.open.end();
             EXPECT_EQ(lm->locked(k), !open) << c.name << ", level " << k;
             auto* anim = h.find("/Canvas/Levels/Level" + std::to_string(k))->get<Animator>();

@@ -8,6 +8,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/ui/Widgets.h"
 #include "screens/LoadingBar.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -20,10 +21,10 @@ TEST(MainMenu, TheCoverWaitsForABarThatIsExactlyFull) {
     h.find("/Canvas/LoadingBar")->get<LoadingBar>()->setEnabled(false);  // hold the bar where the test puts it
     bar->fillAmount = 0.999f;
     h.frames(10);
-    EXPECT_TRUE(h.find("/Canvas/LoadingCover")->activeSelf());
+    EXPECT_TRUE(h.find(paths::MainMenu::kLoadingCover)->activeSelf());
     bar->fillAmount = 1;
     h.frames(1);
-    EXPECT_FALSE(h.find("/Canvas/LoadingCover")->activeSelf());
+    EXPECT_FALSE(h.find(paths::MainMenu::kLoadingCover)->activeSelf());
 }
 
 TEST(MainMenu, SoundToggleSetsTheListenerVolumeAndMutingOutlivesTheMenu) {
@@ -31,7 +32,7 @@ TEST(MainMenu, SoundToggleSetsTheListenerVolumeAndMutingOutlivesTheMenu) {
     audio::setListenerVolume(1);
     ASSERT_TRUE(h.load("MainMenu"));
     h.seconds(3);
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kSound));
     EXPECT_EQ(audio::listenerVolume(), 0);
     ASSERT_TRUE(h.load("MainMenu"));
     h.frames(1);
@@ -39,10 +40,10 @@ TEST(MainMenu, SoundToggleSetsTheListenerVolumeAndMutingOutlivesTheMenu) {
     // The menu entered again shows the real state, and its first press unmutes.
     EXPECT_TRUE(h.find("/Canvas/Menu/Sound/Off")->activeSelf());
     EXPECT_FALSE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kSound));
     EXPECT_EQ(audio::listenerVolume(), 1);
     EXPECT_TRUE(h.find("/Canvas/Menu/Sound/On")->activeSelf());
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Sound"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kSound));
     EXPECT_EQ(audio::listenerVolume(), 0);
 }
 
@@ -62,16 +63,16 @@ TEST(MainMenu, StoreLinksOpenAndExitQuits) {
     Harness h;
     ASSERT_TRUE(h.load("MainMenu"));
     h.seconds(3);
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Buttons/More"));
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Buttons/Exit"));
-    ASSERT_TRUE(h.tap("/Canvas/RateDialog/Box/Rate"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kMore));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kExit));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kRate));
     ASSERT_EQ(h.openedLinks().size(), 2u);
     EXPECT_EQ(h.openedLinks()[0].rfind("https://", 0), 0u);
     EXPECT_NE(h.openedLinks()[0], h.openedLinks()[1]) << "developer page, then the game's page";
-    ASSERT_TRUE(h.tap("/Canvas/Menu/Buttons/Exit"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kExit));
     ASSERT_TRUE(h.tap("/Canvas/RateDialog/Box/NoThanks"));
     EXPECT_FALSE(h.engine().quitRequested());
-    ASSERT_TRUE(h.tap("/Canvas/ExitDialog/Box/Yes"));
+    ASSERT_TRUE(h.tap(paths::MainMenu::kYes));
     EXPECT_TRUE(h.engine().quitRequested());
 }
 
@@ -93,10 +94,10 @@ TEST(LevelScreen, RateOpensTheStorePageAndLeadsThroughItsLoadingScreenToTheMenu)
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(1);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     for (const char* e : {"Enemy1", "Enemy2", "Enemy3"}) h.find(std::string("/Levels/Level2/Enemies/") + e)->get<CharacterBase>()->kill();
     h.seconds(6.2);
-    ASSERT_TRUE(h.tap("/Canvas/MissionCompletePanel/Box/Rate"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kRate));
     h.frames(1);
     EXPECT_EQ(h.openedLinks().size(), 1u);
     EXPECT_EQ(h.engine().sceneName(), "Loading_mm");

@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 
 using namespace mecha;
 
@@ -107,24 +108,24 @@ TEST(PadNavigation, ADialogOverTheFocusTakesItAndGivesItBackWhenItCloses) {
     PadPlayer p{h};
     ASSERT_TRUE(h.load("MainMenu"));
     h.seconds(6);  // the loading cover gone
-    EXPECT_EQ(p.focus(), "/Canvas/Menu/PlayGroup/Play") << "the screen's A button comes first";
-    PadNavigator::active()->setFocus(h.find("/Canvas/Menu/Buttons/Exit"));
+    EXPECT_EQ(p.focus(), paths::MainMenu::kPlay) << "the screen's A button comes first";
+    PadNavigator::active()->setFocus(h.find(paths::MainMenu::kExit));
     // Exit asks for a rating first: the dialog's own A button takes the focus.
     p.press(A);
     EXPECT_TRUE(h.find("/Canvas/RateDialog")->activeSelf());
-    EXPECT_EQ(p.focus(), "/Canvas/RateDialog/Box/Rate");
+    EXPECT_EQ(p.focus(), paths::MainMenu::kRate);
     // Its B shortcut still works beside the focus: back, the dialog closes
     // and the focus returns to the button that opened it.
     p.press(B);
     EXPECT_FALSE(h.find("/Canvas/RateDialog")->activeSelf());
-    EXPECT_EQ(p.focus(), "/Canvas/Menu/Buttons/Exit");
+    EXPECT_EQ(p.focus(), paths::MainMenu::kExit);
     // The way out is the dialog's own 退出游戏: the exit question follows.
-    play(p, {{A, "/Canvas/RateDialog/Box/Rate"}, {R, "/Canvas/RateDialog/Box/NoThanks"},
-             {A, "/Canvas/ExitDialog/Box/Yes"}}, "rate, then exit");
+    play(p, {{A, paths::MainMenu::kRate}, {R, "/Canvas/RateDialog/Box/NoThanks"},
+             {A, paths::MainMenu::kYes}}, "rate, then exit");
     // Closed again: the focus is back on the button that opened it all.
     p.press(B);
     EXPECT_FALSE(h.find("/Canvas/ExitDialog")->activeSelf());
-    EXPECT_EQ(p.focus(), "/Canvas/Menu/Buttons/Exit");
+    EXPECT_EQ(p.focus(), paths::MainMenu::kExit);
     EXPECT_FALSE(h.engine().quitRequested());
 }
 
@@ -133,7 +134,7 @@ TEST(PadNavigation, TheLaunchPrivacyNoticeTakesTheFocusAndAgreesWithA) {
     PadPlayer p{h};
     ASSERT_TRUE(h.load("Splash"));
     h.seconds(3.5);
-    EXPECT_EQ(p.focus(), "/Splash/policy/Box/Agree");
+    EXPECT_EQ(p.focus(), paths::Splash::kAgree);
     p.press(A);
     h.frames(1);
     EXPECT_EQ(h.engine().sceneName(), "MainMenu");
@@ -145,12 +146,12 @@ TEST(PadNavigation, ThePublisherPanelsAreWalkedAndPressedWithThePad) {
     ASSERT_TRUE(h.load("Home"));
     h.frames(2);
     // First run: the sign-in panel is up with today's cell to claim.
-    EXPECT_EQ(p.focus(), "/AdMore/签到/主签到/Day1/guang");
+    EXPECT_EQ(p.focus(), paths::Home::kSignInDay1);
     const std::vector<Step> claim = {
         {A, "/AdMore/签到/领取/单倍领取"},          // the claim dialog
         {A, "/AdMore/签到/签到成功/Box/OK"},        // claimed
         {A, "/AdMore/签到/Box/Close"},              // the claimed cell takes no more taps
-        {B, "/Canvas/Start"},                       // the panel closed: the hub's start button
+        {B, paths::Home::kStart},                       // the panel closed: the hub's start button
         {U, "/Canvas/Welfare/Stamina"}, {U, "/Canvas/Welfare/Wheel"},
         {A, "/AdMore/抽奖/主抽奖/领取"},             // the lottery panel, its draw button first
         {B, "/Canvas/Welfare/Wheel"},               // closed with B: back where it was opened
@@ -168,17 +169,17 @@ TEST(PadNavigation, TheShopKeepsItsDPadArrowsAndTheStickMovesTheFocus) {
     input().push(InputEvent::padDown(1, PadButton::RightStick));  // the player picks up the pad
     input().push(InputEvent::padUp(1, PadButton::RightStick));
     h.frames(2);
-    EXPECT_EQ(p.focus(), "/Canvas/Play");
+    EXPECT_EQ(p.focus(), paths::InappScene::kPlay);
     p.press(R);  // the next robot, as before the focus existed
-    EXPECT_FALSE(h.find("/Canvas/Play")->activeSelf()) << "robot 2 is not owned";
-    EXPECT_EQ(p.focus(), "/Canvas/Buy") << "the focused Play went: its stand-in takes the focus";
+    EXPECT_FALSE(h.find(paths::InappScene::kPlay)->activeSelf()) << "robot 2 is not owned";
+    EXPECT_EQ(p.focus(), paths::InappScene::kBuy) << "the focused Play went: its stand-in takes the focus";
     // The stick moves the focus without pressing anything.
     input().push(InputEvent::padAxisMove(1, PadAxis::LeftY, 1));
     h.frames(1);
     input().push(InputEvent::padAxisMove(1, PadAxis::LeftY, 0));
     h.frames(1);
-    EXPECT_NE(p.focus(), "/Canvas/Buy");
-    EXPECT_TRUE(h.find("/Canvas/Buy")->activeSelf());
+    EXPECT_NE(p.focus(), paths::InappScene::kBuy);
+    EXPECT_TRUE(h.find(paths::InappScene::kBuy)->activeSelf());
     EXPECT_FALSE(h.find("/Canvas/BuyPanel")->activeSelf());
 }
 

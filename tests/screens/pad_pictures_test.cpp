@@ -14,6 +14,7 @@
 #include "platform/input/PadNavigator.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 
 using namespace mecha;
@@ -59,7 +60,7 @@ TEST(PadPictures, TheFocusFrameOnLevelSelectAndOnTheSignInPanel) {
         h.frames(2);
         h.press(PadButton::DPadRight);
         h.frames(20);
-        ASSERT_EQ(PadNavigator::active()->focus()->path(), "/AdMore/签到/主签到/Day1/guang");
+        ASSERT_EQ(PadNavigator::active()->focus()->path(), paths::Home::kSignInDay1);
         Bitmap shot;
         ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-sign-in.png", &shot));
         EXPECT_TRUE(goldBesideTheFocus(shot)) << "the frame around today's cell";
@@ -83,11 +84,11 @@ TEST(PadPictures, ThePausePanelShowsWhichPadButtonDoesWhat) {
     prefs().setInt("CurrentLevel", 2);
     ASSERT_TRUE(h.load("MainScene"));
     h.frames(2);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     h.seconds(1);
     h.press(PadButton::Start);
     h.frames(5);
-    ASSERT_TRUE(h.find("/Canvas/PausePanel")->activeInHierarchy());
+    ASSERT_TRUE(h.find(paths::MainScene::kPausePanel)->activeInHierarchy());
     Bitmap shot;
     ASSERT_NO_FATAL_FAILURE(test::shoot(h, "pad-pause.png", &shot));
     const std::string box = "/Canvas/PausePanel/Box/";

@@ -10,6 +10,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
 #include "publisher/ADSS.h"
+#include "scenes/ScenePaths.h"
 #include "shop/inapppurchase.h"
 #include "support/Shots.h"
 
@@ -48,10 +49,10 @@ TEST(ShopPictures, OwnedLockedAndNotEnoughCoins) {
         h.native().post({"ADSS", "CanShowSp", ""});  // adverts allowed: the arrows step by one
         h.frames(1);
         for (int i = 0; i < shot.robot; ++i) {
-            ASSERT_TRUE(h.tap("/Canvas/Next")) << shot.file;
+            ASSERT_TRUE(h.tap(paths::InappScene::kNext)) << shot.file;
         }
         if (shot.tapBuy) {
-            ASSERT_TRUE(h.tap("/Canvas/Buy")) << shot.file;
+            ASSERT_TRUE(h.tap(paths::InappScene::kBuy)) << shot.file;
         }
         h.seconds(1.5);  // the stage turns the robot a little towards the light
 

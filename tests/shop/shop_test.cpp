@@ -18,6 +18,7 @@
 #include "hero/RobotStats.h"
 #include "hero/transform_control.h"
 #include "platform/character/HeroController.h"
+#include "scenes/ScenePaths.h"
 #include "shop/Turntable.h"
 #include "shop/inapppurchase.h"
 
@@ -84,11 +85,11 @@ TEST_F(ShopTest, FirstVisitOnAnEmptyStoreShowsTheFirstRobotOwned) {
     EXPECT_EQ(prefs().getInt("itemBlaze"), 1);
     EXPECT_EQ(s.ownershipKey(0), "itemBlaze");
     EXPECT_EQ(h->text("/Canvas/Price/Label"), kOwned);
-    EXPECT_FALSE(shown("/Canvas/Buy"));
-    EXPECT_TRUE(shown("/Canvas/Play"));
+    EXPECT_FALSE(shown(paths::InappScene::kBuy));
+    EXPECT_TRUE(shown(paths::InappScene::kPlay));
     EXPECT_FALSE(shown("/Canvas/Lock"));
-    EXPECT_FALSE(shown("/Canvas/Previous"));
-    EXPECT_TRUE(shown("/Canvas/Next"));
+    EXPECT_FALSE(shown(paths::InappScene::kPrevious));
+    EXPECT_TRUE(shown(paths::InappScene::kNext));
     EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), "0");
     EXPECT_EQ(s.items[0]->get<Animator>()->currentState(), s.Animations[0]);
     EXPECT_TRUE(logcapture::contains("当前广告显示状态False"));
@@ -97,7 +98,7 @@ TEST_F(ShopTest, FirstVisitOnAnEmptyStoreShowsTheFirstRobotOwned) {
 
 TEST_F(ShopTest, BeforeAdvertsAreAllowedTheArrowsStepOverTheMiddleRobot) {
     inapppurchase& s = open();
-    ASSERT_TRUE(h->tap("/Canvas/Next"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kNext));
     h->frames(1);
     EXPECT_EQ(s.currentItem, 2);
     EXPECT_FALSE(robotShown(0));
@@ -106,16 +107,16 @@ TEST_F(ShopTest, BeforeAdvertsAreAllowedTheArrowsStepOverTheMiddleRobot) {
     EXPECT_TRUE(shown("/Stage/Cars/Turn/TitanCar"));
     EXPECT_FALSE(shown("/Stage/Cars/Turn/BlazeCar"));
     EXPECT_EQ(s.items[2]->get<Animator>()->currentState(), s.Animations[2]);
-    EXPECT_FALSE(shown("/Canvas/Next"));
-    EXPECT_FALSE(h->tap("/Canvas/Next")) << "the hidden arrow takes no tap";
+    EXPECT_FALSE(shown(paths::InappScene::kNext));
+    EXPECT_FALSE(h->tap(paths::InappScene::kNext)) << "the hidden arrow takes no tap";
     s.NextItem();  // and the operation itself refuses to go past the end
     EXPECT_EQ(s.currentItem, 2);
-    ASSERT_TRUE(h->tap("/Canvas/Previous"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kPrevious));
     h->frames(1);
     EXPECT_EQ(s.currentItem, 0);
     EXPECT_TRUE(robotShown(0));
     EXPECT_FALSE(robotShown(1));
-    EXPECT_FALSE(shown("/Canvas/Previous"));
+    EXPECT_FALSE(shown(paths::InappScene::kPrevious));
 }
 
 TEST_F(ShopTest, OnceAdvertsAreAllowedTheArrowsVisitEveryRobotInTurn) {
@@ -126,15 +127,15 @@ TEST_F(ShopTest, OnceAdvertsAreAllowedTheArrowsVisitEveryRobotInTurn) {
         int robot;
         bool previousShown, nextShown;
     };
-    const Step walk[] = {{"/Canvas/Next", 1, true, true},     {"/Canvas/Next", 2, true, false},
-                         {"/Canvas/Previous", 1, true, true}, {"/Canvas/Previous", 0, false, true}};
+    const Step walk[] = {{paths::InappScene::kNext, 1, true, true},     {paths::InappScene::kNext, 2, true, false},
+                         {paths::InappScene::kPrevious, 1, true, true}, {paths::InappScene::kPrevious, 0, false, true}};
     for (const Step& st : walk) {
         ASSERT_TRUE(h->tap(st.arrow)) << st.arrow << " towards " << st.robot;
         h->frames(1);
         EXPECT_EQ(s.currentItem, st.robot);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(robotShown(i), i == st.robot) << "robot " << i;
-        EXPECT_EQ(shown("/Canvas/Previous"), st.previousShown) << "on robot " << st.robot;
-        EXPECT_EQ(shown("/Canvas/Next"), st.nextShown) << "on robot " << st.robot;
+        EXPECT_EQ(shown(paths::InappScene::kPrevious), st.previousShown) << "on robot " << st.robot;
+        EXPECT_EQ(shown(paths::InappScene::kNext), st.nextShown) << "on robot " << st.robot;
     }
     s.PreviousItem();
     EXPECT_EQ(s.currentItem, 0) << "nothing before the first robot";
@@ -143,12 +144,12 @@ TEST_F(ShopTest, OnceAdvertsAreAllowedTheArrowsVisitEveryRobotInTurn) {
 TEST_F(ShopTest, ARobotNotOwnedShowsItsPriceBarsBuyButtonAndLock) {
     inapppurchase& s = open();
     allowAdverts();
-    ASSERT_TRUE(h->tap("/Canvas/Next"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kNext));
     h->frames(1);
     EXPECT_EQ(h->text("/Canvas/Price/Label"), std::to_string(kThunder));
     EXPECT_TRUE(shown("/Canvas/Lock"));
-    EXPECT_TRUE(shown("/Canvas/Buy"));
-    EXPECT_FALSE(shown("/Canvas/Play"));
+    EXPECT_TRUE(shown(paths::InappScene::kBuy));
+    EXPECT_FALSE(shown(paths::InappScene::kPlay));
     EXPECT_FLOAT_EQ(fill("Health"), s.P_Health[1]);
     EXPECT_FLOAT_EQ(fill("Damage"), s.P_Damage[1]);
     EXPECT_FLOAT_EQ(fill("Sprint"), s.P_Sprint[1]);
@@ -166,21 +167,21 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysAndOneCoinShortOpensThePanel) {
         fresh();
         prefs().setInt("Score", c.balance);
         inapppurchase& s = open();
-        ASSERT_TRUE(h->tap("/Canvas/Next"));  // Titan
+        ASSERT_TRUE(h->tap(paths::InappScene::kNext));  // Titan
         h->frames(1);
-        ASSERT_TRUE(h->tap("/Canvas/Buy"));
+        ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
         h->frames(1);
         EXPECT_EQ(prefs().getInt("Score"), c.left) << c.balance;
         EXPECT_EQ(s.owned(2), c.bought) << c.balance;
         EXPECT_EQ(shown("/Canvas/BuyPanel"), !c.bought) << c.balance;
-        EXPECT_EQ(shown("/Canvas/Play"), c.bought) << c.balance;
-        EXPECT_EQ(shown("/Canvas/Buy"), !c.bought) << c.balance;
+        EXPECT_EQ(shown(paths::InappScene::kPlay), c.bought) << c.balance;
+        EXPECT_EQ(shown(paths::InappScene::kBuy), !c.bought) << c.balance;
         EXPECT_EQ(shown("/Canvas/Lock"), !c.bought) << c.balance;
         EXPECT_EQ(h->text("/Canvas/Price/Label"), c.bought ? std::string(kOwned) : std::to_string(kTitan)) << c.balance;
         EXPECT_EQ(h->text("/Canvas/Header/Coins/Amount"), std::to_string(c.left)) << c.balance;
         EXPECT_EQ(s.BuyItem, c.bought ? 2 : 0) << c.balance;
         if (c.bought) {
-            ASSERT_TRUE(h->tap("/Canvas/Play"));
+            ASSERT_TRUE(h->tap(paths::InappScene::kPlay));
             h->frames(1);
             EXPECT_EQ(prefs().getInt("CurrentItemInPlay", -1), 2);
             EXPECT_EQ(h->engine().sceneName(), "LevelManager");
@@ -253,7 +254,7 @@ TEST_F(ShopTest, PlayStoresTheRobotOnDisplayOrTheOneBoughtLastInThisVisit) {
         s.NextItem();
         ASSERT_EQ(s.currentItem, 2);
         ASSERT_FALSE(s.owned(2));
-        EXPECT_FALSE(shown("/Canvas/Play")) << "the play button is hidden; a second binding still reaches Play";
+        EXPECT_FALSE(shown(paths::InappScene::kPlay)) << "the play button is hidden; a second binding still reaches Play";
         s.Play();
         EXPECT_EQ(prefs().getInt("CurrentItemInPlay", -1), c.expected) << c.name;
         EXPECT_EQ(calls("ShowAD_YS"), 1) << c.name;
@@ -269,11 +270,11 @@ TEST_F(ShopTest, ARobotBoughtInAnEarlierVisitShowsAsOwned) {
     s.NextItem();
     h->frames(1);
     EXPECT_EQ(h->text("/Canvas/Price/Label"), kOwned);
-    EXPECT_TRUE(shown("/Canvas/Play"));
-    EXPECT_FALSE(shown("/Canvas/Buy"));
+    EXPECT_TRUE(shown(paths::InappScene::kPlay));
+    EXPECT_FALSE(shown(paths::InappScene::kBuy));
     EXPECT_FALSE(shown("/Canvas/Lock"));
     EXPECT_FLOAT_EQ(fill("Damage"), s.P_Damage[2]) << "an owned robot shows its bars too";
-    ASSERT_TRUE(h->tap("/Canvas/Play"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kPlay));
     EXPECT_EQ(prefs().getInt("CurrentItemInPlay", -1), 2);
 }
 
@@ -296,7 +297,7 @@ TEST_F(ShopTest, ResetErasesTheWholeStore) {
 
 TEST_F(ShopTest, BackAsksForAnAdvertAndReturnsToTheMenu) {
     open();
-    ASSERT_TRUE(h->tap("/Canvas/Header/Back"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBack));
     EXPECT_EQ(calls("ShowAD_YS"), 1);
     h->frames(1);
     EXPECT_EQ(h->engine().sceneName(), "MainMenu");
@@ -308,9 +309,9 @@ TEST_F(ShopTest, TheCoinVideoPaysFiveHundredOncePerVideo) {
     prefs().setInt("Score", 100);
     inapppurchase& s = open();
     s.NextItem();  // Titan
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
     ASSERT_TRUE(shown("/Canvas/BuyPanel"));
-    ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Video"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuyPanelVideo));
     EXPECT_EQ(calls("ShowAD_JL"), 1);
     EXPECT_TRUE(shown("/Canvas/BuyPanel")) << "nothing changes until the video is earned";
     EXPECT_EQ(prefs().getInt("Score"), 100);
@@ -325,15 +326,15 @@ TEST_F(ShopTest, TheCoinVideoPaysFiveHundredOncePerVideo) {
     h->frames(1);
     EXPECT_EQ(prefs().getInt("Score"), 600);
 
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
-    ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Video"));  // a second video pays again
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuyPanelVideo));  // a second video pays again
     h->native().post({"ADSS", "RVCallBack", ""});
     h->frames(1);
     EXPECT_EQ(prefs().getInt("Score"), 1100);
 
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
     const int before = calls("ShowAD_YS");
-    ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Close"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kClose));
     EXPECT_EQ(calls("ShowAD_YS"), before + 1);
     EXPECT_FALSE(shown("/Canvas/BuyPanel"));
 }
@@ -378,10 +379,10 @@ TEST_F(ShopTest, WithTheSimulatedPublisherAWatchedVideoPaysOnceAndAClosedOneNoth
     prefs().setInt("Score", 0);
     inapppurchase& s = open();
     s.NextItem();
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
-    ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Video"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuyPanelVideo));
     EXPECT_TRUE(sim->videoPlaying());
-    EXPECT_FALSE(h->tap("/Canvas/BuyPanel/Box/Close")) << "the video covers the shop";
+    EXPECT_FALSE(h->tap(paths::InappScene::kClose)) << "the video covers the shop";
     h->realSeconds(6);
     EXPECT_FALSE(sim->videoPlaying());
     EXPECT_EQ(prefs().getInt("Score"), 500);
@@ -389,8 +390,8 @@ TEST_F(ShopTest, WithTheSimulatedPublisherAWatchedVideoPaysOnceAndAClosedOneNoth
     h->realSeconds(6);
     EXPECT_EQ(prefs().getInt("Score"), 500) << "one video, one reward";
 
-    ASSERT_TRUE(h->tap("/Canvas/Buy"));
-    ASSERT_TRUE(h->tap("/Canvas/BuyPanel/Box/Video"));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuyPanelVideo));
     h->realSeconds(1);
     ASSERT_TRUE(h->tap("/PublisherSim/RewardedVideo/Close"));
     h->realSeconds(6);
@@ -432,16 +433,16 @@ TEST_F(ShopTest, TheRobotChosenHereIsTheHeroOfTheLevel) {
         inapppurchase& s = open();
         allowAdverts();
         for (int i = 0; i < robot; ++i) {
-            ASSERT_TRUE(h->tap("/Canvas/Next"));
+            ASSERT_TRUE(h->tap(paths::InappScene::kNext));
             if (!s.owned(s.currentItem)) {
-                ASSERT_TRUE(h->tap("/Canvas/Buy"));
+                ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
             }
         }
         const std::string name = s.items[size_t(robot)]->name();
         const RobotStats& shopStats = *s.items[size_t(robot)]->get<RobotStats>();
         const struct { float health, damage, sprint; } stats{shopStats.health, shopStats.damage, shopStats.sprint};
         const float shownHealth = s.P_Health[size_t(robot)], shownSprint = s.P_Sprint[size_t(robot)];
-        ASSERT_TRUE(h->tap("/Canvas/Play"));
+        ASSERT_TRUE(h->tap(paths::InappScene::kPlay));
         h->frames(2);
         ASSERT_EQ(h->engine().sceneName(), "LevelManager");
         ASSERT_TRUE(h->tap("/Canvas/Levels/Level1"));

@@ -12,13 +12,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "scenes/ScenePaths.h"
 #include "state/PrefKeys.h"
 
 namespace mecha::test {
 
 struct LevelScene {
-    static constexpr const char* kContinue = "/Canvas/InstructionPanel/Box/Continue";
-
     struct Entry {
         int level = 0;         // stored "CurrentLevel"; 0 leaves the key unset
         int robot = -1;        // stored "CurrentItemInPlay"; -1 leaves the key unset
@@ -37,7 +36,7 @@ struct LevelScene {
     LevelScene& operator=(const LevelScene&) = delete;
 
     void load() { EXPECT_TRUE(h.load("MainScene")) << h.engine().fatalError(); }
-    void pressContinue() { ASSERT_TRUE(h.tap(kContinue)); }
+    void pressContinue() { ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue)); }
 
     Harness& operator*() { return h; }
     Harness* operator->() { return &h; }
@@ -63,7 +62,7 @@ struct LevelInPlay : LevelScene {
         : LevelScene({level, robot, 0, window}) {
         h.frames(2);
         if (play) {
-            EXPECT_TRUE(h.tap(kContinue));
+            EXPECT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
             h.seconds(0.3);
         }
     }

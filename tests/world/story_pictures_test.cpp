@@ -11,6 +11,7 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
+#include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 
 namespace mecha {
@@ -31,7 +32,7 @@ TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const bool all = std::getenv("MECHA_SHOTS_DIR") != nullptr;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= levels::kLevelCount; ++n) {
         // In the test suite one level (the plaza) is enough to show the pictures are real.
         if (!(all ? wanted(n) : n == 6)) continue;
         Harness h(defaultAssetDir(), false, /*window=*/true);
@@ -41,8 +42,8 @@ TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
         h.seconds(4.5);  // the statement typed out
         const std::string name = (n < 10 ? "level0" : "level") + std::to_string(n);
         // The briefing panel looks alike in every level: the first and the last show it.
-        if (!all || n == 1 || n == 20) shoot(h, name + "-briefing.png");
-        ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+        if (!all || n == 1 || n == levels::kLevelCount) shoot(h, name + "-briefing.png");
+        ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
         h.seconds(1.5);
         shoot(h, name + "-start.png");
     }
@@ -51,7 +52,7 @@ TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
     prefs().setInt("CurrentLevel", 5);
     ASSERT_TRUE(h.load("MainScene")) << h.engine().fatalError();
     h.frames(2);
-    ASSERT_TRUE(h.tap("/Canvas/InstructionPanel/Box/Continue"));
+    ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
     h.frames(2);
     int killed = 0;
     for (SceneObject* o : h.find("/Levels/Level5/Enemies")->children())
@@ -61,7 +62,7 @@ TEST(LevelPictures, EveryLevelsStartAndAStoryPanel) {
             ++killed;
         }
     h.seconds(5.5);
-    ASSERT_TRUE(h.find("/Canvas/StoryPanel")->activeInHierarchy());
+    ASSERT_TRUE(h.find(paths::MainScene::kStoryPanel)->activeInHierarchy());
     shoot(h, "story-panel.png");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Widgets.h"
 #include "level/EnemyKillTally.h"
+#include "scenes/ScenePaths.h"
 #include "world/MissonStatements.h"
 #include "world/Story.h"
 #include "world/Typewriter.h"
@@ -28,7 +29,7 @@ using namespace mecha;
 namespace {
 
 const char* const kStatement = "/Canvas/InstructionPanel/Box/Statement";
-const char* const kPanel = "/Canvas/StoryPanel";
+const char* const kPanel = paths::MainScene::kStoryPanel;
 const char* const kStoryText = "/Canvas/StoryPanel/Box/Text";
 
 // The level scene as it loads (no frame yet), behind its briefing.
@@ -69,12 +70,12 @@ TEST(MissionStatement, TypesTheStoredLevelsStatement) {
     struct Case {
         int stored;  // 0: the key is absent
         int entry;
-    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {20, 19}, {21, 19}};  // 21: past the last level plays the last
+    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {levels::kLevelCount, levels::kLevelCount - 1}, {levels::kLevelCount + 1, levels::kLevelCount - 1}};  // past the last level plays the last
     for (auto c : cases) {
         StoryLevel l(c.stored);
         l.h.seconds(8);
         const auto& list = l.statements().missionStatements;
-        ASSERT_EQ(list.size(), 20u);
+        ASSERT_EQ(list.size(), size_t(levels::kLevelCount));
         EXPECT_EQ(l.h.text(kStatement), list[size_t(c.entry)]) << c.stored;
         EXPECT_EQ(l.statements().currentLevel, c.entry + 1);
     }
@@ -202,7 +203,7 @@ TEST(StoryPanel, KillsOpenItAndContinueBringsTheNewEnemies) {
     l.killEnemies(-1);
     l.killEnemies(-1, "StoryWave1");
     l.h.seconds(7);
-    EXPECT_TRUE(l.active("/Canvas/MissionCompletePanel"));
+    EXPECT_TRUE(l.active(paths::MainScene::kMissionCompletePanel));
     EXPECT_FALSE(l.active(kPanel));
 }
 
@@ -257,9 +258,9 @@ TEST(StoryPanel, TheWorldWaitsWhileTheStoryIsReadAndNoFailedPanelOpensOverIt) {
         l.killEnemies(1);  // the story's kill, while the robot lies there
         for (int i = 0; i < 12; ++i) {
             l.h.seconds(0.5);
-            EXPECT_FALSE(l.active(kPanel) && l.active("/Canvas/FailedPanel")) << i;
+            EXPECT_FALSE(l.active(kPanel) && l.active(paths::MainScene::kFailedPanel)) << i;
         }
-        EXPECT_TRUE(l.active("/Canvas/FailedPanel"));
+        EXPECT_TRUE(l.active(paths::MainScene::kFailedPanel));
         EXPECT_FALSE(l.active(kPanel));
     }
 }
@@ -282,7 +283,7 @@ TEST(StoryPanel, AKillCountThatStepsOverItsNumberStillOpensIt) {
     EXPECT_FALSE(LevelController::time_run);
     l.h.seconds(2.2);
     ASSERT_TRUE(l.active(kPanel));
-    ASSERT_TRUE(l.h.tap("/Canvas/StoryPanel/Box/Continue"));
+    ASSERT_TRUE(l.h.tap(paths::MainScene::kStoryContinue));
     l.h.frames(2);
     EXPECT_TRUE(l.active(l.base() + "/StoryWave1"));  // the wave the kill target counts on
     EXPECT_TRUE(LevelController::time_run);

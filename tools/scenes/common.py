@@ -57,7 +57,7 @@ def at(anchor, pos, size, pivot=(0.5, 0.5)):
 FULL = rect((0, 0), (1, 1))
 
 
-def ui(name, comps, children=None, active=True, tag=None):
+def ui(name, comps, children=None, active=True, tag=None, **marks):
     o = {"name": name, "components": comps}
     if children:
         o["children"] = children
@@ -65,6 +65,23 @@ def ui(name, comps, children=None, active=True, tag=None):
         o["active"] = False
     if tag:
         o["tag"] = tag
+    return mark(o, **marks)
+
+
+def mark(o, pad=None, spot=None, path=None):
+    """What the rest of the game knows an interface element by, said once on the
+    node that builds it: `pad`, its game pad buttons (an entry as pad.py
+    describes; pad_shortcuts turns it into PadShortcut components); `spot`,
+    the phone spot it stands on (its place was built from it); `path`, True
+    (or the name to give it) to list its path in ScenePaths.h for the code and
+    the tests. An element with a pad or a spot is listed too. The marks are
+    the generator's own: the written files never hold them."""
+    if pad is not None:
+        o["_pad"] = pad
+    if spot is not None:
+        o["_spot"] = spot
+    if path is not None:
+        o["_path"] = path
     return o
 
 
@@ -84,20 +101,21 @@ def call(target, op, arg=None):
     return b
 
 
-def button(name, r, text, color, binding, size=34, sprite="pill", children=None):
+def button(name, r, text, color, binding, size=34, sprite="pill", children=None, **marks):
     kids = [label("Label", text, size)] + (children or [])
-    return ui(name, [r, panel(color, sprite), {"type": "Button", "onClick": [binding] if binding else []}], kids)
+    return ui(name, [r, panel(color, sprite), {"type": "Button", "onClick": [binding] if binding else []}], kids, **marks)
 
 
-def confirm_dialog(name, question, yes, no, size=40, box=(600, 300)):
+def confirm_dialog(name, question, yes, no, size=40, box=(600, 300), yes_pad=None, no_pad=None):
     """The game's yes/no question: a shade over the screen, the question, 确定
     (yes) and 取消 (no). Hidden until something shows it; `no` is the binding
-    that hides it again (the dialog carries an ActiveSwitch for that)."""
+    that hides it again (the dialog carries an ActiveSwitch for that).
+    yes_pad and no_pad are the two buttons' pad entries."""
     return ui(name, [FULL, {"type": "Image", "color": DIM}, {"type": "ActiveSwitch"}], [
         ui("Box", [at((0.5, 0.5), (0, 0), box), panel([0.06, 0.09, 0.16, 0.98])], [
             label("Question", question, size, rect((0, 0.5), (1, 0.95))),
-            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, yes),
-            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, no),
+            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, yes, pad=yes_pad),
+            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, no, pad=no_pad),
         ]),
     ], active=False)
 
@@ -132,7 +150,10 @@ def progress_bar(name, y, duration, with_percent=True):
 
 def dumps(value, level=0):
     """JSON with one member per line, except that a list of numbers (a position,
-    a colour) stays on one line."""
+    a colour) stays on one line. The generator's own marks (members starting
+    with "_", see mark) are left out."""
+    if isinstance(value, dict):
+        value = {k: v for k, v in value.items() if not k.startswith("_")}
     if isinstance(value, dict) and value:
         pad = " " * (level + 1)
         items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(v, level + 1) for k, v in value.items()]
@@ -146,9 +167,13 @@ def dumps(value, level=0):
 
 
 def write(path, doc, root=ROOT):
-    """Writes one generated file under root (assets/ unless told)."""
+    """Writes one generated file under root (assets/ unless told): a document
+    as JSON, a text as it is."""
     full = os.path.join(root, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
-        f.write(dumps(doc))
-        f.write("\n")
+        if isinstance(doc, str):
+            f.write(doc)
+        else:
+            f.write(dumps(doc))
+            f.write("\n")

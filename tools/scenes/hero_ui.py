@@ -7,48 +7,52 @@ The three fly buttons stay active objects: the hero switches their images
 (and with them their presses) on and off every physics step, so each is one
 image with no parts of its own."""
 from .common import FULL, WHITE, at, call, label, panel, rect, ui
-from . import hero_props
+from . import hero_props, phone
 
 M = "/Canvas"
 RC = f"{M}/Controls/RobotControls"
 DARK = [0.05, 0.07, 0.12, 0.82]
 
 
-def fly_button(name, pos, size, sprite, virtual):
+def fly_button(name, spot, sprite, virtual, **marks):
     """One image: a round button drawn whole in its sprite (disc, ring and
     icon), so switching the image off leaves nothing of it on screen."""
-    return ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": sprite, "color": WHITE,
-                                                     "enabled": False},
-                     {"type": "VirtualButton", "inputName": virtual}])
+    return ui(name, [phone.place(spot), {"type": "Image", "sprite": sprite, "color": WHITE, "enabled": False},
+                     {"type": "VirtualButton", "inputName": virtual}], spot=spot, **marks)
 
 
-def ability_button(name, pos, size, sprite, color, binding, text, active=False):
-    return ui(name, [at((1, 0), pos, (size, size)), {"type": "Image", "sprite": "circle", "color": color},
+def ability_button(name, spot, sprite, color, binding, text, pad, active=False):
+    side = phone.icon_side(spot)
+    return ui(name, [phone.place(spot), {"type": "Image", "sprite": "circle", "color": color},
                      {"type": "Button", "onClick": [binding]}], [
         ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.6], "raycastTarget": False}]),
-        ui("Icon", [at((0.5, 0.5), (0, 8), (size * 0.5, size * 0.5)),
+        ui("Icon", [at((0.5, 0.5), (0, 8), (side, side)),
                     {"type": "Image", "sprite": sprite, "color": WHITE, "raycastTarget": False}]),
-        label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))),
-    ], active=active)
+        label("Label", text, 20, at((0.5, 0), (0, 22), (spot[1][0], 26))),
+    ], active=active, spot=spot, pad=pad)
 
 
 def hero_ability_buttons():
     fly = [
         # The toggle takes the jump button's place once the robot is in the air.
-        fly_button("FlyButton", (-300, 90), 120, "button_fly", "Fly"),
-        fly_button("FlyUp", (-430, 210), 110, "button_fly_up", "FlyUp"),
-        fly_button("FlyDown", (-430, 80), 110, "button_fly_down", "FlyDown"),
+        fly_button("FlyButton", phone.JUMP, "button_fly", "Fly", path="FlyToggle"),
+        fly_button("FlyUp", phone.CAR, "button_fly_up", "FlyUp"),
+        fly_button("FlyDown", phone.JUMP, "button_fly_down", "FlyDown"),
     ]
     powers = [
-        ability_button("Power1", (-290, 400), 116, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击"),
-        ability_button("Power2", (-290, 400), 116, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹"),
+        ability_button("Power1", phone.POWER, "lightning", [1, 0.5, 0.12, 0.95], call(M, "Power_Handler.Power1"), "重击",
+                       "RightShoulder"),
+        ability_button("Power2", phone.POWER, "glow", [0.2, 0.6, 1, 0.95], call(M, "Power_Handler.Power2"), "能量弹",
+                       "RightTrigger"),
     ]
-    pick = ability_button("PickButton", (-450, 330), 116, "car_lift", [0.95, 0.75, 0.15, 0.95],
-                          call(M, "pick_script.pick_Car"), "举车")
+    # Only the car reads the left trigger (its brake); the pick-up and the
+    # throw are the robot's, one at a time on one spot.
+    pick = ability_button("PickButton", phone.CAR, "car_lift", [0.95, 0.75, 0.15, 0.95],
+                          call(M, "pick_script.pick_Car"), "举车", "LeftTrigger")
     # While the robot holds a car the spot throws it: its own icon and colour,
     # so a second tap there never reads as (or is) the fold into a car.
-    throw = ability_button("ThrowButton", (-450, 330), 116, "car_throw", [0.95, 0.38, 0.15, 0.95],
-                           call(M, "pick_script.throw_Car"), "扔车")
+    throw = ability_button("ThrowButton", phone.CAR, "car_throw", [0.95, 0.38, 0.15, 0.95],
+                           call(M, "pick_script.throw_Car"), "扔车", "LeftTrigger")
     # Flying over a parked car offers no lift: the climb button has that spot.
     pick["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp", THROW_BUTTON]})
     throw["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})

@@ -9,7 +9,7 @@ import os
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, NAVY, ORANGE, ROOT, WHITE, at, button, call, canvas, group,
                      label, mesh, panel, rect, ui)
 from .level_promo import shop_promo
-from .pad import SHOP as SHOP_PADS, pad_navigator, pad_shortcuts
+from .pad import BACK, pad_navigator, pad_shortcuts
 
 # The robots in the shop's order, with the names the screen gives them. The
 # first is the one every player owns.
@@ -162,22 +162,22 @@ def header():
         ui("Shade", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7], "raycastTarget": False}]),
         label("Title", "机甲商店", 48, at((0.5, 0.5), (0, 0), (400, 60)), GOLD),
         button("Back", at((0, 0.5), (70, 0), (76, 76)), "", NAVY, call(SHOP, "inapppurchase.back"), sprite="circle",
-               children=[icon("Icon", "arrow_left", at((0.5, 0.5), (0, 0), (40, 40)))]),
+               pad=("B", BACK), children=[icon("Icon", "arrow_left", at((0.5, 0.5), (0, 0), (40, 40)))]),
         ui("Coins", [at((1, 0.5), (-150, 0), (250, 60)), panel([0.12, 0.15, 0.27, 1], "pill")], [
             icon("Icon", "coin", at((0, 0.5), (32, 0), (46, 46))),
             label("Amount", "0", 30, at((0, 0.5), (66, 0), (120, 44), pivot=(0, 0.5)), GOLD, "middleLeft"),
             # A coin video from the balance itself, as shops do.
             button("Video", at((1, 0.5), (-32, 0), (48, 48)), "", GREEN, call(SHOP, "inapppurchase.WatchVideo"),
-                   sprite="circle", children=[label("Plus", "+", 36, FULL, WHITE)]),
+                   sprite="circle", pad="Y", children=[label("Plus", "+", 36, FULL, WHITE)]),
         ]),
     ])
 
 
-def arrow(name, sprite, anchor, x, op):
+def arrow(name, sprite, anchor, x, op, pad):
     # Held to the screen's sides, mirrored (the card stands just clear of the
     # previous arrow), so wider and narrower screens keep both in view.
     return button(name, at((anchor, 0.5), (x, -10), (84, 84)), "", [0.06, 0.09, 0.16, 0.8], call(SHOP, op),
-                  sprite="circle", children=[icon("Icon", sprite, at((0.5, 0.5), (0, 0), (44, 44)))])
+                  sprite="circle", pad=pad, children=[icon("Icon", sprite, at((0.5, 0.5), (0, 0), (44, 44)))])
 
 
 def lock():
@@ -207,9 +207,9 @@ def buy_panel():
         label("Title", "金币不足", 44, at((0.5, 1), (0, -175), (560, 56)), GOLD),
         label("Text", "观看一段视频，立得 500 金币", 26, at((0.5, 1), (0, -225), (560, 40)), MUTED),
         button("Video", at((0.5, 0), (0, 62), (320, 80)), "看视频 +500", GREEN, call(SHOP, "inapppurchase.WatchVideo"),
-               size=34, children=[icon("Icon", "play", at((0, 0.5), (44, 0), (34, 34)))]),
+               size=34, pad="A", children=[icon("Icon", "play", at((0, 0.5), (44, 0), (34, 34)))]),
         button("Close", at((1, 1), (-34, -34), (56, 56)), "×", [0.3, 0.33, 0.42, 1],
-               call(SHOP, "inapppurchase.HideBuy"), sprite="circle", size=36),
+               call(SHOP, "inapppurchase.HideBuy"), sprite="circle", size=36, pad=("B", BACK)),
     ])
     return ui("BuyPanel", [FULL, {"type": "Image", "color": DIM}], [box], active=False)
 
@@ -236,11 +236,12 @@ def interface(bars):
         lock(),
         header(),
         info_card(bars[0]),
-        arrow("Previous", "arrow_left", 0, 70, "inapppurchase.PreviousItem"),
-        arrow("Next", "arrow_right", 1, -70, "inapppurchase.NextItem"),
-        button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40,
+        arrow("Previous", "arrow_left", 0, 70, "inapppurchase.PreviousItem", "DPadLeft"),
+        arrow("Next", "arrow_right", 1, -70, "inapppurchase.NextItem", "DPadRight"),
+        # Buy and Play share the spot and the pad button: one shows at a time.
+        button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40, pad="A",
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
-        button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40,
+        button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40, pad="A",
                children=[icon("Icon", "play", at((0, 0.5), (40, 0), (34, 34)))]),
     ] + shop_promo() + [
         buy_panel(),
@@ -249,4 +250,4 @@ def interface(bars):
 
 def scene():
     bars = [{k: fraction(stats_of(r["template"]), k) for k in FULL_MARKS} for r in ROBOTS]
-    return {"objects": pad_navigator(pad_shortcuts(world() + [interface(bars)], SHOP_PADS))}
+    return {"objects": pad_navigator(pad_shortcuts(world() + [interface(bars)]))}

@@ -1,9 +1,10 @@
-"""LevelManager: level select, twenty placed LevelIcon templates, and the
-LevelIcon template itself."""
+"""LevelManager: level select, a placed LevelIcon template for each level
+(five to a row), and the LevelIcon template itself."""
 from .backdrop import backdrop
 from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, confirm_dialog, label, panel, ui
 from .level_promo import other_games_button, promo_strip, promo_strip_feed
-from .pad import LEVEL_SELECT, pad_navigator, pad_shortcuts
+from .levels import LEVEL_COUNT
+from .pad import BACK, pad_navigator, pad_shortcuts
 
 
 LOCK_SHAKE = {"type": "Animator", "enabled": False, "states": [{
@@ -39,7 +40,7 @@ def level_icon():
 def scene():
     m = "/Canvas"
     icons = []
-    for k in range(1, 21):
+    for k in range(1, LEVEL_COUNT + 1):
         col, row = (k - 1) % 5, (k - 1) // 5
         icons.append({"template": "LevelIcon", "name": f"Level{k}",
                       "set": {"": {"RectTransform": {"anchoredPosition": [-340 + 170 * col, 195 - 130 * row]},
@@ -48,10 +49,11 @@ def scene():
     c = canvas([
         ui("Shade", [FULL, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.55], "raycastTarget": False}]),
         label("Title", "选择关卡", 54, at((0.5, 1), (0, -55), (600, 70)), GOLD),
-        button("Back", at((0, 1), (80, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle",
+        button("Back", at((0, 1), (80, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle", pad=("B", BACK),
                children=[ui("Icon", [at((0.5, 0.5), (0, 0), (44, 44)),
                                      {"type": "Image", "sprite": "arrow_left", "raycastTarget": False}])]),
-        ui("Levels", [at((0.5, 0.5), (0, -30), (900, 560))], icons),
+        # The icons are Levels/Level1, Levels/Level2 ...
+        ui("Levels", [at((0.5, 0.5), (0, -30), (900, 560))], icons, path="LevelIcons"),
         # A column in the bottom-left corner, under the other-games button: on a
         # wide phone the screen is shorter in canvas units and a row under the
         # grid would cover its last row.
@@ -66,11 +68,13 @@ def scene():
         promo_strip(),
         promo_strip_feed(),
         confirm_dialog("ClearConfirm", "清除全部进度？\n金币、机甲和关卡都将清空", call(m, "LevelManagerFunctions.ResetLevel"),
-                       call(f"{m}/ClearConfirm", "ActiveSwitch.Hide"), size=34, box=(640, 320)),
+                       call(f"{m}/ClearConfirm", "ActiveSwitch.Hide"), size=34, box=(640, 320),
+                       # The focus starts on 取消: two presses of A must not wipe the player's data.
+                       no_pad=["A", ("B", BACK)]),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
-         "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, 21)], "Click": "/Click", "Denied": "/Denied"},
+         "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, LEVEL_COUNT + 1)], "Click": "/Click", "Denied": "/Denied"},
         {"type": "LevelManagerFunctions"}])
     click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
     denied = {"name": "Denied", "components": [{"type": "AudioSource", "clip": "denied"}]}
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, denied, c], LEVEL_SELECT))}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, denied, c]))}
 

@@ -1,5 +1,5 @@
-"""The twenty levels of "MainScene", one template each
-(assets/prefabs/levels/Level1.json ... Level20.json): the start point, the kill
+"""The levels of "MainScene", one template each
+(assets/prefabs/levels/Level1.json, Level2.json ...): the start point, the kill
 target and the mission time (level_setting), the enemies and their patrol
 routes, coins and health packs, barriers and crates that change the walkable
 streets, and the objective props: a key in levels 1 and 15, a caged prisoner in
@@ -12,7 +12,7 @@ plays around one street crossing, on the central plaza or in one of the two
 parks. Each level's row in LEVELS says where, who guards it (kinds, numbers,
 routes) and what else it holds.
 
-Mission times are the QA bot's time on the level (BOT_SECONDS, measured with
+Mission times are the QA bot's time on the level (its row's `bot`, measured with
 `mecha --headless --autoplay --levels 1-20`) plus a stated margin for a
 person: MARGIN_SECONDS plus MARGIN_SHARE of the bot's time, rounded up to 5 s.
 A level whose kill target counts its map's or police squad's enemies says so
@@ -22,45 +22,65 @@ import math
 from .story_texts import STORIES, portrait_of
 from .world_props import SIGHT_RANGE
 
-LEVEL_COUNT = 20
-
 # Where levels play: street crossings, the plaza block and the two park blocks.
 PLAZA = (0, 0)
 NORTH_PARK = (-48, 96)
 EAST_PARK = (96, -48)
 BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
 
-# One row per level. at: the centre (the hero starts down arm (3n mod 4),
+# One row per level, in play order; the game's level count is the table's
+# length. bot: the QA bot's time on the level's mission clock, in seconds (see
+# the module text); at: the centre (the hero starts down arm (3n mod 4),
 # 30 m out, where the hero's power bottles expect it); guards: enemy kinds present from the start; route: "post" (a short beat),
 # "loop" (round the crossing) or "wander" (random points); map / police: a map
 # or a police zone and the size of the group it wakes; traffic: a car loops
-# the block; coins, packs: pickups.
+# the block; coins, packs: pickups; say: the mission statement typed on its
+# instruction panel.
 LEVELS = [
-    dict(at=(24, 24), guards="SS", route="post", key=True, coins=4),                   # 1 teaches the game
-    dict(at=(-24, 24), guards="SSS", route="post", coins=5),                           # 2
-    dict(at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6),           # 3
-    dict(at=(24, -24), guards="SSS", route="post", map=3, coins=4),                    # 4
-    dict(at=(72, 24), guards="SSCS", route="loop", police=3, coins=5),                 # 5
-    dict(at=PLAZA, guards="SCSC", route="wander", coins=8),                            # 6 the plaza
-    dict(at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2),              # 7 the north park
-    dict(at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5),         # 8 the prisoner
-    dict(at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6),            # 9
-    dict(at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5),  # 10
-    dict(at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2),  # 11
-    dict(at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6),           # 12
-    dict(at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2),  # 13
-    dict(at=(-72, -72), guards="SCBSSC", route="loop", map=3, map_counts=True, coins=7, packs=2),  # 14
-    dict(at=(72, -72), guards="BSSCBS", route="post", key=True, map=2, coins=7, packs=2),  # 15 the key
-    dict(at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2),  # 16
-    dict(at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3),  # 17 the plaza again
-    dict(at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2),  # 18
-    dict(at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3),  # 19
-    dict(at=(24, 72), guards="BSCSCSB", route="wander", coins=9, packs=3),              # 20 the last stand
+    dict(bot=22, at=(24, 24), guards="SS", route="post", key=True, coins=4,  # 1 teaches the game
+         say="指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再捡起他们掉落的钥匙。"),
+    dict(bot=21, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
+         say="黑齿轮帮在西街设了哨卡。清除所有守卫，别让他们报信。"),
+    dict(bot=20, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
+         say="西南路口车流不断，帮派分子混在车流之间。小心来往车辆，消灭他们。"),
+    dict(bot=21, at=(24, -24), guards="SSS", route="post", map=3, coins=4,  # 4
+         say="东南街区有一张帮派地图。击败守卫，拿到地图，迎战闻讯赶来的援兵。"),
+    dict(bot=20, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5,  # 5
+         say="东区大街上的警察被帮派收买了。踏进他们的巡逻区，他们就会出动。"),
+    dict(bot=26, at=PLAZA, guards="SCSC", route="wander", coins=8,  # 6 the plaza
+         say="广场附近发现帮派的运输车队。在车流中拦下押车的打手。"),
+    dict(bot=26, at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2,  # 7 the north park
+         say="北边公园里藏着帮派的补给点。击败看守，找到地图上标出的后援。"),
+    dict(bot=25, at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5,  # 8 the prisoner
+         say="黑齿轮帮抓走了李博士，把她关在南街的笼子里。打倒所有看守，救出她！"),
+    dict(bot=50, at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6,  # 9
+         say="李博士说帮派偷走了城市的能源核心。追到东南路口，截住他们。"),
+    dict(bot=40, at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5,  # 10
+         say="西区的警局已被帮派控制。冲进巡逻区，制服被收买的警察。"),
+    dict(bot=62, at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2,  # 11
+         say="南门外的公园是帮派交易的地点。打乱他们的交易，夺下地图。"),
+    dict(bot=51, at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6,  # 12
+         say="北街的高楼之间车辆来往频繁。帮派在这里埋伏，逐一击破。"),
+    dict(bot=42, at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2,  # 13
+         say="东北角的街区是帮派的新据点。巡逻的警察和打手都要清除。"),
+    dict(bot=87, at=(-72, -72), guards="SCBSSC", route="loop", map=3, map_counts=True, coins=7, packs=2,  # 14
+         say="西南角发现能源核心的信号。拿到地图，找出帮派藏身的地方。"),
+    dict(bot=60, at=(72, -72), guards="BSSCBS", route="post", key=True, map=2, coins=7, packs=2,  # 15 the key
+         say="能源核心就锁在东南角的仓库里。击败守卫，找到钥匙。"),
+    dict(bot=42, at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2,  # 16
+         say="帮派的首领在西北角召集人手。趁他们集结之前先发制人。"),
+    dict(bot=46, at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3,  # 17 the plaza again
+         say="广场东侧的警察被首领威胁。冲进巡逻区，让城市恢复秩序。"),
+    dict(bot=100, at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2,  # 18
+         say="黑齿轮帮的残部逃向西南街区。夺下地图，堵住他们的退路。"),
+    dict(bot=58, at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3,  # 19
+         say="首领的巨型机甲开进了东南大街。先清除护卫，再迎战机甲。"),
+    dict(bot=61, at=(24, 72), guards="BSCSCSB", route="wander", coins=9, packs=3,  # 20 the last stand
+         say="最后一战！黑齿轮帮把所有人马都派到了北区。击败他们，保卫城市！"),
 ]
+LEVEL_COUNT = len(LEVELS)
 KINDS = {"S": "Soldier", "C": "Scout", "B": "Brute"}
 
-# The bot's time on each level's mission clock, in seconds (see the module text).
-BOT_SECONDS = [22, 21, 20, 21, 20, 26, 26, 25, 50, 40, 62, 51, 42, 87, 60, 42, 46, 100, 58, 61]
 MARGIN_SECONDS = 45
 MARGIN_SHARE = 0.6
 
@@ -75,7 +95,7 @@ ARMS = [(0, 1), (1, 0), (0, -1), (-1, 0)]
 
 
 def mission_time(n):
-    bot = BOT_SECONDS[n - 1]
+    bot = LEVELS[n - 1]["bot"]
     return int(math.ceil((bot + MARGIN_SECONDS + MARGIN_SHARE * bot) / 5.0) * 5)
 
 

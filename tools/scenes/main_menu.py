@@ -4,7 +4,7 @@ from .backdrop import backdrop
 from .publisher import main_menu_additions
 from .common import (BLUE, DEVELOPER_PAGE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, appear, at,
                      button, call, canvas, label, panel, rect, ui)
-from .pad import MENU, pad_navigator, pad_shortcuts
+from .pad import BACK, pad_navigator, pad_shortcuts
 
 
 # The menu's car stands beside the robot, turned three quarters to the camera
@@ -20,18 +20,18 @@ def scene():
             label("Subtitle", "MECHA CITY · 变形机甲 保卫城市", 28, rect((0, 0), (1, 0.36)), [0.85, 0.9, 1, 1]),
         ]),
         ui("Buttons", [at((0.5, 0), (0, 70), (900, 90)), appear(["More", "Share", "Exit"])], [
-            button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps")),
-            button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share")),
-            button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit")),
+            button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps"), pad="X"),
+            button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share"), pad="Y"),
+            button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit"), pad=("B", BACK)),
         ]),
         ui("PlayGroup", [at((0.5, 0), (0, 200), (400, 110)), appear(["Play"], rise=80, length=0.5)], [
-            button("Play", rect((0, 0), (1, 1)), "开始游戏", ORANGE, call(h, "Handling.play"), size=52),
+            button("Play", rect((0, 0), (1, 1)), "开始游戏", ORANGE, call(h, "Handling.play"), size=52, pad="A"),
         ]),
         ui("Sound", [at((1, 1), (-70, -60), (96, 96)), panel(NAVY, "circle"),
                      {"type": "Button", "onClick": [call(h, "Handling.VolumeHandler")]}], [
             label("On", "音乐\n开", 24, color=[0.6, 1, 0.7, 1]),
             ui("Off", [FULL], [label("Text", "音乐\n关", 24, color=[1, 0.6, 0.55, 1])], active=False),
-        ]),
+        ], pad="Back"),
     ])
     rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}, {"type": "ActiveSwitch"}], [
         ui("Box", [at((0.5, 0.5), (0, 0), (640, 360)), panel(NAVY)], [
@@ -40,22 +40,22 @@ def scene():
                [ui(f"Star{i}", [at((0.5, 0.5), (-120 + 60 * i, 0), (48, 48)),
                                 {"type": "Image", "sprite": "star", "color": GOLD, "raycastTarget": False}])
                 for i in range(5)]),
-            button("Rate", at((0.5, 0), (-140, 70), (240, 72)), "去评分", ORANGE, call(h, "Handling.rate_yes")),
+            button("Rate", at((0.5, 0), (-140, 70), (240, 72)), "去评分", ORANGE, call(h, "Handling.rate_yes"), pad="A"),
             button("NoThanks", at((0.5, 0), (140, 70), (240, 72)), "退出游戏", GREY, call(h, "Handling.rate_no_exit")),
             # Neither rating nor leaving: back to the menu (the back button does the same).
             button("Close", at((1, 1), (-36, -36), (64, 64)), "×", RED, call(f"{h}/RateDialog", "ActiveSwitch.Hide"),
-                   sprite="circle", size=40),
+                   sprite="circle", size=40, pad=("B", BACK)),
         ]),
     ], active=False)
     exit_dialog = ui("ExitDialog", [FULL, {"type": "Image", "color": DIM}], [
         ui("Box", [at((0.5, 0.5), (0, 0), (600, 300)), panel(NAVY)], [
             label("Question", "确定要退出游戏吗？", 40, rect((0, 0.5), (1, 0.95))),
-            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, call(h, "Handling.exit_yes")),
-            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, call(h, "Handling.exit_no")),
+            button("Yes", at((0.5, 0), (-130, 70), (220, 72)), "确定", RED, call(h, "Handling.exit_yes"), pad="A"),
+            button("No", at((0.5, 0), (130, 70), (220, 72)), "取消", BLUE, call(h, "Handling.exit_no"), pad=("B", BACK)),
         ]),
     ], active=False)
     promo = cross_promo_panel(h)
-    cover = ui("LoadingCover", [FULL, {"type": "Image", "color": [0.05, 0.07, 0.13, 1]}], [
+    cover = ui("LoadingCover", [FULL, {"type": "Image", "color": [0.05, 0.07, 0.13, 1]}], path=True, children=[
         ui("Emblem", [at((0.5, 0.5), (0, 90), (200, 200)),
                       {"type": "Image", "sprite": "gear", "color": [0.95, 0.45, 0.2, 1], "raycastTarget": False}]),
         label("Title", "机甲城市", 88, at((0.5, 0.5), (0, -60), (800, 110)), GOLD),
@@ -76,7 +76,7 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3, car_spot=MENU_CAR) + [music, root], MENU))}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3, car_spot=MENU_CAR) + [music, root]))}
 
 
 
@@ -114,7 +114,7 @@ def cross_promo_panel(h):
             label("Heading", "更多精彩游戏", 40, at((0.5, 1), (0, -44), (700, 60)), GOLD),
             scroll,
             button("Close", at((1, 1), (-36, -36), (64, 64)), "×", RED, call(h, "Handling.hide_CP_Pannel"),
-                   sprite="circle", size=40),
+                   sprite="circle", size=40, pad=("B", BACK)),
         ]),
     ], active=False)
 
@@ -145,9 +145,9 @@ def interstitial():
         ui("Picture", [at((0.5, 0.5), (0, 50), (960, 540)), {"type": "Image", "color": [1, 1, 1, 1],
                                                              "raycastTarget": False}]),
         label("Name", "", 40, at((0.5, 0), (-150, 60), (640, 60)), WHITE, "middleLeft"),
-        button("Install", at((0.5, 0), (330, 60), (280, 76)), "立即安装", GREEN, call(i, "Zelk_Ads.InstallNow"), size=36),
+        button("Install", at((0.5, 0), (330, 60), (280, 76)), "立即安装", GREEN, call(i, "Zelk_Ads.InstallNow"), size=36, pad="A"),
         button("Close", at((0.5, 0.5), (480, 320), (64, 64)), "×", RED, call(i, "Zelk_Ads.Cross"), sprite="circle",
-               size=40),
+               size=40, pad=("B", BACK)),
     ], active=False)
     panel_["children"][-1]["active"] = False  # the close button waits its 2 seconds
     return ui("Interstitial", [FULL, {"type": "Zelk_Ads", "MainImage": f"{i}/Panel/Picture", "Name": f"{i}/Panel/Name",

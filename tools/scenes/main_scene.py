@@ -1,17 +1,17 @@
 """MainScene: the level scene. The city with its colliders, the three robots of
-the shop (in the shop's order) with their car forms, the twenty level content
+the shop (in the shop's order) with their car forms, the level content
 objects (templates from levels.py), the follow cameras, the sounds and the
 in-level interface with the level controller."""
 import math
 
-from . import city
+from . import city, phone
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, STORE_PAGE, WHITE, at, call, canvas, confirm_dialog,
-                     label, panel, rect, ui)
+                     label, mark, panel, rect, ui)
 from .levels import LEVEL_COUNT
 from .hero_ui import (hero_abilities, hero_minimap, hero_ability_buttons, hero_anchors, hero_flight_fields, hero_hud, hero_level_props,
                       hero_world)
 from .robots import ROBOTS
-from .pad import LEVEL as LEVEL_PADS, LEVEL_HINTS, pad_shortcuts
+from .pad import BACK, LEVEL_HINTS, pad_shortcuts
 from .story_ui import with_story
 
 M = "/Canvas"
@@ -104,10 +104,10 @@ def world():
         {"name": "Sun", "rotation": [50, -35, 0],
          "components": [{"type": "DirectionalLight", "color": [1, 0.95, 0.85, 1], "intensity": 1.05,
                          "shadows": True, "shadowDistance": 50}]},
-        {"name": "HeroCamera", "position": [0, 6, -10], "components": [
+        mark({"name": "HeroCamera", "position": [0, 6, -10], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 400},
             {"type": "FollowCamera", "targetTag": "Player", "distance": 9, "height": 4.2, "lookHeight": 2.0,
-             "smoothing": 8, "followHeading": False}]},
+             "smoothing": 8, "followHeading": False}]}, path=True),
         {"name": "CarCamera", "active": False, "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 400},
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
@@ -134,25 +134,27 @@ def icon(name, sprite, r, color=WHITE):
     return ui(name, [r, {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": False}])
 
 
-def round_button(name, r, sprite, color, binding=None, virtual=None, text=None, tag=None, active=True, icon_size=0.5,
-                 icon_turn=0):
-    comps = [r, {"type": "Image", "sprite": "circle", "color": color}]
+def round_button(name, spot, sprite, color, binding=None, virtual=None, text=None, tag=None, active=True, icon_turn=0,
+                 **marks):
+    """A round control on its phone spot (phone.py): disc, ring, icon and label."""
+    comps = [phone.place(spot), {"type": "Image", "sprite": "circle", "color": color}]
     if binding:
         comps.append({"type": "Button", "onClick": [binding]})
     if virtual:
         comps.append({"type": "VirtualButton", "inputName": virtual})
     kids = [ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.55], "raycastTarget": False}])]
-    size = r["sizeDelta"][0]
-    icon_rect = at((0.5, 0.5), (0, 8 if text else 0), (size * icon_size, size * icon_size))
+    size = spot[1][0]
+    side = phone.icon_side(spot)
+    icon_rect = at((0.5, 0.5), (0, 8 if text else 0), (side, side))
     if icon_turn:
         icon_rect["rotation"] = icon_turn
     kids.append(icon("Icon", sprite, icon_rect))
     if text:
         kids.append(label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))))
-    return ui(name, comps, kids, active=active, tag=tag)
+    return ui(name, comps, kids, active=active, tag=tag, spot=spot, **marks)
 
 
-def text_button(name, r, text, color, binding, sprite_icon=None, size=32):
+def text_button(name, r, text, color, binding, sprite_icon=None, size=32, **marks):
     kids = []
     if sprite_icon:
         h = r["sizeDelta"][1]
@@ -161,7 +163,7 @@ def text_button(name, r, text, color, binding, sprite_icon=None, size=32):
     else:
         kids.append(label("Label", text, size))
     return ui(name, [r, {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": color},
-                     {"type": "Button", "onClick": [binding]}], kids)
+                     {"type": "Button", "onClick": [binding]}], kids, **marks)
 
 
 def profile(k, r):
@@ -211,7 +213,7 @@ def hud():
     ])
     pause = ui("PauseButton", [at((1, 1), (-50, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
                                {"type": "Button", "onClick": [call(M, "LevelController.pause")]}], [
-        icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False)
+        icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False, pad=("Start", BACK))
     # The minimap: a drawn plan of the streets that moves under the hero, with the enemies on it.
     minimap = hero_minimap()
     # The coin pop: a row of its own below the key line, so the two read at once
@@ -234,33 +236,38 @@ def pedal_tag(text):
 
 
 def controls():
-    """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls."""
+    """The on-screen controls: the robot's stick and buttons, the to-car button and the driving controls,
+    each on its phone spot (phone.py). The sticks, jump (A), boost (LeftShoulder), attack (X), the car's
+    pedals (triggers) and flight read the pad directly; the tap-only buttons carry their pad buttons.
+    Start and the back key pause; on the pause panel A, B, Start and the back key resume, and quitting
+    asks first."""
     # Each stick is one image and the knob another: switching the tagged
     # images off leaves nothing of them on screen.
     stick = ui("MoveStick", [at((0, 0), (170, 170), (230, 230)), {"type": "Image", "sprite": "ring",
                                                                     "color": [1, 1, 1, 0.5]},
-                             {"type": "VirtualJoystick", "knob": "Knob", "radius": 80}], [
+                             # Pushed past its rim, the stick sprints.
+                             {"type": "VirtualJoystick", "knob": "Knob", "radius": 80, "rimInput": "Boost"}], [
         ui("Knob", [at((0.5, 0.5), (0, 0), (100, 100)), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8],
                                                           "raycastTarget": False}], tag="joy1"),
-    ], tag="joy2")
+    ], tag="joy2", path=True)
     # The sticks stay active objects in every form: the transformation and the
     # level switch their images (found by tag "joy1" … "joy3") off and on.
     sticks = ui("Sticks", [FULL], [
         stick,
-        ui("AttackButton", [at((1, 0), (-140, 140), (140, 140)),
+        ui("AttackButton", [phone.place(phone.STRIKE),
                             {"type": "Image", "sprite": "button_attack", "color": WHITE},
-                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3"),
+                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3", spot=phone.STRIKE),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
     ground = ui("GroundControls", [FULL], [
-        round_button("JumpButton", at((1, 0), (-300, 90), (110, 110)), "arrow_right", [0.2, 0.55, 1, 0.85],
+        round_button("JumpButton", phone.JUMP, "arrow_right", [0.2, 0.55, 1, 0.85],
                      virtual="Jump", text="跳跃", icon_turn=90),
-        round_button("BoostButton", at((1, 0), (-110, 320), (100, 100)), "boost", [0.25, 0.75, 0.45, 0.85],
-                     virtual="Boost", text="冲刺"),
+        round_button("BoostButton", phone.BOOST, "boost", [0.25, 0.75, 0.45, 0.85],
+                     virtual="Boost", text="冲刺", active=False),
     ])
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
-    car_btn = round_button("CarButton", at((1, 0), (-290, 250), (104, 104)), "car", [0.98, 0.62, 0.12, 0.92],
-                           binding=call(M, "transform_control.transfor_car"), text="变车", active=False)
+    car_btn = round_button("CarButton", phone.CAR, "car", [0.98, 0.62, 0.12, 0.92],
+                           binding=call(M, "transform_control.transfor_car"), text="变车", active=False, pad="Y")
     # It shares its spot with the car pick-up (by a parked car), the throw
     # (while a car is held) and the climb button (in flight), and steps aside
     # while any of them is shown.
@@ -269,29 +276,30 @@ def controls():
                                                             f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},
-                                 {"type": "VirtualJoystick", "radius": 90, "verticalAxis": "WheelY"}])
-    race = ui("Accelerator", [at((1, 0), (-120, 130), (110, 170)),
+                                 {"type": "VirtualJoystick", "radius": 90, "verticalAxis": "WheelY"}], path=True)
+    race = ui("Accelerator", [phone.place(phone.ACCELERATOR),
                               {"type": "Image", "sprite": "pedal", "color": [0.3, 0.85, 0.45, 0.92]},
                               {"type": "VirtualButton", "inputName": "Accelerate"}],
-              [pedal_tag("油门")])
-    brake = ui("Brake", [at((1, 0), (-270, 110), (100, 130)),
+              [pedal_tag("油门")], spot=phone.ACCELERATOR)
+    brake = ui("Brake", [phone.place(phone.BRAKE),
                          {"type": "Image", "sprite": "pedal", "color": [0.95, 0.3, 0.25, 0.92]},
                          {"type": "VirtualButton", "inputName": "Brake"}],
-               [pedal_tag("刹车")])
-    robot_btn = round_button("RobotButton", at((1, 0), (-150, 330), (104, 104)), "robot", [0.3, 0.6, 1, 0.92],
-                             binding=call(M, "transform_control.transfor_Hero"), text="机甲")
+               [pedal_tag("刹车")], spot=phone.BRAKE)
+    robot_btn = round_button("RobotButton", phone.ROBOT, "robot", [0.3, 0.6, 1, 0.92],
+                             binding=call(M, "transform_control.transfor_Hero"), text="机甲", pad="Y")
     car = ui("CarControls", [FULL], [wheel, race, brake, robot_btn], active=False)
     return ui("Controls", [FULL], [sticks, robot, car_btn, car], active=False)
 
 
 def dialog(name, title, title_color, body, buttons, size=(660, 420), active=False):
+    """A panel over the level: a shade, the box, its header; listed in ScenePaths.h."""
     return ui(name, [FULL, {"type": "Image", "color": DIM}], [
         ui("Box", [at((0.5, 0.5), (0, 0), size), panel([0.07, 0.1, 0.18, 0.95])], [
             ui("Header", [rect((0, 1), (1, 1), (0, 0), (0, 96), pivot=(0.5, 1)),
                           {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": title_color,
                            "raycastTarget": False}], [label("Title", title, 48, FULL, WHITE)]),
         ] + body + buttons),
-    ], active=active)
+    ], active=active, path=True)
 
 
 def instruction_panel():
@@ -309,22 +317,24 @@ def instruction_panel():
         ]),
     ]
     buttons = [text_button("Continue", at((0.5, 0), (0, 60), (280, 80)), "继续", ORANGE,
-                           call(M, "LevelController.Continue"), "play", 36)]
+                           call(M, "LevelController.Continue"), "play", 36, pad="A", path="InstructionContinue")]
     return dialog("InstructionPanel", "任务简报", [0.16, 0.38, 0.8, 1], body, buttons, size=(720, 470), active=True)
 
 
 def pause_panel():
-    b = [text_button("Resume", at((0.5, 0.5), (0, 45), (400, 74)), "继续游戏", GREEN, call(M, "LevelController.resume"), "play"),
+    b = [text_button("Resume", at((0.5, 0.5), (0, 45), (400, 74)), "继续游戏", GREEN, call(M, "LevelController.resume"), "play",
+                     pad=["A", ("B", BACK), "Start"]),
          text_button("Restart", at((0.5, 0.5), (0, -45), (400, 74)), "重新开始", BLUE, call(M, "LevelController.Restart"),
-                     "restart"),
+                     "restart", pad="X"),
          text_button("Home", at((0.5, 0.5), (-105, -135), (190, 70)), "主页", GREY, call(M, "LevelController.home"),
-                     "home", 28),
+                     "home", 28, pad="Y"),
          # Quitting from a level asks first, as the menu's exit does.
          text_button("Exit", at((0.5, 0.5), (105, -135), (190, 70)), "退出", RED,
-                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "power", 28)]
+                     call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Show"), "power", 28, pad="Back")]
     p = dialog("PausePanel", "游戏暂停", [0.3, 0.36, 0.5, 1], [], b, size=(560, 420))
     p["children"].append(confirm_dialog("ExitConfirm", "确定要退出游戏吗？", call(M, "LevelController.exit"),
-                                        call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Hide")))
+                                        call(f"{M}/PausePanel/ExitConfirm", "ActiveSwitch.Hide"),
+                                        yes_pad="A", no_pad=("B", BACK)))
     return p
 
 
@@ -337,8 +347,9 @@ def failed_panel():
                 label("Caption", "击杀得分", 28, rect((0, 0), (0.55, 1), (40, 0), (-30, 0)), WHITE),
                 label("Score", "0", 40, rect((0.55, 0), (1, 1), (0, 0), (-20, 0)), GOLD)])]
     b = [text_button("Restart", at((0.5, 0), (-125, 60), (230, 78)), "重新开始", ORANGE, call(M, "LevelController.Restart"),
-                     "restart"),
-         text_button("Home", at((0.5, 0), (125, 60), (230, 78)), "主页", GREY, call(M, "LevelController.home"), "home")]
+                     "restart", pad="A"),
+         text_button("Home", at((0.5, 0), (125, 60), (230, 78)), "主页", GREY, call(M, "LevelController.home"), "home",
+                     pad=("B", BACK))]
     return dialog("FailedPanel", "任务失败", [0.75, 0.2, 0.18, 1], body, b, size=(660, 470))
 
 
@@ -353,10 +364,11 @@ def mission_complete_panel():
                 label("Caption", "获得金币", 28, rect((0, 0), (0.55, 1), (46, 0), (-40, 0)), WHITE),
                 label("Score", "0", 40, rect((0.55, 0), (1, 1), (0, 0), (-20, 0)), GOLD)])]
     b = [text_button("Next", at((0.5, 0), (-180, 62), (220, 78)), "下一关", ORANGE, call(M, "LevelController.Next_Level"),
-                     "arrow_right"),
-         text_button("Home", at((0.5, 0), (40, 62), (180, 78)), "主页", GREY, call(M, "LevelController.home"), "home", 28),
+                     "arrow_right", pad="A"),
+         text_button("Home", at((0.5, 0), (40, 62), (180, 78)), "主页", GREY, call(M, "LevelController.home"), "home", 28,
+                     pad=("B", BACK)),
          text_button("Rate", at((0.5, 0), (225, 62), (160, 78)), "评分", BLUE, call(M, "LevelController.Rate_now"),
-                     "star", 28)]
+                     "star", 28, pad="Y")]
     return dialog("MissionCompletePanel", "任务完成！", [0.9, 0.55, 0.1, 1], body, b, size=(700, 460))
 
 
@@ -473,68 +485,6 @@ def scene():
                 "Stars": [f"{M}/MissionCompletePanel/Box/Stars/Star{i}" for i in range(3)], "StarLit": GOLD}
     c = canvas([hud(), hero_hud(), controls(), particles(), instruction_panel(), pause_panel(), failed_panel(),
                 mission_complete_panel()], [level_controller, transform, briefing] + hero_abilities())
-    phone_layout(c)
     scene = with_story({"objects": world() + [c]})
-    pad_shortcuts(scene["objects"], LEVEL_PADS, LEVEL_HINTS)
+    pad_shortcuts(scene["objects"], LEVEL_HINTS)
     return scene
-
-
-# ------------------------------------------------------------------ phone layout
-
-# A phone held sideways (2400 x 1080 on 6 inches: 1.68 px per canvas unit, so
-# 9 mm is 93 units): the stick bottom left, at most four buttons at a time on
-# four spots in an arc under the right thumb, well clear of the minimap above
-# them. Sprint is the stick pushed past its rim, so it needs no button of its
-# own. The spots, from the bottom-right corner in canvas units:
-#   strike            (-135, 135)  always
-#   jump / fly / down (-330,  90)  on the ground / in the air / flying
-#   car / lift / throw / up
-#                     (-320, 260)  to-car, the pick-up by a parked car, the throw
-#                                  while a car is held, climbing
-#   power             (-140, 295)  the power picked up
-# Controls on one spot are never shown together (GiveWay, or the hero's own
-# switching of the fly buttons).
-PHONE_BUTTONS = {
-    "Controls/Sticks/AttackButton": ((-135, 135), (150, 150)),
-    "Controls/RobotControls/GroundControls/JumpButton": ((-330, 90), (124, 124)),
-    "Controls/RobotControls/FlyButton": ((-330, 90), (124, 124)),
-    "Controls/RobotControls/FlyDown": ((-330, 90), (124, 124)),
-    "Controls/CarButton": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/PickButton": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/ThrowButton": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/FlyUp": ((-320, 260), (120, 120)),
-    "Controls/RobotControls/Power1": ((-140, 295), (116, 116)),
-    "Controls/RobotControls/Power2": ((-140, 295), (116, 116)),
-    "Controls/CarControls/Accelerator": ((-130, 140), (124, 176)),
-    "Controls/CarControls/Brake": ((-300, 115), (116, 144)),
-    "Controls/CarControls/RobotButton": ((-150, 300), (116, 116)),
-}
-
-
-def phone_layout(canvas):
-    """Places the on-screen controls for a phone (see PHONE_BUTTONS)."""
-    def find(path):
-        o = canvas
-        for name in path.split("/"):
-            o = next(c for c in o.get("children", []) if c.get("name") == name)
-        return o
-
-    def rect_of(o):
-        return next(c for c in o["components"] if c["type"] == "RectTransform")
-
-    for path, (pos, size) in PHONE_BUTTONS.items():
-        r = rect_of(find(path))
-        r.update({"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": list(pos), "sizeDelta": list(size)})
-        o = find(path)
-        for kid in o.get("children", []):
-            # Icons and rings scale with their button.
-            if kid.get("name") in ("Icon",):
-                kr = rect_of(kid)
-                old = kr.get("sizeDelta", [0, 0])
-                if old[0] and old[0] == old[1]:
-                    kr["sizeDelta"] = [round(size[0] * 0.5), round(size[0] * 0.5)]
-    boost = find("Controls/RobotControls/GroundControls/BoostButton")
-    boost["active"] = False
-    stick = find("Controls/Sticks/MoveStick")
-    next(c for c in stick["components"] if c["type"] == "VirtualJoystick")["rimInput"] = "Boost"
-    return canvas

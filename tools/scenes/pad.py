@@ -18,108 +18,6 @@ from .common import at, label, ui
 
 BACK = "Escape"
 
-MENU = {
-    "/Canvas/Menu/PlayGroup/Play": "A",
-    "/Canvas/Menu/Buttons/More": "X",
-    "/Canvas/Menu/Buttons/Share": "Y",
-    "/Canvas/Menu/Buttons/Exit": ("B", BACK),
-    "/Canvas/Menu/Sound": "Back",
-    "/Canvas/RateDialog/Box/Rate": "A",
-    "/Canvas/RateDialog/Box/Close": ("B", BACK),
-    "/Canvas/ExitDialog/Box/Yes": "A",
-    "/Canvas/ExitDialog/Box/No": ("B", BACK),
-    "/Canvas/CrossPromo/Box/Close": ("B", BACK),
-    "/Canvas/Interstitial/Panel/Install": "A",
-    "/Canvas/Interstitial/Panel/Close": ("B", BACK),
-}
-
-SHOP = {
-    "/Canvas/Header/Back": ("B", BACK),
-    "/Canvas/Header/Coins/Video": "Y",
-    "/Canvas/Previous": "DPadLeft",
-    "/Canvas/Next": "DPadRight",
-    "/Canvas/Buy": "A",   # Buy and Play share the spot: one shows at a time
-    "/Canvas/Play": "A",
-    "/Canvas/BuyPanel/Box/Video": "A",
-    "/Canvas/BuyPanel/Box/Close": ("B", BACK),
-}
-
-LEVEL_SELECT = {
-    "/Canvas/Back": ("B", BACK),
-    # The focus starts on 取消: two presses of A must not wipe the player's data.
-    "/Canvas/ClearConfirm/Box/No": ["A", ("B", BACK)],
-}
-
-POLICY = {
-    "/Canvas/Box/Agree": "A",
-    "/Canvas/Box/Refuse": "B",
-    "/Canvas/Box/Policy": "X",
-}
-
-# The launch splash's privacy notice.
-SPLASH = {
-    "/Splash/policy/Box/Agree": "A",
-    "/Splash/policy/Box/Refuse": "B",
-    "/Splash/policy/Box/Read": "X",
-    "/Splash/policy/Box/Full": "Y",
-    "/EyeProtection/Reminder/Box/OK": ["A", ("B", BACK)],
-}
-
-# The publisher's hub: the start button, and the panels that survive into the
-# other screens (sign-in, lottery, stamina, the privacy notice, the eye
-# reminder). A claim dialog's plain claim is "A", its video claim "Y" (as the
-# shop's video).
-HOME = {
-    "/Canvas/Start": "A",
-    "/AdMore/签到/Box/Close": ("B", BACK),
-    **{f"/AdMore/签到/主签到/Day{d}/guang": "A" for d in range(1, 8)},
-    "/AdMore/签到/领取/单倍领取": "A",
-    "/AdMore/签到/领取/双倍领取": "Y",
-    "/AdMore/签到/签到成功/Box/OK": "A",
-    "/AdMore/抽奖/主抽奖/领取": "A",
-    "/AdMore/抽奖/主抽奖/关闭": ("B", BACK),
-    "/AdMore/抽奖/领取/单倍领取": "A",
-    "/AdMore/抽奖/领取/双倍领取": "Y",
-    "/AdMore/抽奖/领取成功/Box/OK": "A",
-    "/AdMore/体力/Box/金币体力": "A",
-    "/AdMore/体力/Box/视频体力": "Y",
-    "/AdMore/体力/Box/Top/HomeBtn": "X",
-    "/AdMore/体力/Box/Close": ("B", BACK),
-    "/AdMore/体力/获得体力/Box/OK": "A",
-    "/AdMore/金币不足/金币激励": "A",
-    "/AdMore/金币不足/Box/Close": ("B", BACK),
-    "/EyeProtection/Reminder/Box/OK": ["A", ("B", BACK)],
-}
-
-# In the level the sticks, jump (A), boost (LeftShoulder), attack (X), the
-# car's pedals (triggers) and flight read the pad directly; these are the
-# tap-only buttons. Start and the back key pause; on the pause panel A, B,
-# Start and the back key resume, and quitting asks first.
-LEVEL = {
-    "/Canvas/HUD/PauseButton": ("Start", BACK),
-    "/Canvas/Controls/CarButton": "Y",
-    "/Canvas/Controls/CarControls/RobotButton": "Y",
-    "/Canvas/Controls/RobotControls/Power1": "RightShoulder",
-    "/Canvas/Controls/RobotControls/Power2": "RightTrigger",
-    # Only the car reads the left trigger (its brake); the pick-up and the
-    # throw are the robot's, one at a time on one spot.
-    "/Canvas/Controls/RobotControls/PickButton": "LeftTrigger",
-    "/Canvas/Controls/RobotControls/ThrowButton": "LeftTrigger",
-    "/Canvas/InstructionPanel/Box/Continue": "A",
-    "/Canvas/StoryPanel/Box/Continue": "A",
-    "/Canvas/PausePanel/Box/Resume": ["A", ("B", BACK), "Start"],
-    "/Canvas/PausePanel/Box/Restart": "X",
-    "/Canvas/PausePanel/Box/Home": "Y",
-    "/Canvas/PausePanel/Box/Exit": "Back",
-    "/Canvas/PausePanel/ExitConfirm/Box/Yes": "A",
-    "/Canvas/PausePanel/ExitConfirm/Box/No": ("B", BACK),
-    "/Canvas/FailedPanel/Box/Restart": "A",
-    "/Canvas/FailedPanel/Box/Home": ("B", BACK),
-    "/Canvas/MissionCompletePanel/Box/Next": "A",
-    "/Canvas/MissionCompletePanel/Box/Home": ("B", BACK),
-    "/Canvas/MissionCompletePanel/Box/Rate": "Y",
-}
-
 # The pad's glyphs shown on the buttons of the panels that list them (while
 # the pad is in use): the face buttons in their usual colours, the back
 # button by its name.
@@ -151,21 +49,24 @@ def _entries(value):
         yield (v, "") if isinstance(v, str) else v
 
 
-def pad_shortcuts(objects, table, hints=()):
-    """Gives interface elements their game pad buttons (and keys): table maps
-    an object's path ("/Canvas/Shop/Next") to its entry (see above). The pad
-    presses the element as a tap on its centre would. Elements under a path
-    that starts with one of `hints` show their pad buttons' glyphs while the
-    pad is in use. A path that names no object is an error, so a renamed
-    button cannot lose its shortcut quietly."""
-    for path, value in table.items():
-        parts = path.strip("/").split("/")
-        level, o = objects, None
-        for name in parts:
-            o = next((c for c in level if c.get("name") == name), None)
-            if o is None:
-                raise KeyError(f"pad shortcut {value}: no object {path}")
-            level = o.get("children", [])
+def walk(objects, parent=""):
+    """Every object of a scene's tree, with its path ("/Canvas/Shop/Next")."""
+    for o in objects:
+        path = f"{parent}/{o.get('name', '')}"
+        yield path, o
+        yield from walk(o.get("children", []), path)
+
+
+def pad_shortcuts(objects, hints=()):
+    """Gives interface elements their game pad buttons (and keys): each element
+    marked with a pad entry (see above; common.mark) gets a PadShortcut per
+    button. The pad presses the element as a tap on its centre would. Elements
+    under a path that starts with one of `hints` show their pad buttons'
+    glyphs while the pad is in use."""
+    for path, o in list(walk(objects)):
+        value = o.get("_pad")
+        if value is None:
+            continue
         hinted = any(path.startswith(h) for h in hints)
         x = -16
         for pad, key in _entries(value):

@@ -10,7 +10,7 @@ from .backdrop import backdrop
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, GREY, NAVY, ORANGE, RED, WHITE, at, button, call, canvas, label,
                      panel, rect, ui)
 from .loading import loading_screen
-from .pad import HOME, POLICY, SPLASH, pad_navigator, pad_shortcuts
+from .pad import BACK, pad_navigator, pad_shortcuts
 
 # The publisher's customer-service mail domain, after the account it sends.
 MAIL_DOMAIN = "@publisher-services.example"
@@ -53,14 +53,14 @@ def image(name, r, color, sprite=None, blocks=False, **extra):
     return ui(name, [r, img])
 
 
-def shade(name, children, active=False, color=DIM):
+def shade(name, children, active=False, color=DIM, **marks):
     """A full-screen dimmer that takes every press, with a switch so buttons can show and hide it."""
-    return ui(name, [FULL, {"type": "Image", "color": color}, SWITCH], children, active=active)
+    return ui(name, [FULL, {"type": "Image", "color": color}, SWITCH], children, active=active, **marks)
 
 
 def close_button(target):
     return button("Close", at((1, 1), (-34, -34), (60, 60)), "×", RED, swap(target, "Hide"), size=40,
-                  sprite="circle")
+                  sprite="circle", pad=("B", BACK))
 
 
 def title_ribbon(text, width=420):
@@ -75,7 +75,7 @@ def toast(name, path, title, detail):
             image("Star", at((0.5, 1), (0, -70), (96, 96)), GOLD, "star"),
             label("Title", title, 40, at((0.5, 1), (0, -150), (480, 56)), BROWN),
             label("Detail", detail, 26, at((0.5, 1), (0, -198), (480, 40)), [0.45, 0.35, 0.25, 1]),
-            button("OK", at((0.5, 0), (0, 48), (220, 64)), "确定", ORANGE, swap(path, "Hide"), size=30),
+            button("OK", at((0.5, 0), (0, 48), (220, 64)), "确定", ORANGE, swap(path, "Hide"), size=30, pad="A"),
         ]),
     ])
 
@@ -101,7 +101,7 @@ def sign_cell(i):
         ui("guang", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced",
                             "color": [0.95, 0.42, 0.08, 1]}], [
             ui("Tag", [at((0.5, 0), (0, -4), (96, 32)), panel(RED, "pill")], [label("Text", "可领取", 20, color=WHITE)]),
-        ], active=False),
+        ], active=False, pad="A", path=f"SignInDay{i + 1}"),
         # A claimed day: the card fades and a solid stamp says so.
         ui("ylq", [FULL, {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [1, 0.98, 0.94, 0.6],
                           "raycastTarget": False}], [
@@ -120,10 +120,11 @@ def claim_dialog(name, heading):
         label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), [0.85, 0.35, 0.05, 1]),
     ]
     # The two buttons are found as 领取/双倍领取 and 领取/单倍领取: direct children, over the box.
+    # The plain claim is "A", the video claim "Y" (as the shop's video).
     return shade(name, [
         ui("Box", [at((0.5, 0.5), (0, 0), (560, 360)), panel(PAPER)], kids),
-        button("双倍领取", at((0.5, 0.5), (-120, -124), (220, 70)), "看视频 双倍领取", ORANGE, None, size=26),
-        button("单倍领取", at((0.5, 0.5), (120, -124), (220, 70)), "直接领取", GREY, None, size=28),
+        button("双倍领取", at((0.5, 0.5), (-120, -124), (220, 70)), "看视频 双倍领取", ORANGE, None, size=26, pad="Y"),
+        button("单倍领取", at((0.5, 0.5), (120, -124), (220, 70)), "直接领取", GREY, None, size=28, pad="A"),
     ])
 
 
@@ -200,9 +201,9 @@ def lottery_panel(root):
                 label("Text", "最高 40 金币\n每次转动免费\n次数不限", 26, at((0.5, 0.5), (0, -10), (220, 160)), WHITE),
             ]),
             # Between the wheel's rim and the compliance strip along the bottom edge.
-            button("领取", at((0.5, 0), (0, 60), (250, 64)), "开始抽奖", ORANGE, None, size=34),
+            button("领取", at((0.5, 0), (0, 60), (250, 64)), "开始抽奖", ORANGE, None, size=34, pad="A"),
             # Beside the banner, clear of the balances in the top-right corner.
-            button("关闭", at((0.5, 1), (262, -45), (60, 60)), "×", RED, swap(p, "Hide"), size=40, sprite="circle"),
+            button("关闭", at((0.5, 1), (262, -45), (60, 60)), "×", RED, swap(p, "Hide"), size=40, sprite="circle", pad=("B", BACK)),
         ]),
         claim_dialog("领取", "恭喜获得"),
         toast("领取成功", f"{p}/领取成功", "领取成功！", "金币已存入你的账户"),
@@ -216,13 +217,13 @@ def stamina_panel(root):
         ui("Box", [at((0.5, 0.5), (0, 30), (640, 420)), panel(PAPER)], [
             # The first child's first child is the way back to the home screen.
             ui("Top", [at((0, 1), (0, 0), (0, 0), (0, 1))], [
-                button("HomeBtn", at((0, 1), (28, -28), (150, 52), (0, 1)), "返回主页", BLUE, None, size=24),
+                button("HomeBtn", at((0, 1), (28, -28), (150, 52), (0, 1)), "返回主页", BLUE, None, size=24, pad="X"),
             ]),
             title_ribbon("体力补给", 360),
             image("Bolt", at((0.5, 1), (0, -120), (100, 100)), [1, 0.75, 0.15, 1], "lightning"),
             label("Text", "体力每2分钟恢复1点，最多自动恢复到10点", 26, at((0.5, 1), (0, -200), (580, 40)), BROWN),
-            button("视频体力", at((0.5, 0), (-140, 64), (250, 76)), "看视频 +5体力", ORANGE, None, size=28),
-            button("金币体力", at((0.5, 0), (140, 64), (250, 76)), "10金币 换1体力", BLUE, None, size=28),
+            button("视频体力", at((0.5, 0), (-140, 64), (250, 76)), "看视频 +5体力", ORANGE, None, size=28, pad="Y"),
+            button("金币体力", at((0.5, 0), (140, 64), (250, 76)), "10金币 换1体力", BLUE, None, size=28, pad="A"),
             close_button(p),
         ]),
         toast("获得体力", f"{p}/获得体力", "获得体力！", "体力 +1"),
@@ -238,7 +239,7 @@ def low_coins_panel(root):
             close_button(p),
         ]),
         # Found as 金币不足/金币激励: a direct child, over the box.
-        button("金币激励", at((0.5, 0.5), (0, -82), (280, 76)), "看视频 +10金币", ORANGE, swap(p, "Hide"), size=30),
+        button("金币激励", at((0.5, 0.5), (0, -82), (280, 76)), "看视频 +10金币", ORANGE, swap(p, "Hide"), size=30, pad="A"),
     ])
 
 
@@ -254,13 +255,13 @@ def admore(root="/AdMore"):
 
 # ------------------------------------------------------------------ compliance pieces
 
-def link(name, widget, text, r, font=22, color=(0.85, 0.9, 1, 1)):
+def link(name, widget, text, r, font=22, color=(0.85, 0.9, 1, 1), **marks):
     """A compliance link: small underlined text the publisher may hide."""
     return ui(name, [r, {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "Button", "onClick": []},
                      {"type": widget}], [
         label("Label", text, font, color=list(color)),
         image("Underline", rect((0.1, 0), (0.9, 0), (0, 4), (0, 2)), [0.85, 0.9, 1, 0.7]),
-    ])
+    ], **marks)
 
 
 def compliance_row(y=24, font=22):
@@ -303,16 +304,16 @@ def privacy_panel():
                 title_ribbon("温馨提示", 360),
                 label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -150), (680, 150)), BROWN,
                       "upperLeft"),
-                link("Read", "PolicyManager", "《隐私政策》", at((0.5, 0), (-100, 160), (200, 40)), color=BLUE),
+                link("Read", "PolicyManager", "《隐私政策》", at((0.5, 0), (-100, 160), (200, 40)), color=BLUE, pad="X"),
                 ui("Full", [at((0.5, 0), (100, 160), (200, 40)), {"type": "Image", "color": [0, 0, 0, 0]},
                             {"type": "Button", "onClick": [call(h, "DidiStart.OpenPolicy")]}], [
-                    label("Label", "阅读全文", 22, color=BLUE)]),
+                    label("Label", "阅读全文", 22, color=BLUE)], pad="Y"),
                 dict(label("Tip", REFUSE_TIP, 22, at((0.5, 0), (0, 114), (700, 34)), RED), active=False),
-                button("Agree", at((0.5, 0), (130, 58), (240, 70)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=32),
+                button("Agree", at((0.5, 0), (130, 58), (240, 70)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=32, pad="A"),
                 button("Refuse", at((0.5, 0), (-130, 58), (240, 70)), "不同意", GREY, call(h, "DidiStart.Refuse"),
-                       size=32),
+                       size=32, pad="B"),
             ]),
-        ], color=[0.01, 0.02, 0.05, 0.86]),
+        ], color=[0.01, 0.02, 0.05, 0.86], path="PrivacyNotice"),
     ])
 
 
@@ -325,7 +326,7 @@ def eye_reminder():
     return ui("EyeProtection", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                  "sortingOrder": 30000},
                                 {"type": "EyeProtectionUI", "eysUI": f"{h}/Reminder"}], [
-        ui("Reminder", [FULL, {"type": "Image", "color": [0.02, 0.05, 0.04, 0.8]}], [
+        ui("Reminder", [FULL, {"type": "Image", "color": [0.02, 0.05, 0.04, 0.8]}], path=True, children=[
             # Raised clear of the hub's start button, which then shows whole under the shade, not cut by the box.
             ui("Box", [at((0.5, 0.5), (0, 40), (720, 480)), panel([0.93, 0.98, 0.93, 1])], [
                 ui("Leaf", [at((0.5, 1), (0, -66), (100, 100)), {"type": "Image", "sprite": "circle",
@@ -335,7 +336,7 @@ def eye_reminder():
                 label("Title", "健康游戏忠告", 34, at((0.5, 1), (0, -198), (600, 48)), [0.15, 0.4, 0.22, 1]),
                 label("Text", EYE_TEXT, 25, at((0.5, 0.5), (0, -52), (620, 160)), [0.2, 0.3, 0.24, 1]),
                 button("OK", at((0.5, 0), (0, 50), (260, 72)), "我知道了", GREEN, call(h, "EyeProtectionUI.DisShow"),
-                       size=32),
+                       size=32, pad=["A", ("B", BACK)], path="ReminderOK"),
             ]),
         ]),
     ], active=True)
@@ -366,11 +367,11 @@ def home():
         # The start button leaves the sign-in panel's balances behind, hidden, for the levels.
         ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
                      {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
-           [label("Label", "开始游戏", 52)]),
+           [label("Label", "开始游戏", 52)], pad="A"),
         compliance_row(),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
     return {"objects": pad_navigator(pad_shortcuts(
-        backdrop(distance=9, height=2.2, yaw=150, look=1.0) + [root, admore(), eye_reminder()], HOME))}
+        backdrop(distance=9, height=2.2, yaw=150, look=1.0) + [root, admore(), eye_reminder()]))}
 
 
 def splash():
@@ -387,7 +388,7 @@ def splash():
         ]),
     ])
     return {"objects": pad_navigator(pad_shortcuts(
-        backdrop(distance=14, height=3.5, yaw=200, look=3.5) + [root, privacy_panel(), eye_reminder()], SPLASH))}
+        backdrop(distance=14, height=3.5, yaw=200, look=3.5) + [root, privacy_panel(), eye_reminder()]))}
 
 
 def policy():
@@ -397,13 +398,13 @@ def policy():
         ui("Box", [at((0.5, 0.5), (0, -10), (900, 580)), panel(PAPER)], [
             title_ribbon("用户协议与隐私政策", 520),
             label("Text", POLICY_TEXT, 25, at((0.5, 0.5), (0, 10), (800, 340)), BROWN, "upperLeft"),
-            link("Policy", "PolicyManager", "查看《隐私政策》全文", at((0.5, 0), (0, 130), (300, 40)), color=BLUE),
+            link("Policy", "PolicyManager", "查看《隐私政策》全文", at((0.5, 0), (0, 130), (300, 40)), color=BLUE, pad="X"),
             dict(label("Tip", REFUSE_TIP, 24, at((0.5, 0), (0, 176), (800, 36)), RED), active=False),
-            button("Agree", at((0.5, 0), (140, 56), (260, 74)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=34),
-            button("Refuse", at((0.5, 0), (-140, 56), (260, 74)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=34),
+            button("Agree", at((0.5, 0), (140, 56), (260, 74)), "同意", ORANGE, call(h, "DidiStart.Agree"), size=34, pad="A"),
+            button("Refuse", at((0.5, 0), (-140, 56), (260, 74)), "不同意", GREY, call(h, "DidiStart.Refuse"), size=34, pad="B"),
         ]),
     ], [{"type": "DidiStart", "m_index": 1, "tip": f"{h}/Box/Tip"}])
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=12, height=3.0, yaw=240, look=3) + [root], POLICY))}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=12, height=3.0, yaw=240, look=3) + [root]))}
 
 
 def numbered():

@@ -1,52 +1,10 @@
-"""The words of the twenty levels: the mission statement typed on each level's
-instruction panel, and the story panels that open in the middle of some
-levels (after a number of kills) before a new group of enemies comes in.
+"""The story panels that open in the middle of some levels (after a number of
+kills) before a new group of enemies comes in, and their speakers' portraits.
+(Each level's mission statement, typed on its instruction panel, is in its
+row of the level table, levels.py.)
 The plot: the Iron Fox robots defend the city from the Black Gear gang, who
 steal a power core, take a scientist prisoner and finally bring their own
 giant machine into the streets."""
-
-MISSION_STATEMENTS = [
-    # 1
-    "指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再捡起他们掉落的钥匙。",
-    # 2
-    "黑齿轮帮在西街设了哨卡。清除所有守卫，别让他们报信。",
-    # 3
-    "西南路口车流不断，帮派分子混在车流之间。小心来往车辆，消灭他们。",
-    # 4
-    "东南街区有一张帮派地图。击败守卫，拿到地图，迎战闻讯赶来的援兵。",
-    # 5
-    "东区大街上的警察被帮派收买了。踏进他们的巡逻区，他们就会出动。",
-    # 6
-    "广场附近发现帮派的运输车队。在车流中拦下押车的打手。",
-    # 7
-    "北边公园里藏着帮派的补给点。击败看守，找到地图上标出的后援。",
-    # 8
-    "黑齿轮帮抓走了李博士，把她关在南街的笼子里。打倒所有看守，救出她！",
-    # 9
-    "李博士说帮派偷走了城市的能源核心。追到东南路口，截住他们。",
-    # 10
-    "西区的警局已被帮派控制。冲进巡逻区，制服被收买的警察。",
-    # 11
-    "南门外的公园是帮派交易的地点。打乱他们的交易，夺下地图。",
-    # 12
-    "北街的高楼之间车辆来往频繁。帮派在这里埋伏，逐一击破。",
-    # 13
-    "东北角的街区是帮派的新据点。巡逻的警察和打手都要清除。",
-    # 14
-    "西南角发现能源核心的信号。拿到地图，找出帮派藏身的地方。",
-    # 15
-    "能源核心就锁在东南角的仓库里。击败守卫，找到钥匙。",
-    # 16
-    "帮派的首领在西北角召集人手。趁他们集结之前先发制人。",
-    # 17
-    "广场东侧的警察被首领威胁。冲进巡逻区，让城市恢复秩序。",
-    # 18
-    "黑齿轮帮的残部逃向西南街区。夺下地图，堵住他们的退路。",
-    # 19
-    "首领的巨型机甲开进了东南大街。先清除护卫，再迎战机甲。",
-    # 20
-    "最后一战！黑齿轮帮把所有人马都派到了北区。击败他们，保卫城市！",
-]
 
 # Story panels: level -> list of (kills at which it opens, text, enemies it brings in).
 # The count of the new group is part of the level's kill target (levels.py).

@@ -4,7 +4,8 @@ and the mission statement typed on the instruction panel. main_scene.py
 places them; the level templates (levels.py) hold the Story components that
 open the panel."""
 from .common import FULL, GOLD, ORANGE, WHITE, at, call, label, panel, rect, ui
-from .story_texts import MISSION_STATEMENTS, STORIES
+from .levels import LEVELS
+from .story_texts import STORIES
 
 PANEL = "/Canvas/StoryPanel"
 TEXT = f"{PANEL}/Box/Text"
@@ -30,7 +31,7 @@ def story_panel():
         ui("Icon", [at((0, 0.5), (40, 0), (34, 34)), {"type": "Image", "sprite": "play", "color": WHITE,
                                                        "raycastTarget": False}]),
         label("Label", "继续", 32, rect((0, 0), (1, 1), (18, 0), (-40, 0))),
-    ])
+    ], pad="A", path="StoryContinue")
     box = ui("Box", [rect((0, 0), (1, 0), (0, 40), (-120, 300), pivot=(0.5, 0)), panel([0.05, 0.08, 0.15, 0.94])], [
         ui("Header", [at((0, 1), (300, 0), (300, 52)), {"type": "Image", "sprite": "pill", "imageType": "sliced",
                                                          "color": [0.9, 0.55, 0.1, 1], "raycastTarget": False}],
@@ -39,7 +40,7 @@ def story_panel():
         label("Hint", "击败新出现的敌人", 22, at((1, 0), (-130, 110), (260, 30)), GOLD),
     ])
     return ui("StoryPanel", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.35]},
-                             {"type": "story_can_enem_contr", "story_canvas": PANEL}], [box], active=False)
+                             {"type": "story_can_enem_contr", "story_canvas": PANEL}], [box], active=False, path=True)
 
 
 def attach_mission_statement(canvas):
@@ -57,7 +58,7 @@ def attach_mission_statement(canvas):
         if c["type"] == "RectTransform":
             c["anchoredPosition"] = [0, 32]
             c["sizeDelta"] = [-80, -365]
-    statement["components"].append({"type": "MissonStatements", "missionStatements": MISSION_STATEMENTS,
+    statement["components"].append({"type": "MissonStatements", "missionStatements": [row["say"] for row in LEVELS],
                                      "letterPause": 0.06, "tik": TICK})
 
 

@@ -28,8 +28,9 @@
 //
 //   // a scenario script checks it by name:  expect-static EnemyKillTally.kill 3
 //
-// State that is not one value (a catalogue, a cache) registers a reset with
-// processstate::onReset instead.
+// A value of class type (an optional list, a parsed cache) is a ProcessValue
+// too, reached with ->. State spread over several statics (a catalogue of
+// lists) registers its own clear() with processstate::onReset instead.
 //
 // Main thread only. Holders live for the process (static members or
 // function-local statics); a holder that dies earlier unregisters itself.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/Harness.h"
 #include "platform/audio/Mixer.h"
@@ -43,6 +45,19 @@ TEST(ProcessState, ValuesReadLikePlainOnesAndResetToTheirAppStartValues) {
     EXPECT_TRUE(Tally::armed);
     EXPECT_FLOAT_EQ(Tally::time, 90.5f);
     EXPECT_EQ(Tally::word.get(), "start");
+}
+
+// A list that is absent until it is first made, as a cache is.
+TEST(ProcessState, AClassValueIsReachedThroughArrowAndResetToo) {
+    static ProcessValue<std::optional<std::vector<int>>> list{"Tally.list", std::nullopt};
+    processstate::resetAll();
+    EXPECT_FALSE(list);
+    list = std::vector<int>{1, 2};
+    list->push_back(3);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 3u);
+    processstate::resetAll();
+    EXPECT_FALSE(list);
 }
 
 TEST(ProcessState, NamedValuesAreFoundWithTheirKind) {
