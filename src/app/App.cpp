@@ -335,8 +335,10 @@ int runApp(const AppOptions& o) {
         runtime->frame(dt);
         presentation->present();
         if (n == 0) reportFirstFrame(o);
-        // With vsync the swap already waits; headless runs sleep to a 60 Hz pace.
-        if (presentation->headless()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        // With vsync the swap already waits; headless runs sleep to a 60 Hz
+        // pace, and so does an app in the background (nothing is swapped).
+        if (presentation->headless() || presentation->suspended())
+            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     if (!engine.fatalError().empty()) {
         std::cerr << engine.fatalError() << "\n";

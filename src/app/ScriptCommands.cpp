@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
@@ -30,9 +32,29 @@ bool wholeNumber(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A decimal number as std::from_chars reads one ("-1.5", ".5", "2e3"; no '+'
+// sign, no spaces, no hex), finite. Not from_chars itself: the NDK's libc++
+// has it for integers only. Read with the classic locale, whatever the
+// process's is.
 bool number(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    const auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    size_t i = 0, digits = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    for (; digit(i); ++i) ++digits;
+    if (i < s.size() && s[i] == '.')
+        for (++i; digit(i); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    if (i != s.size()) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && std::isfinite(out);
 }
 
 // Seconds of 1/60 s frames, at least one frame; refused when no frame count holds it.

@@ -271,6 +271,12 @@ TEST_F(JniHostTest, ShareBuildsTheSendIntentAndKeepScreenOnIsCalled) {
                                "keepScreenOn()"}));
 }
 
+// A phone has no xdg-open: an accepted address becomes the activity's ACTION_VIEW intent.
+TEST_F(JniHostTest, LinksOpenAsTheViewIntent) {
+    EXPECT_TRUE(host->tryOpenUrl("https://example.com/机甲?id=1"));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"startActivity(android.intent.action.VIEW https://example.com/机甲?id=1)"}));
+}
+
 TEST_F(JniHostTest, CallbacksFromManyJavaThreadsArriveWhileFramesRun) {
     Mailbox& box = mailbox("Mailbox");
     constexpr int kThreads = 8, kEach = 400;

@@ -11,15 +11,19 @@
 #include <SDL.h>
 #include <SDL_main.h>
 #include <SDL_system.h>
+#include <android/log.h>
 #include <jni.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/App.h"
 #include "platform/native/JniHost.h"
@@ -27,6 +31,27 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// An app's stdout and stderr go nowhere; what the game prints there (a broken
+// scene's message, a failed start) is piped into logcat, under the tag of the
+// game's own log lines.
+void stdioToLogcat() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[1]);
+    std::thread([in = fds[0]] {
+        FILE* f = fdopen(in, "r");
+        char line[1024];
+        while (f && std::fgets(line, sizeof line, f)) {
+            line[std::strcspn(line, "\n")] = 0;
+            __android_log_write(ANDROID_LOG_INFO, "MechaCity", line);
+        }
+    }).detach();
+}
 
 // A whole file from the APK's assets; false when it is not there.
 bool readAsset(const std::string& name, std::string& out) {
@@ -88,6 +113,7 @@ bool unpackAssets(const fs::path& dir, std::string& error) {
 }  // namespace
 
 int SDL_main(int, char*[]) {
+    stdioToLogcat();
     const char* internal = SDL_AndroidGetInternalStoragePath();
     if (!internal) {
         SDL_Log("mecha: no internal storage: %s", SDL_GetError());

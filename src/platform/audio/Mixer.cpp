@@ -128,7 +128,14 @@ int Mixer::voicesOf(const Clip* clip) const {
     return n;
 }
 
+void Mixer::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (device_) SDL_PauseAudioDevice(device_, suspended ? 1 : 0);
+}
+
 void Mixer::pump(float seconds) {
+    if (suspended_) return;
     if (device_ || seconds <= 0) return;
     pumpCarry_ += double(seconds) * kSampleRate;
     size_t frames = size_t(pumpCarry_);

@@ -36,6 +36,12 @@ public:
     // Voices now playing this clip (tests ask which sound a moment made).
     int voicesOf(const Clip* clip) const;
 
+    // The app is in the background: the device stops asking for sound and a
+    // silent mixer stops moving its voices on, until resumed; voices keep
+    // their places.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
+
     // Silent mixers move their voices on by this many seconds.
     void pump(float seconds);
     // Mixes `frames` stereo frames (interleaved floats) and advances the voices.
@@ -57,6 +63,7 @@ private:
     uint32_t nextId_ = 1;
     uint32_t device_ = 0;
     double pumpCarry_ = 0;
+    bool suspended_ = false;
 };
 
 // Scales everything the mixer plays, [0, 1]. Kept when mixers come and go.

@@ -6,6 +6,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Font.h"
 
 namespace mecha {
 
@@ -77,6 +78,11 @@ std::unique_ptr<Runtime> Runtime::create(RuntimeOptions options, std::string& er
     std::unique_ptr<Runtime> rt(new Runtime(options));
     rt->presentation_ = Presentation::create(*rt->engine_, options.presentation, error);
     if (!rt->presentation_) return nullptr;
+    // The app's background pauses the sound with the frames; see frame().
+    rt->presentation_->setLifecycleListener([r = rt.get()](bool suspended) {
+        r->mixer_->setSuspended(suspended);
+        if (!suspended) r->resumed_ = true;
+    });
     rt->steps_ = std::make_unique<Steps>(*rt);
     rt->engine_->addSubsystem(rt->steps_.get());
     if (options.startGame) options.startGame(*rt->engine_);
@@ -91,6 +97,8 @@ Runtime::Runtime(const RuntimeOptions& o) {
     navigation_ = std::make_unique<NavWorld>(*engine_, o.navigation);
     // Levels' navmeshes ship with the game, so a first run builds none.
     NavWorld::setShippedDir(o.assetDir.empty() ? "" : o.assetDir + "/navmesh");
+    // So does the interface font.
+    ui::Font::setAssetDir(o.assetDir);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     const bool smoothing = o.renderSmoothing.value_or(!o.presentation.headless);
     navigation_->setRenderSmoothing(smoothing);
@@ -111,6 +119,16 @@ Runtime::~Runtime() {
     engine_.reset();
 }
 
-void Runtime::frame(float realDt) { engine_->frame(realDt); }
+void Runtime::frame(float realDt) {
+    if (presentation_->suspended()) {
+        presentation_->pumpEvents();
+        return;
+    }
+    if (resumed_) {
+        resumed_ = false;
+        realDt = 1.0f / 60.0f;  // the time away is not played
+    }
+    engine_->frame(realDt);
+}
 
 }  // namespace mecha

@@ -96,7 +96,11 @@ public:
     Presentation& presentation() { return *presentation_; }
     Inbox& inbox() { return inbox_; }
 
-    // One frame of realDt real seconds (capped as Engine::frame says).
+    // One frame of realDt real seconds (capped as Engine::frame says). In the
+    // background (Presentation::suspended(), a phone's app paused) no frame
+    // runs: only the window's events are read, so the game clock and its
+    // timers, the sequences and the sound stand still; the first frame after
+    // coming back lasts one 1/60 s frame, whatever time went by.
     void frame(float realDt);
 
     // Tests: each facility's turn in a step is reported by name ("input",
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<Presentation> presentation_;
     std::unique_ptr<Steps> steps_;
     std::function<void(std::string_view)> trace_;
+    bool resumed_ = false;  // back from the background since the last frame
 };
 
 }  // namespace mecha

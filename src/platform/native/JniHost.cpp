@@ -232,6 +232,37 @@ bool JniHost::tryShare(std::string_view subject, std::string_view text) {
     return ok(e, "share: startActivity");
 }
 
+bool JniHost::tryOpenUrl(std::string_view url) {
+    JNIEnv* e = env();
+    Frame frame(e);
+    if (!frame) return false;
+    jobject a = activity(e);
+    if (!a) return false;
+    jclass intentClass = e->FindClass("android/content/Intent");
+    if (!ok(e, "open link: finding android.content.Intent") || !intentClass) return false;
+    jclass uriClass = e->FindClass("android/net/Uri");
+    if (!ok(e, "open link: finding android.net.Uri") || !uriClass) return false;
+    jmethodID parse = e->GetStaticMethodID(uriClass, "parse", "(Ljava/lang/String;)Landroid/net/Uri;");
+    if (!ok(e, "open link: finding Uri.parse") || !parse) return false;
+    jmethodID init = e->GetMethodID(intentClass, "<init>", "(Ljava/lang/String;Landroid/net/Uri;)V");
+    if (!ok(e, "open link: finding Intent(String, Uri)") || !init) return false;
+    jmethodID start = e->GetMethodID(e->GetObjectClass(a), "startActivity", "(Landroid/content/Intent;)V");
+    if (!ok(e, "open link: finding the method startActivity") || !start) return false;
+    jfieldID viewField = e->GetStaticFieldID(intentClass, "ACTION_VIEW", "Ljava/lang/String;");
+    if (!ok(e, "open link: finding Intent.ACTION_VIEW") || !viewField) return false;
+    jobject view = e->GetStaticObjectField(intentClass, viewField);
+    if (!ok(e, "open link: reading Intent.ACTION_VIEW") || !view) return false;
+    jstring jurl = toJava(e, url);
+    if (!ok(e, "open link: passing the address") || !jurl) return false;
+    jobject uri = e->CallStaticObjectMethod(uriClass, parse, jurl);
+    if (!ok(e, "open link: Uri.parse") || !uri) return false;
+    jobject intent = e->NewObject(intentClass, init, view, uri);
+    if (!ok(e, "open link: new Intent(ACTION_VIEW, uri)") || !intent) return false;
+    // No app for the address throws ActivityNotFoundException: ok() logs it and clears it.
+    e->CallVoidMethod(a, start, intent);
+    return ok(e, "open link: startActivity");
+}
+
 jstring JniHost::toJava(JNIEnv* e, std::string_view utf8) {
     std::vector<jchar> units;
     units.reserve(utf8.size());

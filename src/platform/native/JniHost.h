@@ -66,11 +66,13 @@ public:
     }
     void share(std::string_view subject, std::string_view text) override { tryShare(subject, text); }
     void keepScreenOn() override { tryCall("keepScreenOn"); }
+    bool openUrl(std::string_view url) override { return tryOpenUrl(url); }
 
     // As above; true when the Java method ran and returned without an exception.
     bool tryCall(std::string_view method);
     bool tryCall(std::string_view method, std::string_view a, std::string_view b, std::string_view c);
     bool tryShare(std::string_view subject, std::string_view text);
+    bool tryOpenUrl(std::string_view url);
 
     // The native method is registered on the activity class (false: the class
     // was not found when the host was made, so no callback can arrive).

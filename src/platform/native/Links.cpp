@@ -1,18 +1,29 @@
 #include "platform/native/Links.h"
 
+#ifndef __ANDROID__
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 
+#ifndef __ANDROID__
 extern char** environ;
+#endif
 
 namespace mecha {
 namespace {
 
+#ifdef __ANDROID__
+// A phone has no xdg-open: the activity opens the address with an ACTION_VIEW
+// intent, as it sends the share intent.
+void spawnBrowser(const std::string& url) {
+    if (!nativeHost().openUrl(url)) logError("cannot open " + url + ": no app on this phone takes the address");
+}
+#else
 void spawnBrowser(const std::string& url) {
     // The address is one argv entry of xdg-open: no shell ever reads it.
     std::string prog = "xdg-open";
@@ -27,6 +38,7 @@ void spawnBrowser(const std::string& url) {
     // long session does not collect zombies.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
+#endif
 
 std::function<void(const std::string&)>& opener() {
     static std::function<void(const std::string&)> o = spawnBrowser;

@@ -10,7 +10,8 @@ namespace mecha {
 // refused with a log line. False when refused.
 bool openLink(std::string_view url);
 // Replaces how an accepted address is opened (tests record instead of
-// spawning); an empty function puts back xdg-open.
+// spawning); an empty function puts back the platform's own (xdg-open, or
+// on Android the native host's ACTION_VIEW intent).
 void setLinkOpener(std::function<void(const std::string&)> opener);
 
 }  // namespace mecha

@@ -41,6 +41,9 @@ public:
     // The Android share intent (subject and text), and keeping the screen awake.
     virtual void share(std::string_view subject, std::string_view text) = 0;
     virtual void keepScreenOn() {}
+    // An address for the phone's browser or store app (an ACTION_VIEW intent).
+    // False when this host has no way to open it.
+    virtual bool openUrl(std::string_view) { return false; }
 
     // Any thread. Queues a callback message in the runtime's inbox; it is
     // delivered in the deliver step of the next frame (or of this one, when
@@ -75,6 +78,10 @@ public:
     }
     void share(std::string_view subject, std::string_view text) override {
         calls.push_back({"share", {std::string(subject), std::string(text), ""}});
+    }
+    bool openUrl(std::string_view url) override {
+        calls.push_back({"openUrl", {std::string(url), "", ""}});
+        return true;
     }
     std::vector<NativeCall> calls;
 };

@@ -31,6 +31,10 @@ public:
     int drawCalls() const { return drawCalls_; }
     // The back buffer as drawn (call before swapping), rows top to bottom.
     bool readPixels(int width, int height, Bitmap& out);
+    // The context these objects lived in is gone (a phone resumed without it):
+    // the destructor deletes nothing, since the names would now be another
+    // context's.
+    void abandon() { mesh_.id = 0; }
 
 private:
     struct Program {

@@ -69,7 +69,15 @@ public:
         }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __ANDROID__
+        // The manifest's landscape only: for a resizable window with no hint
+        // SDL asks for every rotation of the sensor. Full screen, so the status
+        // and navigation bars hide (SDL's activity makes the window immersive).
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_, flags);
         if (!window_) {
@@ -102,6 +110,7 @@ public:
             SDL_GetWindowSize(window_, &ww, &wh);
             SDL_GL_GetDrawableSize(window_, &w_, &h_);
             while (SDL_PollEvent(&e)) {
+                if (lifecycle(e)) continue;
                 if (pads_) pads_->handle(e);
                 InputEvent ie;
                 if (translateSdlEvent(e, ww, wh, w_, h_, ie)) input().push(ie);
@@ -118,7 +127,7 @@ public:
     }
 
     void render() override {
-        if (!renderer_ && !options_.gatherHeadless) return;
+        if (suspended_ || (!renderer_ && !options_.gatherHeadless)) return;
         auto t0 = Clock::now();
         buildSceneFrame(scene_, float(w_) / float(std::max(h_, 1)));
         ui::buildUi(ui_, {float(w_), float(h_)});
@@ -134,11 +143,79 @@ public:
 
     void sceneUnloading() override { ui::cancelPointers(); }
 
+    // The app's background and foreground, and a GL context made anew; true
+    // when e was one of those.
+    bool lifecycle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: setSuspended(true); return true;
+            case SDL_APP_WILLENTERFOREGROUND: return true;
+            case SDL_APP_DIDENTERFOREGROUND: setSuspended(false); return true;
+            case SDL_RENDER_DEVICE_RESET: rebuildGl(); return true;
+            default: return false;
+        }
+    }
+
+    void setSuspended(bool s) {
+        if (s == suspended_) return;
+        suspended_ = s;
+        logLine(s ? "app: in the background" : "app: in the foreground");
+        if (lifecycle_) lifecycle_(s);
+    }
+
+    // SDL could not bring the old context back and made a new one current
+    // (SDL_RENDER_DEVICE_RESET): every object of the renderer went with the
+    // old one, so it is made again from the copies it keeps (shaders from
+    // source, meshes, the glyph atlas and pictures from their bitmaps).
+    void rebuildGl() {
+        if (!window_) return;
+        SDL_GLContext now = SDL_GL_GetCurrentContext();
+        if (!now) now = SDL_GL_CreateContext(window_);
+        if (renderer_) renderer_->abandon();
+        renderer_.reset();
+        if (!now) {
+            logError(std::string("render: the GL context was lost and no new one could be made: ") + SDL_GetError());
+            return;
+        }
+        gl_ = now;
+        SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+        auto fresh = std::make_unique<GlRenderer>();
+        std::string error;
+        if (!fresh->init(gles_, error)) {
+            logError("render: the GL context was lost and the renderer cannot be made again: " + error);
+            return;
+        }
+        renderer_ = std::move(fresh);
+        ++resets_;
+        logLine("render: the GL context was lost; shaders, meshes and textures made again");
+    }
+
     // ---- Presentation
     bool headless() const override { return window_ == nullptr; }
     void present() override {
-        if (window_) SDL_GL_SwapWindow(window_);
+        if (window_ && !suspended_) SDL_GL_SwapWindow(window_);
     }
+
+    // ---- the app's life
+    bool suspended() const override { return suspended_; }
+    void setLifecycleListener(std::function<void(bool)> listener) override { lifecycle_ = std::move(listener); }
+    void pumpEvents() override {
+        if (!window_) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!lifecycle(e) && e.type == SDL_QUIT) quit_ = true;
+    }
+    bool loseContext() override {
+        if (!window_ || !gl_) return false;
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(gl_);
+        gl_ = nullptr;
+        if (!SDL_GL_CreateContext(window_)) return false;  // current from now on, as SDL's own on a phone
+        SDL_Event e{};
+        e.type = SDL_RENDER_DEVICE_RESET;
+        return SDL_PushEvent(&e) == 1;
+    }
+    int contextResets() const override { return resets_; }
     bool pollQuit() override { return quit_ || engine_.quitRequested(); }
     bool capture(Bitmap& out) override { return renderer_ && renderer_->readPixels(w_, h_, out); }
     bool screenshot(const std::string& path, std::string& error) override {
@@ -170,6 +247,9 @@ private:
     int w_, h_;
     bool quit_ = false;
     bool gles_ = false;
+    bool suspended_ = false;
+    int resets_ = 0;
+    std::function<void(bool)> lifecycle_;
 };
 
 }  // namespace

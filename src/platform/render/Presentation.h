@@ -10,6 +10,7 @@
 // Headless: no window and no GL; layout, taps and input injection all still
 // work, so tests and scenario runs behave as on a phone. Main thread only; one
 // at a time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,26 @@ public:
     virtual const FrameStats& stats() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+
+    // ---- the app's life on a phone
+    // In the background (from SDL_APP_WILLENTERBACKGROUND to
+    // SDL_APP_DIDENTERFOREGROUND): nothing is drawn or shown, since the GL
+    // context may be gone. Never headless.
+    virtual bool suspended() const = 0;
+    // Told true on entering the background and false on coming back, in the
+    // deliver step (or in pumpEvents()).
+    virtual void setLifecycleListener(std::function<void(bool suspended)> listener) = 0;
+    // Reads the window's events without a frame: while suspended, to hear the
+    // resume or a quit; everything else is dropped.
+    virtual void pumpEvents() = 0;
+    // What a phone does when it resumes without its GL context, for tests on
+    // the desktop: the context is destroyed, a new one made current and
+    // SDL_RENDER_DEVICE_RESET posted, as SDL does on Android. On that event the
+    // renderer is made again (shaders, meshes, textures from their copies).
+    // False headless.
+    virtual bool loseContext() = 0;
+    // How often the GL state was made again after a lost context.
+    virtual int contextResets() const = 0;
 };
 
 }  // namespace mecha

@@ -3,9 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#ifndef __ANDROID__
-#include <fontconfig/fontconfig.h>
-#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,49 +18,38 @@ struct Font::Impl {
 namespace {
 
 constexpr uint32_t kProbe = 0x673A;  // 机
+constexpr char kShippedFont[] = "fonts/ui.ttf";
 
-// Android has no fontconfig; its system CJK face is among the known paths.
-std::string fontconfigMatch() {
-    std::string found;
-#ifndef __ANDROID__
-    if (!FcInit()) return found;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcCharSet* cs = FcCharSetCreate();
-    FcCharSetAddChar(cs, kProbe);
-    FcPatternAddCharSet(pat, FC_CHARSET, cs);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* file = nullptr;
-        FcCharSet* have = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetCharSet(match, FC_CHARSET, 0, &have) == FcResultMatch && FcCharSetHasChar(have, kProbe))
-            found = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcCharSetDestroy(cs);
-    FcPatternDestroy(pat);
-#endif
-    return found;
+std::string& assetDir() {
+    static std::string dir;
+    return dir;
 }
 
 }  // namespace
 
+void Font::setAssetDir(const std::string& dir) { assetDir() = dir; }
+
 std::string Font::locate() {
+    namespace fs = std::filesystem;
     if (const char* env = std::getenv("MECHA_FONT"); env && *env) {
         std::error_code ec;
-        if (std::filesystem::exists(env, ec)) return env;
+        if (fs::exists(env, ec)) return env;
         throw FontError(std::string("MECHA_FONT names ") + env + ", which does not exist");
     }
-    if (std::string f = fontconfigMatch(); !f.empty()) return f;
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
-                          "/system/fonts/NotoSansCJK-Regular.ttc"})
-        if (std::error_code ec; std::filesystem::exists(p, ec)) return p;
-    throw FontError(
-        "no font covering Chinese was found: fontconfig offered none for zh-cn and "
-        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc is missing (install fonts-wqy-microhei, or set MECHA_FONT)");
+    // The game's own font, shipped with the assets: the same face and glyphs on
+    // every platform, and no system font to find (a phone's may lack Chinese,
+    // or hold it in another face of a collection). A test tree of assets
+    // without one uses the build's own.
+    std::vector<std::string> tried;
+    for (const std::string& dir : {assetDir(), std::string(MECHA_ASSET_DIR)}) {
+        if (dir.empty()) continue;
+        const std::string path = (fs::path(dir) / kShippedFont).string();
+        if (std::error_code ec; fs::exists(path, ec)) return path;
+        tried.push_back(path);
+    }
+    std::string names;
+    for (auto& t : tried) names += (names.empty() ? "" : " and ") + t;
+    throw FontError("the game's font is missing: no " + names + " (tools/font_subset.py writes it)");
 }
 
 Font& Font::shared() {

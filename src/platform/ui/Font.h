@@ -1,14 +1,16 @@
 #pragma once
-// The interface font: one face that covers Chinese, found through fontconfig
-// (or the known place of WenQuanYi Micro Hei), with glyphs rasterised by
-// FreeType on first use into the shared interface atlas. Nothing is baked in
-// advance: a screen pays only for the characters it shows.
+// The interface font: the game's own, shipped with the assets
+// (assets/fonts/ui.ttf, WenQuanYi Micro Hei cut down to the characters the
+// game shows by tools/font_subset.py), with glyphs rasterised by FreeType on
+// first use into the shared interface atlas. Nothing is baked in advance: a
+// screen pays only for the characters it shows.
 // Pixel sizes are whole screen pixels. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/Atlas.h"
 
@@ -32,10 +34,13 @@ struct LineMetrics {
 
 class Font {
 public:
-    // The font file: $MECHA_FONT when set, else fontconfig's best match for
-    // Chinese, else the known WenQuanYi paths. Throws FontError naming what was
-    // tried when none covers Chinese.
+    // The font file: $MECHA_FONT when set, else fonts/ui.ttf of the asset
+    // folder set below, else of the build's own assets. Throws FontError
+    // naming what was tried when there is none.
     static std::string locate();
+    // The running game's asset folder (the runtime sets it; on a phone the
+    // assets copied out of the APK).
+    static void setAssetDir(const std::string& dir);
     // The process's interface font, opened on first use. Throws FontError.
     static Font& shared();
 
