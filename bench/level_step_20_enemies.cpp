@@ -1,18 +1,22 @@
-// One frame of a level: 20 enemies chasing the hero on the navmesh, 50 rigid
-// bodies, the hero, the car and the city. Physics, navigation, AI, animation
-// and our runtime, headless, each frame with one physics step in it. Crates
-// that come to rest sleep as they would in play; the second figure keeps all
-// 50 awake, the worst case.
+// One frame of the heaviest level of "MainScene": 20 enemies chasing the hero
+// on the navmesh, the level's loose bodies (its cars), the hero and the city.
+// Physics, navigation, AI, animation and our runtime, headless, each frame
+// with one physics step in it. Bodies that come to rest sleep as they would in
+// play; the second figure keeps them all awake, the worst case.
 #include "GameplayLevel.h"
 
 using namespace mecha;
 
 namespace {
-int g_chasing = 0;
+int g_chasing = 0, g_enemies = 0, g_bodies = 0, g_level = 0;
 double g_moving = 0;
 
 void level_step_20_enemies(benchmark::State& state) {
     bench::GameplayLevel level;
+    if (!level.loaded()) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
     long frames = 0, moving = 0;
     for (auto _ : state) {
         level.frame();
@@ -24,12 +28,19 @@ void level_step_20_enemies(benchmark::State& state) {
     }
     g_moving = frames >= 50 ? double(moving) / double(frames / 50) : 0;
     g_chasing = level.chasing();
+    g_enemies = level.enemies();
+    g_bodies = level.bodies();
+    g_level = level.level();
     state.counters["chasing"] = g_chasing;
 }
 void level_step_20_enemies_awake_bodies(benchmark::State& state) {
     bench::GameplayLevel level;
+    if (!level.loaded()) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
     for (auto _ : state) {
-        level.keepCratesAwake();
+        level.keepBodiesAwake();
         level.frame();
     }
 }
@@ -44,9 +55,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("figure: level_step_20_enemies = %.3f ms (goal <= 2)\n",
                 reporter.time["level_step_20_enemies/min_time:2.000"]);
-    std::printf("figure: level_step_20_enemies_chasing = %d enemies\n", g_chasing);
+    std::printf("figure: level_step_20_enemies_chasing = %d enemies (of %d, level %d)\n", g_chasing, g_enemies, g_level);
     std::printf("figure: level_step_20_enemies_awake_bodies = %.3f ms (goal <= 2)\n",
                 reporter.time["level_step_20_enemies_awake_bodies/min_time:2.000"]);
-    std::printf("figure: level_step_crates_moving = %.1f of 50 bodies on average\n", g_moving);
+    std::printf("figure: level_step_crates_moving = %.1f of %d bodies on average\n", g_moving, g_bodies);
     return 0;
 }

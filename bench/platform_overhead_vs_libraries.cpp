@@ -1,4 +1,4 @@
-// What our platform adds on top of the libraries: the benchmark level's frame
+// What our platform adds on top of the libraries: the gameplay level's frame
 // time set against the time spent inside Bullet's and Detour's own calls in the
 // same frames (stepping, ray tests, crowd update, path queries).
 #include "GameplayLevel.h"
@@ -12,6 +12,10 @@ long g_frames = 0;
 
 void platform_overhead_vs_libraries(benchmark::State& state) {
     bench::GameplayLevel level;
+    if (!level.loaded()) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
     libclock::reset();
     double total = 0;
     long frames = 0;

@@ -59,6 +59,18 @@ void HeroCharacter::lateUpdate() {
 
 bool HeroCharacter::listens() const { return !LevelState::truce(); }
 
+bool HeroCharacter::pressIsBlow() const {
+    // A blow's cross-fade would also make the take-off refuse: in the air
+    // the toggle's button is the toggle.
+    return grounded() || !flyInput.pressed();
+}
+
+void HeroCharacter::settleOnGround() {
+    if (isFlying) land();
+    HeroController::settleOnGround();
+    onScreenState();
+}
+
 void HeroCharacter::FlyInput() {
     if (flyInput.pressed()) Fly();
     if (flyUpInput.held())

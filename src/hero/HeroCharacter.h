@@ -60,6 +60,9 @@ public:
     void lateUpdate() override;
     void onDisable() override;
 
+    // Also lands a flight and shows the ground's buttons at once.
+    void settleOnGround() override;
+
     void FlyInput();
     void Fly();
     void ChangeFlyDirection(int direction) { flyUpDownChange = direction; }
@@ -92,6 +95,8 @@ protected:
     void die() override;
     // Not behind the level's briefing or a story: the robot waits there with everyone else.
     bool listens() const override;
+    // In the air the fly toggle's press is not also a blow (on a pad X is both).
+    bool pressIsBlow() const override;
 
 private:
     void land();

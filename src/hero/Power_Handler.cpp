@@ -1,6 +1,7 @@
 #include "hero/Power_Handler.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/character/HeroController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "level/LevelController.h"
@@ -15,6 +16,7 @@ void lookup(ObjectRef& ref, const char* tag) {
 }
 constexpr float kSmashDelay = 0.5f, kLaunchDelay = 0.3f;
 constexpr float kEffectLife = 3, kCrackLife = 1;
+constexpr float kAimRange = 25;  // metres: how far the projectile looks for an enemy ahead
 constexpr float kCrackLift = 0.02f;  // metres above the feet, so the crack does not flicker in the road
 }  // namespace
 
@@ -77,6 +79,10 @@ void Power_Handler::Power2() {
 Sequence Power_Handler::launch() {
     co_await seconds(kLaunchDelay);
     if (auto* s = sound_power_2.get()) s->play();
+    // At the nearest enemy ahead, as a blow turns to the enemy in reach: the
+    // ball follows the robot's aim.
+    if (SceneObject* p = player.get())
+        if (auto* hero = p->get<HeroController>()) hero->turnToEnemyAhead(kAimRange);
     SceneObject* spawn = particle_Obj_2.get();
     if (!spawn) co_return;
     spawn->setLocalPosition(Projectile_position);

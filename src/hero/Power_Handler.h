@@ -13,7 +13,9 @@
 // Power 2: the throw animation; 0.3 s later its sound, the spawn point tagged
 // "particle_Obj_2" set to Projectile_position / Projectile_Rotation (local,
 // degrees), the aim anchor tagged "paticle_location" straightened, and the
-// projectile created there (removed after 3 s); move_ball drives it.
+// projectile created there (removed after 3 s); move_ball drives it. At that
+// moment the robot turns to the nearest enemy ahead, as a blow turns to the
+// one in reach, so the ball goes for it.
 //
 // Lookups are lazy: what is missing is looked up again the next frame, and
 // a step that needs it is skipped meanwhile. Game seconds throughout.

@@ -1,5 +1,6 @@
 #include "hero/pick_script.h"
 
+#include "platform/character/HeroController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -8,7 +9,9 @@ namespace mecha {
 
 void detection::onTriggerStay(Collider& other) {
     if (other.object().tag() != "Player") return;
-    show(Pick_Button, true);
+    // Offered only when a tap would lift (see pick_script::offersLift).
+    const auto* picker = engine().findObjectOfType<pick_script>();
+    show(Pick_Button, !picker || picker->offersLift());
     current_car_No = car_No;
     current_car = object().ref();
 }
@@ -38,6 +41,15 @@ void pick_script::update() {
     if (n >= 1 && n <= 7) Child_Current_Car = *copies[n - 1];
 }
 
+
+bool pick_script::offersLift() const {
+    if (throws_ > 0 || justThrew()) return false;
+    SceneObject* p = Player.get();
+    if (!p) return true;
+    if (auto* hero = p->get<HeroController>(); hero && (!hero->grounded() || hero->dead())) return false;
+    // With an enemy at the fists the spot is a blow: a 2 s lift there is a beating.
+    return !HeroController::nearestEnemy(*p, kStrikeFirst, 360);
+}
 
 void pick_script::pick_Car() {
     SceneObject* car = detection::current_car.get().get();
@@ -102,6 +114,9 @@ Sequence pick_script::throwCar() {
     // on them would swing its ends into the robot's own head.
     c->setPosition(c->position() + Vec3{0, kReleaseRise, 0});
     c->setRotation(Quat::euler(25, 10, 45));
+    // Thrown at the nearest enemy ahead, as a blow turns to the enemy in reach.
+    if (SceneObject* p = Player.get())
+        if (auto* hero = p->get<HeroController>()) hero->turnToEnemyAhead(kAimRange);
     Vec3 facing = Player.get() ? Player.get()->forward() : Vec3{0, 0, 1};
     if (body) body->addForce(throwForce(facing), ForceMode::Force);
     e.destroy(c, kLife);

@@ -17,14 +17,18 @@
 // robot's facing (fx, fz); it is removed 10 s after. The copy's template
 // carries what hurts enemies (a trigger tagged "E_Plane").
 //
-// From the press until the release the robot has its hands full: the throw
-// button is shown (where the pick-up and the to-car button stand, which give
-// way to it), so a second tap on that spot throws rather than folds the robot
-// into a car. A tap on it lets go of the car at once once it hangs at the lift
-// point (a tap during the grab lets go as soon as it hangs there); untouched,
-// the car goes after its 0.9 s as before. While it hangs it follows the lift
-// point (the raised fists), facing the robot's way. For kFoldGuard after any
-// release the to-car button ignores presses.
+// The pick-up is the strike button's context: by a parked car, on the
+// ground, hands free and with no enemy within kStrikeFirst metres, the strike
+// spot offers the lift instead of the blow (the to-car button keeps its own
+// spot, so the robot can fold by a parked car too). From the press until the
+// release the robot has its hands full: the same spot offers the throw, so a
+// second tap there throws. A tap on it lets go of the car at once once it
+// hangs at the lift point (a tap during the grab lets go as soon as it hangs
+// there); untouched, the car goes after its 0.9 s as before. While it hangs
+// it follows the lift point (the raised fists), facing the robot's way, and
+// it leaves for the nearest enemy in a cone ahead, as blows turn to theirs.
+// For kLateTap after a release no lift is offered: a late tap meant for the
+// throw is a blow, not a second car.
 //
 // LookAt turns its object to face `target` every frame. RootMotionOff
 // switches the animator's root motion off while its state plays.
@@ -56,9 +60,9 @@ class pick_script final : public Component {
 public:
     static constexpr float kGrab = 1.25f, kSettle = 0.1f, kHold = 0.9f, kLife = 10;  // game seconds
     static constexpr float kThrowForward = 2000, kThrowUp = 160;                   // newtons
-    // After a throw the to-car button is back on the throw button's spot: a
-    // tap meant for the throw that comes late must not fold the robot.
-    static constexpr float kFoldGuard = 0.6f;  // game seconds
+    static constexpr float kLateTap = 0.6f;     // game seconds after a release without a lift offered
+    static constexpr float kStrikeFirst = 4.0f;  // metres: an enemy this near keeps the spot a blow
+    static constexpr float kAimRange = 25.0f;    // metres: how far a throw looks for an enemy ahead
     static constexpr float kReleaseRise = 1.0f;  // metres over the fists a throw starts from
 
     ObjectRef Player;
@@ -74,8 +78,10 @@ public:
     void throw_Car();
     // The force of a throw for a robot facing `forward` (a unit vector).
     static Vec3 throwForce(Vec3 forward) { return {kThrowForward * forward.x, kThrowUp, kThrowForward * forward.z}; }
-    // A car left the hands less than kFoldGuard ago.
-    bool justThrew() const { return engine().time() - thrownAt_ < kFoldGuard; }
+    // A car left the hands less than kLateTap ago.
+    bool justThrew() const { return engine().time() - thrownAt_ < kLateTap; }
+    // Whether the strike spot offers the lift now (the robot being by a car).
+    bool offersLift() const;
 
     static void describe(Fields<pick_script>& f) {
         f.field("car1", &pick_script::car1)

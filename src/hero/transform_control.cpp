@@ -1,16 +1,17 @@
 #include "hero/transform_control.h"
 
-#include "hero/pick_script.h"
 #include "state/StoredChoice.h"
 #include "platform/anim/Animator.h"
+#include "platform/character/HeroController.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/GiveWay.h"
 
 namespace mecha {
 
 void transform_control::setJoysticks(bool on) {
     for (const char* tag : {"joy1", "joy2", "joy3"})
         if (SceneObject* o = engine().findWithTag(tag))
-            if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
+            if (auto* image = o->get<ui::Image>()) ui::switchGraphic(*image, on);
 }
 
 Quat transform_control::upright(const SceneObject& car) {
@@ -45,7 +46,6 @@ Sequence transform_control::findAnchor() {
 }
 
 void transform_control::transfor_car() {
-    if (auto* p = engine().findObjectOfType<pick_script>(); p && p->justThrew()) return;
     show(car_button, false);
     if (auto* s = sound_of_transform.get()) s->play();
     if (auto* a = anim.get()) a->play("transform_down");
@@ -99,6 +99,10 @@ void transform_control::transfor_Hero() {
     show(hero_camera, true);
     show(car_input, false);
     show(car_button, true);
+    // The car's origin may stand above the road: the robot stands on it at
+    // once, with the ground's buttons, not dropping onto it for a few frames.
+    if (h)
+        if (auto* robot = h->get<HeroController>()) robot->settleOnGround();
 }
 
 }  // namespace mecha

@@ -33,6 +33,11 @@ void LevelBriefing::update() {
     const int kills = EnemyKillTally::NOE, target = level_setting::enemies_count;
     if (keyLevel_) showKeyHint(kills, target);
     if (LevelController::Mission && !starsLit_) lightStars();
+}
+
+void LevelBriefing::lateUpdate() {
+    if (!briefed_) return;
+    const int kills = EnemyKillTally::NOE, target = level_setting::enemies_count;
     if (kills == shownKills_ && target == shownTarget_) return;
     shownKills_ = kills;
     shownTarget_ = target;

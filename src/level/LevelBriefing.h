@@ -37,6 +37,8 @@ public:
     static constexpr const char* kKeyTakenText = "已获得钥匙";
 
     void update() override;
+    // The kills, after every frame's updates: a kill shows in its own frame.
+    void lateUpdate() override;
 
     static void describe(Fields<LevelBriefing>& f) {
         f.field("LevelLabel", &LevelBriefing::LevelLabel)

@@ -10,6 +10,7 @@
 #include "platform/native/Links.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/GiveWay.h"
 #include "publisher/ADSS.h"
 #include "state/PrefKeys.h"
 #include "scenes/ScenePaths.h"
@@ -38,7 +39,7 @@ void LevelController::setJoysticks(bool on) {
     // Looked up each time, in this order; the objects stay active, their images switch.
     for (const char* tag : kJoysticks)
         if (SceneObject* o = engine().findWithTag(tag))
-            if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
+            if (auto* image = o->get<ui::Image>()) ui::switchGraphic(*image, on);
 }
 
 void LevelController::setHealthBar(bool on) {

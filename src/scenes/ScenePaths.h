@@ -154,9 +154,9 @@ inline constexpr const char* kFlyDown = "/Canvas/Controls/RobotControls/FlyDown"
 inline constexpr const char* kPower1 = "/Canvas/Controls/RobotControls/Power1";
 // pad RightTrigger; phone spot (-140, 295) 116 x 116
 inline constexpr const char* kPower2 = "/Canvas/Controls/RobotControls/Power2";
-// pad LeftTrigger; phone spot (-320, 260) 120 x 120
+// pad LeftTrigger; phone spot (-135, 135) 150 x 150
 inline constexpr const char* kPickButton = "/Canvas/Controls/RobotControls/PickButton";
-// pad LeftTrigger; phone spot (-320, 260) 120 x 120
+// pad LeftTrigger; phone spot (-135, 135) 150 x 150
 inline constexpr const char* kThrowButton = "/Canvas/Controls/RobotControls/ThrowButton";
 // pad Y; phone spot (-320, 260) 120 x 120
 inline constexpr const char* kCarButton = "/Canvas/Controls/CarButton";

@@ -13,6 +13,11 @@ void EnemyCharacter::healthCheck() {
     if (!wasDead && dead()) EnemyKillTally::count();
 }
 
+void EnemyCharacter::takeDamage(float amount, SceneObject* source) {
+    EnemyAI::takeDamage(amount, source);
+    if (!dead() && health <= 0) healthCheck();
+}
+
 void EnemyCharacter::step(float dt) {
     Increase_Health::giveTo(*this);
     EnemyAI::step(dt);

@@ -19,6 +19,10 @@ public:
         EnemyAI::describe(f);
     }
 
+    // A blow that empties the health counts the kill at once, not at the
+    // next physics step: the HUD shows it in the frame of the blow.
+    void takeDamage(float amount, SceneObject* source = nullptr) override;
+
 protected:
     void healthCheck() override;
     void step(float dt) override;

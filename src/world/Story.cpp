@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "level/EnemyKillTally.h"
+#include "platform/ui/GiveWay.h"
 #include "world/Typewriter.h"
 
 namespace mecha {
@@ -14,7 +15,7 @@ const char* const kJoysticks[] = {"joy1", "joy2", "joy3"};
 void setJoysticks(bool on) {
     for (const char* tag : kJoysticks)
         if (SceneObject* o = engine().findWithTag(tag))
-            if (auto* image = o->get<ui::Image>()) image->setEnabled(on);
+            if (auto* image = o->get<ui::Image>()) ui::switchGraphic(*image, on);
 }
 }  // namespace
 

@@ -54,6 +54,30 @@ TEST(HeroFlight, TheToggleOnTheGroundDoesNothingAfterAJumpItFlies) {
     EXPECT_TRUE(f.hero->body()->useGravity);
 }
 
+// On a pad X is both the fly toggle and the blow: in the air it takes off
+// (the first press, not a blow whose cross-fade refuses the take-off) and
+// lands again; on the ground it strikes.
+TEST(HeroFlight, OnAPadXInTheAirTakesOffAndLandsOnTheGroundItStrikes) {
+    Flight f;
+    int blows = 0;
+    auto counting = f.hero->onAttack.add([&] { ++blows; });
+    f->press(PadButton::A);
+    f->seconds(0.3);
+    ASSERT_FALSE(f.hero->grounded());
+    f->press(PadButton::X);
+    EXPECT_TRUE(f.hero->isFlying) << "the first X in the air";
+    EXPECT_EQ(blows, 0);
+    f->seconds(0.5);
+    f->press(PadButton::X);
+    EXPECT_FALSE(f.hero->isFlying);
+    EXPECT_EQ(blows, 0);
+    f->seconds(3);
+    ASSERT_TRUE(f.hero->grounded());
+    f->press(PadButton::X);
+    EXPECT_EQ(blows, 1) << "on the ground X strikes";
+    EXPECT_FALSE(f.hero->isFlying);
+}
+
 TEST(HeroFlight, TakeOffNeedsMoreThanTheMoveDrainInStamina) {
     for (float stamina : {10.0f, 10.5f}) {
         Flight f;

@@ -20,6 +20,7 @@ namespace {
 using paths::MainScene::kPickButton;
 using paths::MainScene::kThrowButton;
 using paths::MainScene::kCarButton;
+using paths::MainScene::kAttackButton;
 // In level 2 the first pickable car is of kind 3 (the police car).
 constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
 
@@ -33,6 +34,10 @@ struct Grab : LevelInPlay {
         // In front of the car, on the road, inside its zone.
         hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
         hero->setRotation(facing);
+        // The level's enemies well behind: a throw goes for an enemy ahead,
+        // and one at the fists makes the spot a blow.
+        for (SceneObject* e : find("/Levels/Level2/Enemies")->children())
+            e->setPosition(hero->position() - hero->forward() * 40.0f);
         h.seconds(0.3);
     }
     // Shown with its image on: seen, and pressable.
@@ -41,10 +46,10 @@ struct Grab : LevelInPlay {
         auto* img = o ? o->get<ui::Image>() : nullptr;
         return o && o->activeInHierarchy() && img && img->enabled();
     }
-    // A finger on the spot the pick-up, the throw and the to-car button share.
-    void tapTheSpot() {
+    // A finger on a spot: by default the one the strike, the pick-up and the throw share.
+    void tapTheSpot(const char* of = kAttackButton) {
         ui::ElementRect r;
-        ASSERT_TRUE(ui::computeRect(*find(kCarButton), r));
+        ASSERT_TRUE(ui::computeRect(*find(of), r));
         input().push(InputEvent::pointerDown(5, r.screenCenter()));
         input().push(InputEvent::pointerUp(5, r.screenCenter()));
         h.frames(1);
@@ -96,9 +101,10 @@ TEST(HeroGrab, NextToCarThreeTheButtonLiftsAndThrowsACopyOfCarThree) {
     EXPECT_FALSE(g.car->activeSelf()) << "the picked car stays hidden";
 }
 
-// From the press to the release the spot offers the throw (its own button),
-// never the fold: a tap there lets go of the car, at once once it hangs over
-// the head, or as soon as it does when tapped during the grab.
+// From the press to the release the strike spot offers the throw (its own
+// button) and the fold is not offered: a tap there lets go of the car, at
+// once once it hangs over the head, or as soon as it does when tapped during
+// the grab.
 TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
     struct Case {
         double tapAt;     // seconds after the press
@@ -108,13 +114,13 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
         SCOPED_TRACE(c.tapAt);
         Grab g;
         ASSERT_TRUE(g.drawn(kPickButton));
-        ASSERT_FALSE(g.drawn(kCarButton));
         ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
         g->frames(2);
         EXPECT_TRUE(g.drawn(kThrowButton));
         EXPECT_FALSE(g.drawn(kPickButton));
-        EXPECT_FALSE(g.drawn(kCarButton));
+        EXPECT_FALSE(g.drawn(kAttackButton));
+        EXPECT_FALSE(g.drawn(kCarButton)) << "no fold with a car over the head";
         g->seconds(c.tapAt - (g->engine().time() - pressed));
         EXPECT_TRUE(g.drawn(kThrowButton)) << "the car is still held";
         EXPECT_FALSE(g.drawn(kCarButton));
@@ -128,7 +134,8 @@ TEST(HeroGrab, WhileACarIsHeldTheSpotThrowsItAndNeverFoldsTheRobot) {
         EXPECT_FALSE(g.active("/Canvas/Controls/CarControls"));
         g->seconds(0.2);
         EXPECT_FALSE(g.drawn(kThrowButton)) << "hands free again";
-        EXPECT_TRUE(g.drawn(kCarButton)) << "the spot is the fold's again";
+        EXPECT_TRUE(g.drawn(kAttackButton)) << "the spot is the blow's again";
+        EXPECT_TRUE(g.drawn(kCarButton)) << "and the fold is offered again";
     }
 }
 
@@ -156,26 +163,78 @@ TEST(HeroGrab, AHeldCarFollowsTheFistsFacingTheRobotsWay) {
     EXPECT_GT(copy->get<Rigidbody>()->velocity().z, 5.0f) << "thrown along the robot's facing now (+z)";
 }
 
-// The car goes by itself 0.9 s after it hangs, and the to-car button is back
-// on the spot at once: a tap there just after is a late throw, not a fold.
-TEST(HeroGrab, ATapOnTheSpotJustAfterAThrowDoesNotFoldTheRobot) {
+// Just after a throw every button shown works: the to-car button folds at
+// once, and a late tap on the throw's spot is a blow, never the fold nor a
+// second car.
+TEST(HeroGrab, JustAfterAThrowTheButtonsShownWorkAndALateTapIsABlow) {
     struct Case {
-        double tapAt;  // seconds after the press; the car leaves at 2.25 s
+        const char* tap;  // the spot tapped 0.15 s after the car left
         bool folds;
-    } cases[] = {{2.4, false}, {2.75, false}, {3.0, true}};
+    } cases[] = {{kAttackButton, false}, {kCarButton, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tapAt);
+        SCOPED_TRACE(c.tap);
         Grab g;
         ASSERT_TRUE(g->tap(kPickButton));
         const double pressed = g->engine().time();
-        g->seconds(c.tapAt - (g->engine().time() - pressed));
+        g->seconds(2.4 - (g->engine().time() - pressed));
         ASSERT_EQ(g.thrown().size(), 1u);
-        ASSERT_TRUE(g.drawn(kCarButton));
-        g.tapTheSpot();
+        ASSERT_TRUE(g.drawn(c.tap)) << "shown";
+        g.tapTheSpot(c.tap);
         g->seconds(1.2);
         EXPECT_EQ(g.active("/Canvas/Controls/CarControls"), c.folds);
         EXPECT_EQ(g.hero->activeInHierarchy(), !c.folds);
+        EXPECT_EQ(g.thrown().size(), 1u) << "no second car";
     }
+}
+
+// By a parked car both the lift and the fold are offered, on screen (four
+// buttons at most: the lift is the strike spot's) and on the pad (LT, Y).
+// With an enemy at the fists the spot is the blow again.
+TEST(HeroGrab, BesideAParkedCarTheLiftAndTheFoldAreBothReachable) {
+    struct Case {
+        const char* how;
+        bool lifts;  // else folds
+    } cases[] = {{"tap lift", true}, {"tap car", false}, {"pad LT", true}, {"pad Y", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Grab g;
+        ASSERT_TRUE(g.drawn(kPickButton));
+        ASSERT_TRUE(g.drawn(kCarButton));
+        EXPECT_FALSE(g.drawn(kAttackButton)) << "the lift has the strike's spot";
+        const std::string how = c.how;
+        if (how == "tap lift") ASSERT_TRUE(g->tap(kPickButton));
+        if (how == "tap car") ASSERT_TRUE(g->tap(kCarButton));
+        if (how == "pad LT") g->press(PadButton::LeftTrigger);
+        if (how == "pad Y") g->press(PadButton::Y);
+        g->seconds(1.5);
+        EXPECT_EQ(g.thrown().size(), c.lifts ? 1u : 0u);
+        EXPECT_EQ(g.active("/Canvas/Controls/CarControls"), !c.lifts);
+    }
+    Grab g;
+    SceneObject* enemy = g.find("/Levels/Level2/Enemies/Enemy1");
+    enemy->setPosition(g.hero->position() + g.hero->forward() * 2.0f);
+    g->seconds(0.1);
+    EXPECT_FALSE(g.drawn(kPickButton)) << "an enemy at the fists";
+    EXPECT_TRUE(g.drawn(kAttackButton));
+    EXPECT_TRUE(g.drawn(kCarButton));
+}
+
+// A thrown car goes for the nearest enemy in a cone ahead of the robot, as
+// blows and the projectile do.
+TEST(HeroGrab, AThrownCarGoesForTheNearestEnemyAhead) {
+    Grab g;
+    const Vec3 at = g.hero->position();
+    SceneObject* target = g.find("/Levels/Level2/Enemies/Enemy1");
+    target->setPosition(at + Vec3{6, 0, 9});  // about 34 degrees right of the facing (+z)
+    ASSERT_TRUE(g->tap(kPickButton));
+    g->seconds(2.3);
+    auto copies = g.thrown();
+    ASSERT_EQ(copies.size(), 1u);
+    Vec3 v = copies[0]->get<Rigidbody>()->velocity();
+    v.y = 0;
+    Vec3 to = target->position() - copies[0]->position();
+    to.y = 0;
+    EXPECT_GT(dot(v.normalized(), to.normalized()), 0.97f);
 }
 
 TEST(HeroGrab, FacingEastThrowsEast) {

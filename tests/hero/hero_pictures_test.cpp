@@ -1,7 +1,8 @@
 // Real pictures of the hero's abilities on the level scene, one per moment a
 // player should be able to read: the fold into the car halfway, the car form,
-// the robot flying with its stamina bar, the ground smash, the projectile, a
-// car held over the head and the same car thrown. Needs a display (the suite
+// the robot flying with its stamina bar, the ground smash, the projectile,
+// the robot by a parked car (lift and fold both offered), a car held over
+// the head and the same car thrown. Needs a display (the suite
 // runs under xvfb-run); skipped elsewhere. With MECHA_SHOTS_DIR set the
 // pictures are written there (scripts/hero-screenshots keeps
 // docs/screenshots/ current).
@@ -77,6 +78,11 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
              l->seconds(1.0);
              ASSERT_TRUE(l->tap(paths::MainScene::kPower2));
              l->seconds(0.9);
+         }},
+        // By a parked car: the lift on the strike's spot, the fold on its own.
+        {"hero-by-car.png", 2, 0, [](LevelInPlay& l) {
+             nextToCar(l, "/Levels/Level2/PickCar1");
+             orbit(l, 150);
          }},
         {"hero-car-lifted.png", 2, 2, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");

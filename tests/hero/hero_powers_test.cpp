@@ -112,6 +112,32 @@ TEST(HeroPowers, TheProjectileFollowsTheAimAndIsGoneAfterThreeSeconds) {
     EXPECT_TRUE(l->engine().findAllWithTag("E_Plane").empty());
 }
 
+// As a blow turns to the enemy in reach, the projectile goes for the nearest
+// enemy in a cone ahead of the robot: not one beside or behind it, however near.
+TEST(HeroPowers, TheProjectileAimsAtTheNearestEnemyAhead) {
+    LevelInPlay l(2, 0);
+    l->seconds(1.0);
+    SceneObject* hero = firstTagged(*l, "Player");
+    const Vec3 f = hero->forward(), r = hero->right(), at = hero->position();
+    SceneObject* target = l.find("/Levels/Level2/Enemies/Enemy1");
+    SceneObject* beside = l.find("/Levels/Level2/Enemies/Enemy2");
+    target->setPosition(at + f * 8.0f + r * 4.0f);  // about 27 degrees off to the right
+    beside->setPosition(at + r * 5.0f);            // nearer, but square to the side
+    l->frames(1);
+    ASSERT_TRUE(l->tap(kPower2));
+    l->seconds(0.35);
+    auto balls = l->engine().findAllWithTag("E_Plane");
+    ASSERT_EQ(balls.size(), 1u);
+    SceneObject* ball = balls[0]->parent();
+    const Vec3 start = ball->position();
+    Vec3 to = target->position() - start;
+    to.y = 0;
+    l->seconds(0.3);
+    Vec3 flown = ball->position() - start;
+    flown.y = 0;
+    EXPECT_GT(dot(flown.normalized(), to.normalized()), 0.97f) << "at the enemy ahead";
+}
+
 TEST(HeroPowers, TheHeroNeverRisesAboveOneHundred) {
     LevelInPlay l(2, 0);
     l->seconds(1.0);

@@ -10,7 +10,9 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/character/CarController.h"
+#include "hero/HeroCharacter.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/ScenePaths.h"
 
@@ -147,6 +149,38 @@ TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
     EXPECT_TRUE(joysticksOn(l));
     l->seconds(1.0);
     EXPECT_EQ(tc->anim.get()->currentState(), "Idle") << "the unfold hands over to standing";
+}
+
+// From the first frame after the unfold the robot stands on the road with
+// the ground's buttons: no fly toggle, the to-car and power buttons
+// pressable, not a robot hanging over the road for a few frames.
+TEST(HeroTransform, TheUnfoldedRobotStandsOnTheGroundWithTheGroundsButtonsAtOnce) {
+    LevelInPlay l(2, 0);
+    l->seconds(1.0);
+    auto* tc = l.find("/Canvas")->get<transform_control>();
+    ASSERT_TRUE(l->tap(kCarButton));
+    l->seconds(1.1);
+    input().setVirtualButton("Accelerate", true);
+    l->seconds(1.0);
+    input().setVirtualButton("Accelerate", false);
+    l->seconds(1.0);
+    ASSERT_TRUE(l->tap(kRobotButton));
+    auto* hero = tc->hero.get()->get<HeroCharacter>();
+    auto image = [&](const char* path) { return l.find(path)->get<ui::Image>()->enabled(); };
+    auto pressable = [&](const char* path) { return l.find(path)->get<ui::Button>()->interactable; };
+    for (int frame = 0; frame < 12; ++frame) {
+        l->frames(1);
+        SCOPED_TRACE(frame);
+        const Vec3 at = hero->object().position();
+        RaycastHit ground;
+        ASSERT_TRUE(PhysicsWorld::current()->raycast(at + Vec3{0, 2, 0}, {0, -1, 0}, 6, &ground, &hero->object()));
+        EXPECT_LT(at.y - ground.point.y, 0.08f) << "on the road";
+        EXPECT_TRUE(hero->grounded());
+        EXPECT_FALSE(image("/Canvas/Controls/RobotControls/FlyButton"));
+        EXPECT_TRUE(pressable(kCarButton));
+        EXPECT_TRUE(pressable("/Canvas/Controls/RobotControls/Power2"));
+        EXPECT_TRUE(l.active("/Canvas/Controls/RobotControls/GroundControls"));
+    }
 }
 
 TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {

@@ -281,6 +281,25 @@ TEST(LevelScene, ALevelEndsOnceWonInItsLastSecondsItIsNotAlsoLostOnTime) {
     }
 }
 
+// A kill counts on the HUD in the frame of the blow that lands it.
+TEST(LevelScene, EveryKillCountsOnTheHudAtOnce) {
+    Level l(2);
+    l.play();
+    l.h.seconds(0.5);
+    const std::string target = std::to_string(level_setting::enemies_count.get());
+    ASSERT_EQ(l.h.text("/Canvas/HUD/KillPanel/Kills"), "0 / " + target);
+    CharacterBase* e = l.enemy("Enemy1");
+    e->object().setPosition(l.hero()->position() + l.hero()->forward() * 1.2f);
+    e->health = 1;
+    l.h.frames(2);
+    input().push(InputEvent::keyDown(Key::F));
+    l.h.frames(1);  // the frame of the blow
+    input().push(InputEvent::keyUp(Key::F));
+    EXPECT_TRUE(e->dead());
+    EXPECT_EQ(EnemyKillTally::NOE.get(), 1);
+    EXPECT_EQ(l.h.text("/Canvas/HUD/KillPanel/Kills"), "1 / " + target);
+}
+
 TEST(LevelScene, TwoKillsBetweenChecksThatPassTheTargetStillWin) {
     Level l(4);  // three enemies to kill, three more behind the map
     l.play();

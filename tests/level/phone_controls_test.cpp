@@ -82,9 +82,9 @@ using paths::MainScene::kPickButton;
 }  // namespace
 
 // Every state a player meets, in one run of level 2 (its power is there from
-// the start): on foot, by a parked car (the pick-up takes the to-car button's
-// spot), in the air with the fly button offered, flying, paused, holding a car
-// (the throw takes the spot), in the car.
+// the start): on foot, by a parked car (the pick-up takes the strike's spot,
+// the to-car button keeps its own), in the air with the fly button offered,
+// flying, paused, holding a car (the throw takes the strike's spot), in the car.
 TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     Harness h(defaultAssetDir(), false, false, 2400, 1080);
     prefs().setInt("CurrentLevel", 2);
@@ -102,7 +102,8 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
     h.seconds(0.3);
     ASSERT_TRUE(h.find(kPickButton)->activeInHierarchy()) << "in the car's zone";
-    EXPECT_FALSE(drawn(h, kCarButton)) << "the pick-up has its spot";
+    EXPECT_TRUE(drawn(h, kCarButton)) << "the fold keeps its spot by a parked car";
+    EXPECT_FALSE(drawn(h, paths::MainScene::kAttackButton)) << "the lift has the strike's spot";
     checkLayout(h, "robot by a parked car");
 
     h.press(Key::Space);
@@ -112,7 +113,7 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     h.press(Key::X);
     h.seconds(0.3);
     ASSERT_TRUE(drawn(h, paths::MainScene::kFlyUp));
-    EXPECT_FALSE(drawn(h, kPickButton)) << "the climb button has its spot";
+    EXPECT_FALSE(drawn(h, kPickButton)) << "no lift off the ground";
     checkLayout(h, "flying");
     h.press(Key::X);  // the flight ends; back down, away from the car
     h.seconds(1.5);
@@ -127,7 +128,7 @@ TEST(PhoneControls, AStickAndAtMostFourButtonsOfNineMillimetresClearOfTheHud) {
     ASSERT_TRUE(h.tap(paths::MainScene::kResume));
     h.seconds(0.2);
 
-    // Holding a car over its head, the robot's spot offers the throw alone.
+    // Holding a car over its head, the strike's spot offers the throw, and no fold.
     hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
     h.seconds(0.3);
     ASSERT_TRUE(h.tap(kPickButton));

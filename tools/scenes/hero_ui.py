@@ -46,16 +46,16 @@ def hero_ability_buttons():
                        "RightTrigger"),
     ]
     # Only the car reads the left trigger (its brake); the pick-up and the
-    # throw are the robot's, one at a time on one spot.
-    pick = ability_button("PickButton", phone.CAR, "car_lift", [0.95, 0.75, 0.15, 0.95],
+    # throw are the robot's, one at a time on one spot. The lift is the strike
+    # button's context (by a parked car, on the ground, no enemy at the fists:
+    # pick_script decides), so the to-car button keeps its own spot beside a
+    # parked car.
+    pick = ability_button("PickButton", phone.STRIKE, "car_lift", [0.95, 0.75, 0.15, 0.95],
                           call(M, "pick_script.pick_Car"), "举车", "LeftTrigger")
-    # While the robot holds a car the spot throws it: its own icon and colour,
-    # so a second tap there never reads as (or is) the fold into a car.
-    throw = ability_button("ThrowButton", phone.CAR, "car_throw", [0.95, 0.38, 0.15, 0.95],
+    # While the robot holds a car the same spot throws it: its own icon and colour.
+    throw = ability_button("ThrowButton", phone.STRIKE, "car_throw", [0.95, 0.38, 0.15, 0.95],
                            call(M, "pick_script.throw_Car"), "扔车", "LeftTrigger")
-    # Flying over a parked car offers no lift: the climb button has that spot.
-    pick["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp", THROW_BUTTON]})
-    throw["components"].append({"type": "GiveWay", "to": [f"{RC}/FlyUp"]})
+    pick["components"].append({"type": "GiveWay", "to": [THROW_BUTTON]})
     return fly + powers + [pick, throw]
 
 

@@ -254,9 +254,13 @@ def controls():
     # level switch their images (found by tag "joy1" … "joy3") off and on.
     sticks = ui("Sticks", [FULL], [
         stick,
+        # By a parked car it gives way to the lift, while a car is held to the throw.
         ui("AttackButton", [phone.place(phone.STRIKE),
                             {"type": "Image", "sprite": "button_attack", "color": WHITE},
-                            {"type": "VirtualButton", "inputName": "Attack"}], tag="joy3", spot=phone.STRIKE),
+                            {"type": "VirtualButton", "inputName": "Attack"},
+                            {"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
+                                                       f"{M}/Controls/RobotControls/ThrowButton"]}],
+           tag="joy3", spot=phone.STRIKE),
     ])
     # The robot form's controls; the ground-only ones inside are hidden while it is in the air.
     ground = ui("GroundControls", [FULL], [
@@ -268,11 +272,9 @@ def controls():
     robot = ui("RobotControls", [FULL], [ground] + hero_ability_buttons())
     car_btn = round_button("CarButton", phone.CAR, "car", [0.98, 0.62, 0.12, 0.92],
                            binding=call(M, "transform_control.transfor_car"), text="变车", active=False, pad="Y")
-    # It shares its spot with the car pick-up (by a parked car), the throw
-    # (while a car is held) and the climb button (in flight), and steps aside
-    # while any of them is shown.
-    car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/PickButton",
-                                                            f"{M}/Controls/RobotControls/ThrowButton",
+    # It shares its spot with the climb button (in flight), and steps aside
+    # while a car is held (the robot cannot fold with a car over its head).
+    car_btn["components"].append({"type": "GiveWay", "to": [f"{M}/Controls/RobotControls/ThrowButton",
                                                             f"{M}/Controls/RobotControls/FlyUp"]})
     wheel = ui("SteeringWheel", [at((0, 0), (170, 160), (220, 220)),
                                  {"type": "Image", "sprite": "wheel", "color": [0.92, 0.94, 1, 0.85]},

@@ -8,9 +8,10 @@ is built on its spot (common.mark records it). Controls on one spot are never
 shown together (GiveWay, or the hero's own switching of the fly buttons)."""
 from .common import at
 
-STRIKE = ((-135, 135), (150, 150))  # always
+# the blow; the pick-up by a parked car with no enemy at the fists; the throw while a car is held
+STRIKE = ((-135, 135), (150, 150))
 JUMP = ((-330, 90), (124, 124))     # jump / fly / down: on the ground / in the air / flying
-# to-car, the pick-up by a parked car, the throw while a car is held, climbing
+# to-car, climbing
 CAR = ((-320, 260), (120, 120))
 POWER = ((-140, 295), (116, 116))   # the power picked up
 # The car form's controls.

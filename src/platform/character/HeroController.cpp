@@ -92,7 +92,8 @@ void HeroController::step(float dt) {
     side_ = std::clamp(m.x, -1.0f, 1.0f);
 
     if (presses_.pressed(Control::Jump)) jump();
-    if (presses_.pressed(Control::Attack)) attack();
+    if (presses_.pressed(Control::Attack) && pressIsBlow()) attack();
+    else if (blowQueued_ && sinceAttack_ >= attackCooldown && listens()) attack();
     if (presses_.pressed(Control::Special)) specialMove = !specialMove;
     setCrouch(presses_.held(Control::Crouch) && mode_ == MoveMode::Walk);
 
@@ -187,30 +188,66 @@ void HeroController::moveStep(float) {
     }
 }
 
+EnemyAI* HeroController::nearestEnemy(const SceneObject& from, float range, float coneDegrees) {
+    const Vec3 at = from.position();
+    Vec3 fwd = from.forward();
+    fwd.y = 0;
+    fwd = fwd.length() > 1e-4f ? fwd.normalized() : Vec3{0, 0, 1};
+    const float cosHalf = coneDegrees >= 360 ? -2.0f : std::cos(coneDegrees * 0.5f * kDegToRad);
+    EnemyAI* nearest = nullptr;
+    float best = range;
+    for (CharacterBase* c : CharacterBase::all()) {
+        auto* enemy = dynamic_cast<EnemyAI*>(c);
+        if (!enemy || enemy->dead()) continue;
+        Vec3 to = enemy->object().position() - at;
+        to.y = 0;
+        const float d = to.length();
+        if (d >= best) continue;
+        if (d > 1e-3f && dot(to / d, fwd) < cosHalf) continue;
+        best = d;
+        nearest = enemy;
+    }
+    return nearest;
+}
+
+bool HeroController::turnToEnemyAhead(float range) {
+    EnemyAI* enemy = nearestEnemy(object(), range, attackAngle);
+    if (!enemy) return false;
+    Vec3 to = enemy->object().position() - object().position();
+    to.y = 0;
+    if (to.length() > 1e-3f) object().setRotation(Quat::lookRotation(to));
+    return true;
+}
+
+void HeroController::settleOnGround() {
+    PhysicsWorld* w = PhysicsWorld::current();
+    RaycastHit hit;
+    const Vec3 at = object().position();
+    if (w && w->raycast(at + Vec3{0, 1, 0}, {0, -1, 0}, 4, &hit, &object())) object().setPosition({at.x, hit.point.y, at.z});
+    if (body_) body_->setVelocity({});  // the body takes the moved object's place before the next step
+    grounded_ = true;
+    fallSpeed_ = 0;
+    sinceJump_ = 1e9f;
+}
+
 void HeroController::attack() {
-    if (dead() || sinceAttack_ < attackCooldown) return;
+    if (dead()) return;
+    if (sinceAttack_ < attackCooldown) {
+        // Kept, not lost: it lands the moment the cooldown ends (step()).
+        blowQueued_ = true;
+        return;
+    }
+    blowQueued_ = false;
     sinceAttack_ = 0;
     if (animator_ && animator_->hasState("Attack")) animator_->play("Attack", 0.05f);
     Vec3 at = object().position();
     if (aimAssist) {
         // On a phone a thumb cannot aim a punch: the blow turns to the nearest
         // living enemy within reach.
-        EnemyAI* nearest = nullptr;
-        float best = attackRange * 1.25f;
-        for (CharacterBase* c : CharacterBase::all()) {
-            auto* enemy = dynamic_cast<EnemyAI*>(c);
-            if (!enemy || enemy->dead()) continue;
-            Vec3 to = enemy->object().position() - at;
-            to.y = 0;
-            if (to.length() < best) {
-                best = to.length();
-                nearest = enemy;
-            }
-        }
-        if (nearest && best > 1e-3f) {
+        if (EnemyAI* nearest = nearestEnemy(object(), attackRange * 1.25f, 360)) {
             Vec3 to = nearest->object().position() - at;
             to.y = 0;
-            object().setRotation(Quat::lookRotation(to));
+            if (to.length() > 1e-3f) object().setRotation(Quat::lookRotation(to));
         }
     }
     Vec3 fwd = object().forward();
@@ -280,6 +317,7 @@ void HeroController::restoreCapsule() {
 void HeroController::die() {
     CharacterBase::die();
     wish_ = {};
+    blowQueued_ = false;
     sprinting_ = false;
     if (animator_ && animator_->hasState("Die")) animator_->play("Die", 0.1f);
     heroDied().emit(object());

@@ -28,6 +28,7 @@ namespace mecha {
 
 class Animator;
 class CapsuleCollider;
+class EnemyAI;
 class Rigidbody;
 
 // An input map entry in scene data: {"keyboard": "X", "gamepad": "X", "onScreen": "Fly"}.
@@ -55,7 +56,7 @@ public:
     float attackRange = 2.0f;          // metres
     float attackAngle = 90;            // degrees, the whole cone in front
     float attackDamage = 25;
-    float attackCooldown = 0.5f;       // seconds
+    float attackCooldown = 0.5f;       // seconds; a press during it is kept and lands when it ends
     bool aimAssist = true;             // a blow turns to the nearest enemy within 1.25 × attackRange
     bool specialMove = false;          // toggled by Special; game code gives it meaning
 
@@ -102,6 +103,18 @@ public:
     void attack();
     void setCrouch(bool on);
 
+    // The nearest living enemy within `range` metres (on the ground plane) of
+    // `from` and within `coneDegrees` (the whole cone) of its facing; 360: any
+    // way. Null when there is none.
+    static EnemyAI* nearestEnemy(const SceneObject& from, float range, float coneDegrees);
+    // Turns the hero to the nearest enemy ahead (within attackAngle of its
+    // facing, up to `range` metres), as a blow turns to the enemy in reach:
+    // powers and throws aim this way. False when there is none.
+    bool turnToEnemyAhead(float range);
+    // Puts the hero's feet on the ground under it (within 3 m) at once, still,
+    // and grounded: for game code that places the hero (an unfold).
+    virtual void settleOnGround();
+
     Event<> onJumped;
     Event<float> onLanded;                 // downward speed at touch-down, m/s
     Event<> onAttack;
@@ -140,6 +153,9 @@ protected:
     void die() override;
     // Whether the player's controls reach the hero now.
     virtual bool listens() const { return true; }
+    // Whether this frame's attack press is a blow; false: another input of the
+    // same button has it (the default: always a blow).
+    virtual bool pressIsBlow() const { return true; }
     // A jump was asked for: the default leaves the ground when standing on it.
     // Returns whether the request was used.
     virtual bool tryJump();
@@ -155,7 +171,7 @@ protected:
     float side_ = 0;
     MoveMode mode_ = MoveMode::Walk;
     bool grounded_ = false, sprinting_ = false, crouching_ = false, capsuleChanged_ = false;
-    bool jumpQueued_ = false, exhausted_ = false;
+    bool jumpQueued_ = false, exhausted_ = false, blowQueued_ = false;
     float staminaWait_ = 0, sinceAttack_ = 1e9f;
     float standHeight_ = 2, standCenterY_ = 1, standRadius_ = 0.5f;
     float fallSpeed_ = 0;

@@ -20,6 +20,11 @@ public:
     void lateUpdate() override;
     void onDisable() override { stepAside(false); }
     bool aside() const { return !hidden_.empty(); }
+    // Someone else switches one of this element's graphics (the level's
+    // joystick images): while the element stands aside the wish is kept and
+    // takes effect when it steps back, instead of being undone by it.
+    bool holds(const Graphic& g) const;
+    void wish(Graphic& g, bool on);
 
     static void describe(Fields<GiveWay>& f) { f.field("to", &GiveWay::to); }
 
@@ -27,5 +32,9 @@ private:
     void stepAside(bool on);
     std::vector<Ref<Graphic>> hidden_;
 };
+
+// Switches a graphic on or off as setEnabled does, unless a GiveWay on its
+// object or above holds it aside: then the switch waits for the step back.
+void switchGraphic(Graphic& g, bool on);
 
 }  // namespace mecha::ui

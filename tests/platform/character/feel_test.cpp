@@ -173,6 +173,38 @@ namespace {
 
 class HitFeedback : public GameplayFixture {};
 
+// A blow pressed while the last one cools down is kept and lands the moment
+// it can; presses are kept one at a time, not counted up.
+TEST_F(HitFeedback, ABlowPressedDuringTheCooldownLandsAsSoonAsItCan) {
+    ground(100);
+    HeroController* h = hero({0, 0.05f, 0});
+    EnemyAI* e = enemy({0, 0, 1.2f});
+    e->maxHealth = e->health = 1000;
+    steps(20);
+    auto tap = [&] {
+        pad.hold(Control::Attack);
+        steps(1);
+        pad.hold(Control::Attack, false);
+    };
+    tap();
+    const float one = 1000 - h->attackDamage;
+    ASSERT_FLOAT_EQ(e->health, one);
+    steps(9);   // 0.2 s into the 0.5 s cooldown
+    tap();      // too early to land now...
+    steps(2);
+    tap();      // ...and a second press meanwhile
+    EXPECT_FLOAT_EQ(e->health, one);
+    int landedAt = -1;
+    for (int i = 0; i < 40 && landedAt < 0; ++i) {
+        steps(1);
+        if (e->health < one) landedAt = 13 + i;
+    }
+    ASSERT_GE(landedAt, 0) << "the press was kept";
+    EXPECT_NEAR(landedAt * Engine::kFixedDeltaTime, h->attackCooldown, 0.05f) << "as soon as the cooldown ends";
+    steps(60);
+    EXPECT_FLOAT_EQ(e->health, one - h->attackDamage) << "one blow for the presses of one cooldown";
+}
+
 TEST_F(HitFeedback, ABlowFlashesTheEnemyWhiteAndGivesTheCameraALittleShake) {
     ground(100);
     HeroController* h = hero({0, 0.05f, 0});

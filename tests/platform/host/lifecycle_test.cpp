@@ -74,7 +74,9 @@ TEST_F(AppLifecycle, TheBackgroundStopsTheFrameTheSoundAndTheTimers) {
     h.runtime().frame(30.0f);  // the app loop's first step back measures the whole time away
     EXPECT_EQ(h.engine().frameCount(), frames + 1);
     EXPECT_NEAR(h.engine().realTime() - real, 1.0 / 60, 1e-6);
-    if (mixer.silent()) EXPECT_TRUE(mixer.playing(voice));  // a device plays on in real time
+    if (mixer.silent()) {  // a device plays on in real time
+        EXPECT_TRUE(mixer.playing(voice));
+    }
 }
 
 TEST_F(AppLifecycle, ALostGlContextIsMadeAgainAndTheNextFrameLooksAsBefore) {
