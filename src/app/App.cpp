@@ -13,6 +13,7 @@
 #include "app/Harness.h"
 #include "app/ScriptRunner.h"
 #include "crosspromo/Promo.h"
+#include "platform/audio/Mixer.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
@@ -32,9 +33,9 @@ const char* usage() {
            "             [--seconds S | --frames N] [--screenshot FILE [--frames N]] [--size WxH]\n"
            "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
            "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
-           "             [--clock TIME] [--tz ZONE] [--ip-host URL]\n"
+           "             [--clock TIME] [--tz ZONE] [--ip-host URL] [--audio-capture FILE.wav]\n"
            "\n"
-           "  --headless            no window, no GL, a silent mixer\n"
+           "  --headless            no window, no GL, the null audio device (mixes 1/60 s a frame)\n"
            "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
            "  --scene NAME          start in that scene (default: the first of the build list)\n"
            "  --prefs PATH          the preference store file (default: the user's data folder)\n"
@@ -60,6 +61,8 @@ const char* usage() {
            "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-" +
            std::to_string(levels::kLevelCount) + ")\n"
            "                        (without --prefs the bot plays on an empty store of its own)\n"
+           "  --audio-capture FILE  write what the mixer plays to a WAV file (32-bit float stereo,\n"
+           "                        44.1 kHz), mixed on the null audio device frame by frame\n"
            "  --help                print this and exit\n";
     return text.c_str();
 }
@@ -148,6 +151,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--assets") { if (!value(o.assetDir)) return std::nullopt; }
         else if (a == "--ca-bundle") { if (!value(o.caBundle)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (a == "--audio-capture") { if (!value(o.audioCapture)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--size") {
             if (!value(v)) return std::nullopt;
@@ -216,6 +220,14 @@ void applySettings(const AppOptions& o) {
     if (!o.ipHost.empty()) AreaAdMgr::serviceHost = o.ipHost;
 }
 
+bool startCapture(const AppOptions& o) {
+    if (o.audioCapture.empty()) return true;
+    std::string error;
+    if (audio::Mixer::current().startCapture(o.audioCapture, error)) return true;
+    std::cerr << "--audio-capture: " << error << "\n";
+    return false;
+}
+
 int runScript(const AppOptions& o, const std::string& assetDir) {
     Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render, o.width, o.height);
     if (!h.engine().fatalError().empty()) {  // a broken build list
@@ -223,6 +235,7 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
         return 1;
     }
     applySettings(o);
+    if (!startCapture(o)) return 1;
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.
     const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
@@ -272,6 +285,8 @@ int runApp(const AppOptions& o) {
     ro.presentation.gles = o.gles;
     ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();
+    // A capture is the null device's frame-exact mix, window or not.
+    ro.presentation.audio = o.audioCapture.empty();
     std::string presentError;
     auto runtime = Runtime::create(std::move(ro), presentError);
     if (!runtime) {
@@ -279,6 +294,7 @@ int runApp(const AppOptions& o) {
         return 1;
     }
     Engine& engine = runtime->engine();
+    if (!startCapture(o)) return 1;
     if (!engine.fatalError().empty()) {  // a broken build list
         std::cerr << engine.fatalError() << "\n";
         return 1;

@@ -9,7 +9,7 @@ namespace mecha {
 class EngineSound final : public Component {
 public:
     float idlePitch = 0.8f, topPitch = 2.1f;    // playback speed at rest and at top speed
-    float idleVolume = 0.22f, topVolume = 0.5f;
+    float idleVolume = 0.45f, topVolume = 1.0f;
     float response = 6;                         // per second: how fast the revs follow the speed
 
     void update() override;

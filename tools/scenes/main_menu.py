@@ -74,7 +74,7 @@ def scene():
         "b_g_img": f"{h}/LoadingCover", "loading_img": f"{h}/LoadingBar", "anim_btns": f"{h}/Menu/Buttons",
         "play_btn": f"{h}/Menu/PlayGroup", "StorePage": STORE_PAGE, "DeveloperPage": DEVELOPER_PAGE}])
     music = {"name": "Music", "tag": "Music", "components": [
-        {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.5},
+        {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 1.0},
         {"type": "Dontdestroyonload_sound"}]}
     return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3, car_spot=MENU_CAR) + [music, root]))}
 

@@ -88,7 +88,7 @@ def car_form(r):
         {"type": "CarController", "driven": True, "maxSpeed": r["car"]["maxSpeed"],
          "acceleration": r["car"]["acceleration"]},
         # The engine starts when the car appears out of the fold and revs with its speed.
-        {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.22, "pitch": 0.8},
+        {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True, "volume": 0.45, "pitch": 0.8},
         {"type": "EngineSound"}],
         "children": [{"template": f"robots/{r['name']}Car", "name": "Model"},
                      # The minimap follows the car form too.
@@ -119,7 +119,7 @@ def world():
         {"name": "Levels", "children": [{"template": f"levels/Level{n}", "name": f"Level{n}", "active": False,
                                          "children": hero_level_props(n)} for n in range(1, LEVEL_COUNT + 1)]},
         {"name": "BattleMusic", "tag": "sound11", "components": [
-            {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.45},
+            {"type": "AudioSource", "clip": "fight", "loop": True, "playOnAwake": True, "volume": 1.0},
             {"type": "LevelMusic"}]},
         {"name": "WinSound", "components": [{"type": "AudioSource", "clip": "win"}]},
         {"name": "FailSound", "components": [{"type": "AudioSource", "clip": "fail"}]},

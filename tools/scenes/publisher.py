@@ -289,6 +289,10 @@ ADVICE_TEXT = "抵制不良游戏，拒绝盗版游戏。注意自我保护，�
 REFUSE_TIP = "需要您同意后才能进入游戏；再次点击“不同意”将退出游戏"
 
 
+# A privacy notice coming up is heard: a soft knock as its box appears.
+NOTICE_SOUND = {"type": "AudioSource", "clip": "notice", "playOnAwake": True}
+
+
 def privacy_panel():
     """The launch's privacy notice, 3 s into the splash: the game goes on only with consent."""
     h = "/Splash"
@@ -296,11 +300,13 @@ def privacy_panel():
     # Its own canvas, above everything else on the splash.
     return ui("Splash", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                           "sortingOrder": 100}, {"type": "Splansh2024", "laterScene": "MainMenu"},
+                         # The studio's sting, on the object that switches itself off on a later visit: heard once a launch.
+                         {"type": "AudioSource", "clip": "splash", "playOnAwake": True},
                          {"type": "DidiStart", "m_index": 1, "tip": f"{p}/Box/Tip"}], [
         # Darker than other dimmers: the splash's own title sits right behind the box.
         shade("policy", [
             # Raised clear of the splash's health advice, whose heading the box would otherwise cut.
-            ui("Box", [at((0.5, 0.5), (0, 30), (780, 440)), panel(PAPER)], [
+            ui("Box", [at((0.5, 0.5), (0, 30), (780, 440)), panel(PAPER), NOTICE_SOUND], [
                 title_ribbon("温馨提示", 360),
                 label("Text", POLICY_TEXT[:POLICY_TEXT.index("\n")], 25, at((0.5, 1), (0, -150), (680, 150)), BROWN,
                       "upperLeft"),
@@ -395,7 +401,7 @@ def policy():
     h = "/Canvas"
     root = canvas([
         ui("Shade", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7]}]),
-        ui("Box", [at((0.5, 0.5), (0, -10), (900, 580)), panel(PAPER)], [
+        ui("Box", [at((0.5, 0.5), (0, -10), (900, 580)), panel(PAPER), NOTICE_SOUND], [
             title_ribbon("用户协议与隐私政策", 520),
             label("Text", POLICY_TEXT, 25, at((0.5, 0.5), (0, 10), (800, 340)), BROWN, "upperLeft"),
             link("Policy", "PolicyManager", "查看《隐私政策》全文", at((0.5, 0), (0, 130), (300, 40)), color=BLUE, pad="X"),

@@ -8,6 +8,7 @@ namespace mecha {
 
 void AudioSource::play() {
     stop();
+    pending_ = false;
     const audio::Clip* c = audio::findClip(clip.name);
     if (!c) {
         if (clip) logError(object().path() + ": no sound named \"" + clip.name + "\"");
@@ -19,11 +20,14 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+    pending_ = false;
     if (voice_) audio::Mixer::current().stop(voice_);
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && audio::Mixer::current().playing(voice_); }
+bool AudioSource::isPlaying() const { return pending_ || (voice_ && audio::Mixer::current().playing(voice_)); }
+
+double AudioSource::time() const { return voice_ ? audio::Mixer::current().position(voice_) : 0; }
 
 void AudioSource::setVolume(float v) {
     volume = v;
@@ -40,7 +44,11 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && !isPlaying()) play();
+    if (playOnAwake && !isPlaying()) pending_ = true;
+}
+
+void AudioSource::update() {
+    if (pending_) play();
 }
 
 }  // namespace mecha

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -132,6 +134,7 @@ void EnemyAI::die() {
     if (agent_) agent_->stop();
     for (Collider* c : object().getAll<Collider>()) c->setEnabled(false);
     play("Die");
+    audio::Mixer::current().play(audio::findClip("enemy_down"), 1.0f, false);
     if (corpseTime > 0) engine().destroy(&object(), corpseTime);
     onKilled.emit(*this);
     killed().emit(*this);

@@ -267,10 +267,13 @@ void HeroController::attack() {
         enemy->takeDamage(attackDamage, &object());
         landed = true;
     }
-    // A blow that lands is felt: the camera gives a little.
+    // A blow that lands is felt: the camera gives a little. One that finds
+    // nobody still swishes through the air, so the button never feels dead.
     if (landed) {
         FollowCamera::shake(0.1f, 0.2f);
-        audio::Mixer::current().play(audio::findClip("hit"), 0.8f, false);
+        audio::Mixer::current().play(audio::findClip("hit"), 1.0f, false);
+    } else {
+        audio::Mixer::current().play(audio::findClip("swing"), 1.0f, false);
     }
     onAttack.emit();
 }
@@ -314,8 +317,15 @@ void HeroController::restoreCapsule() {
     capsule_->refreshShape();
 }
 
+void HeroController::takeDamage(float amount, SceneObject* source) {
+    const bool alive = !dead() && amount > 0;
+    CharacterBase::takeDamage(amount, source);
+    if (alive && !dead()) audio::Mixer::current().play(audio::findClip("hurt"), 1.0f, false);
+}
+
 void HeroController::die() {
     CharacterBase::die();
+    audio::Mixer::current().play(audio::findClip("hero_down"), 1.0f, false);
     wish_ = {};
     blowQueued_ = false;
     sprinting_ = false;

@@ -148,6 +148,9 @@ public:
             .action("Attack", member<T>(&HeroController::attack));
     }
 
+    // A blow taken is heard: a clang on the robot's plates.
+    void takeDamage(float amount, SceneObject* source = nullptr) override;
+
 protected:
     void step(float dt) override;
     void die() override;

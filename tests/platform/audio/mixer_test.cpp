@@ -40,9 +40,11 @@ TEST(Audio, RateSpeedsAVoiceUpAndLoopsWrapAtAnyRate) {
     for (int i = 0; i < 8; ++i) ramp.samples.push_back(float(i) / 8);
     uint32_t v = mixer->play(&ramp, 1, false);
     mixer->setRate(v, 2);
-    float out[8] = {};
-    mixer->mix(out, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[i * 2], float(2 * i) / 8) << "sample " << i;
+    // Heard through the master bus: its headroom and its look-ahead's delay.
+    float out[2 * (Mixer::kLookahead + 4)] = {};
+    mixer->mix(out, Mixer::kLookahead + 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(out[(Mixer::kLookahead + i) * 2], Mixer::kHeadroom * float(2 * i) / 8) << "sample " << i;
     EXPECT_FALSE(mixer->playing(v));
 
     const Clip* engine = findClip("engine");
@@ -72,12 +74,14 @@ TEST(Audio, SilentMixerPlaysForTheClipsLengthLoopsAndHonoursTheListenerVolume) {
     mixer->stop(looped);
     EXPECT_EQ(mixer->voices(), 0);
 
-    // The same voice mixed at full and at a quarter listener volume.
+    // The same voice mixed at full and at a quarter listener volume (each
+    // on a fresh mixer: a change of the volume ramps on a playing one).
     std::vector<float> loud(2048), quiet(2048);
+    mixer = Mixer::create(true);
     mixer->play(coin, 0.8f, false);
     mixer->mix(loud.data(), 1024);
-    mixer->stopAll();
     setListenerVolume(0.25f);
+    mixer = Mixer::create(true);
     mixer->play(coin, 0.8f, false);
     mixer->mix(quiet.data(), 1024);
     setListenerVolume(1);
