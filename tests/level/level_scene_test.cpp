@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Harness.h"
+#include "support/LevelScene.h"
 #include "hero/HeroCharacter.h"
 #include "hero/minimap_view.h"
 #include "level/LevelBriefing.h"
@@ -34,17 +35,11 @@ using namespace mecha;
 
 namespace {
 
-// A level of the real scene, entered as level select leaves it.
-struct Level {
-    explicit Level(int n, int robot = 0, int coins = 0) : level(n) {
-        prefs().setInt("CurrentLevel", n);
-        if (coins) prefs().setInt("Score", coins);
-        prefs().setInt("CurrentItemInPlay", robot);
-        EXPECT_TRUE(h.load("MainScene")) << h.engine().fatalError();
-        h.frames(1);
-    }
+// A level of the real scene one frame after it loads, behind its briefing.
+// Paths given to find() are the level's own, under base().
+struct Level : test::LevelScene {
+    explicit Level(int n, int robot = 0, int coins = 0) : LevelScene({n, robot, coins}) { h.frames(1); }
     LevelController& lc() { return *h.find("/Canvas")->get<LevelController>(); }
-    std::string base() const { return "/Levels/Level" + std::to_string(level); }
     SceneObject* find(const std::string& rel) { return h.find(base() + "/" + rel); }
     CharacterBase* enemy(const std::string& name) { return find("Enemies/" + name)->get<CharacterBase>(); }
     std::vector<CharacterBase*> enemies(const std::string& group = "Enemies") {
@@ -52,18 +47,14 @@ struct Level {
         for (SceneObject* o : find(group)->children()) out.push_back(o->get<CharacterBase>());
         return out;
     }
-    SceneObject* hero() { return h.engine().findWithTag("Player"); }
     HeroController* heroController() { return hero()->get<HeroController>(); }
     std::string timer() { return h.text("/Canvas/HUD/TimerPanel/Timer"); }
-    bool active(const std::string& path) { return h.find(path)->activeInHierarchy(); }
-    void play() { ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue)); }
+    void play() { pressContinue(); }
     // Puts the hero where the object at `rel` stands (a key, a map, a zone).
     void walkOnto(const std::string& rel) {
         hero()->setPosition(find(rel)->position());
         h.frames(3);
     }
-    Harness h;
-    int level;
 };
 
 int score() { return prefs().getInt("Score", 0); }
