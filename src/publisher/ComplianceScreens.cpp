@@ -84,4 +84,6 @@ void homeSrc::开始游戏() {
     engine().loadScene(std::to_string(int64_t(prefs().getInt(keys::BareLevel, keys::BareLevelDefault)) + 1));
 }
 
+void homeSrc::Back() { engine().loadScene("MainMenu"); }
+
 }  // namespace mecha

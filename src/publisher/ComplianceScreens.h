@@ -75,7 +75,9 @@ public:
 class homeSrc final : public Component {
 public:
     void 开始游戏();
-    static void describe(Fields<homeSrc>& f) { f.action("开始游戏", &homeSrc::开始游戏); }
+    // The hub's back button: to the main menu, where the shop and level select are.
+    void Back();
+    static void describe(Fields<homeSrc>& f) { f.action("开始游戏", &homeSrc::开始游戏).action("Back", &homeSrc::Back); }
 };
 
 }  // namespace mecha

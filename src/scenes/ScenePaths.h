@@ -77,6 +77,8 @@ inline constexpr const char* kLoadingCover = "/Canvas/LoadingCover";
 
 namespace paths::Home {
 
+// pad B (Escape)
+inline constexpr const char* kBack = "/Canvas/Back";
 // pad A
 inline constexpr const char* kStart = "/Canvas/Start";
 // pad A
@@ -127,8 +129,17 @@ namespace paths::LevelManager {
 // pad B (Escape)
 inline constexpr const char* kBack = "/Canvas/Back";
 inline constexpr const char* kLevelIcons = "/Canvas/Levels";
+inline constexpr const char* kResetFlags = "/Canvas/Tools/ResetFlags";
+inline constexpr const char* kResetAll = "/Canvas/Tools/ResetAll";
+inline constexpr const char* kNextOpen = "/Canvas/Tools/NextOpen";
+inline constexpr const char* kResetConfirm = "/Canvas/ResetConfirm";
+inline constexpr const char* kResetConfirmYes = "/Canvas/ResetConfirm/Box/Yes";
 // pad A, B (Escape)
-inline constexpr const char* kNo = "/Canvas/ClearConfirm/Box/No";
+inline constexpr const char* kResetConfirmNo = "/Canvas/ResetConfirm/Box/No";
+inline constexpr const char* kClearConfirm = "/Canvas/ClearConfirm";
+inline constexpr const char* kClearConfirmYes = "/Canvas/ClearConfirm/Box/Yes";
+// pad A, B (Escape)
+inline constexpr const char* kClearConfirmNo = "/Canvas/ClearConfirm/Box/No";
 
 }  // namespace paths::LevelManager
 
@@ -170,6 +181,8 @@ inline constexpr const char* kRobotButton = "/Canvas/Controls/CarControls/RobotB
 inline constexpr const char* kInstructionPanel = "/Canvas/InstructionPanel";
 // pad A
 inline constexpr const char* kInstructionContinue = "/Canvas/InstructionPanel/Box/Continue";
+// pad B (Escape)
+inline constexpr const char* kInstructionHome = "/Canvas/InstructionPanel/Box/Home";
 inline constexpr const char* kStoryPanel = "/Canvas/StoryPanel";
 // pad A
 inline constexpr const char* kStoryContinue = "/Canvas/StoryPanel/Box/Continue";

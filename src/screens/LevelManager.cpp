@@ -96,6 +96,11 @@ void LevelManager::Back() {
 }
 
 void LevelManagerFunctions::ResetLevel() {
+    // Without its question the screen wipes nothing: a stray call must not cost the player everything.
+    if (SceneObject* ask = ClearConfirm.get()) ask->setActive(true);
+}
+
+void LevelManagerFunctions::ConfirmResetLevel() {
     prefs().deleteAll();
     engine().loadScene("LevelManager");
 }

@@ -45,14 +45,22 @@ private:
     Sequence navigate();
 };
 
-// Two further buttons: a full reset and a next-level shortcut.
+// Two further buttons: a full reset and a next-level shortcut. The full reset
+// loses coins, robots and every level for good, so ResetLevel only asks (it
+// shows ClearConfirm); the dialog's yes, ConfirmResetLevel, wipes the store.
 class LevelManagerFunctions final : public Component {
 public:
+    ObjectRef ClearConfirm;  // the question before the full reset
+
     void ResetLevel();
+    void ConfirmResetLevel();
     void NextLevelOpen();
 
     static void describe(Fields<LevelManagerFunctions>& f) {
-        f.action("ResetLevel", &LevelManagerFunctions::ResetLevel).action("NextLevelOpen", &LevelManagerFunctions::NextLevelOpen);
+        f.field("ClearConfirm", &LevelManagerFunctions::ClearConfirm)
+            .action("ResetLevel", &LevelManagerFunctions::ResetLevel)
+            .action("ConfirmResetLevel", &LevelManagerFunctions::ConfirmResetLevel)
+            .action("NextLevelOpen", &LevelManagerFunctions::NextLevelOpen);
     }
 };
 

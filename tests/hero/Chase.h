@@ -6,7 +6,7 @@
 // the camera's visibility counts and its pictures.
 #include <cmath>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,7 +25,7 @@ inline bool clearStreet(Vec3 at, Vec3 dir, float metres, const SceneObject* self
 
 // The soldier now behind the hero, or nullptr (no soldier, or no clear street
 // through it); `way` is where the hero faces.
-inline SceneObject* standAheadOfASoldier(HeroLevel& l, Vec3* way = nullptr) {
+inline SceneObject* standAheadOfASoldier(LevelInPlay& l, Vec3* way = nullptr) {
     SceneObject* hero = l->engine().findWithTag("Player");
     if (!hero) return nullptr;
     for (CharacterBase* c : CharacterBase::all()) {

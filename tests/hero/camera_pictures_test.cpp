@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "Chase.h"
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/HeroCharacter.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -32,7 +32,7 @@ void place(SceneObject* o, Vec3 at, Vec3 facing) {
     if (auto* body = o->get<Rigidbody>()) body->setVelocity({});
 }
 
-SceneObject* fold(HeroLevel& l, Vec3 at, Vec3 facing) {
+SceneObject* fold(LevelInPlay& l, Vec3 at, Vec3 facing) {
     EXPECT_TRUE(l->tap(paths::MainScene::kCarButton));
     l->seconds(1.2);
     SceneObject* car = l->engine().findWithTag("HeroCar");
@@ -41,7 +41,7 @@ SceneObject* fold(HeroLevel& l, Vec3 at, Vec3 facing) {
     return car;
 }
 
-SceneObject* takeOff(HeroLevel& l, Vec3 at, Vec3 facing) {
+SceneObject* takeOff(LevelInPlay& l, Vec3 at, Vec3 facing) {
     SceneObject* hero = l->engine().findWithTag("Player");
     l->press(Key::Space);
     l->seconds(0.3);
@@ -56,7 +56,7 @@ SceneObject* takeOff(HeroLevel& l, Vec3 at, Vec3 facing) {
 }
 
 // The ray from the drawing camera to the hero's look point is clear.
-void expectInView(HeroLevel&, SceneObject* hero) {
+void expectInView(LevelInPlay&, SceneObject* hero) {
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     auto* follow = cam->object().get<FollowCamera>();
@@ -71,31 +71,31 @@ void expectInView(HeroLevel&, SceneObject* hero) {
 
 struct Shot {
     const char* file;
-    std::function<SceneObject*(HeroLevel&)> act;
+    std::function<SceneObject*(LevelInPlay&)> act;
 };
 
 TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const Shot shots[] = {
-        {"camera-car-street.png", [](HeroLevel& l) {
+        {"camera-car-street.png", [](LevelInPlay& l) {
              SceneObject* car = fold(l, {27, 0.1f, 12}, {0, 0, -1});
              input().setVirtualButton("Accelerate", true);
              l->seconds(1.6);
              input().setVirtualButton("Accelerate", false);
              return car;
          }},
-        {"camera-car-wall.png", [](HeroLevel& l) {
+        {"camera-car-wall.png", [](LevelInPlay& l) {
              SceneObject* car = fold(l, {28.2f, 0.1f, -9}, {-1, 0, 0.15f});
              l->seconds(1.5);
              return car;
          }},
-        {"camera-flight-street.png", [](HeroLevel& l) {
+        {"camera-flight-street.png", [](LevelInPlay& l) {
              SceneObject* hero = takeOff(l, {30.8f, 3, -5}, {0, 0, -1});
              l->seconds(1.5);
              return hero;
          }},
-        {"camera-flight-wall.png", [](HeroLevel& l) {
+        {"camera-flight-wall.png", [](LevelInPlay& l) {
              SceneObject* hero = takeOff(l, {31.6f, 3, -9}, {-1, 0, 0});
              l->seconds(1.5);
              return hero;
@@ -103,7 +103,7 @@ TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
-        HeroLevel l(1, 1, /*window=*/true);
+        LevelInPlay l(1, 1, /*window=*/true);
         l->seconds(0.5);
         SceneObject* hero = shot.act(l);
         ASSERT_NE(hero, nullptr);
@@ -118,7 +118,7 @@ TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
 TEST(CameraPictures, SoldiersBehindTheHeroInAClinch) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    HeroLevel l(1, 0, /*window=*/true);
+    LevelInPlay l(1, 0, /*window=*/true);
     SceneObject* soldier = standAheadOfASoldier(l);
     ASSERT_NE(soldier, nullptr);
     auto* robot = l->engine().findWithTag("Player")->get<HeroCharacter>();

@@ -205,7 +205,7 @@ TEST(CameraVisibility, SoldiersChasingTheHeroFromBehindDoNotHideIt) {
     Counts all;
     int levels = 0;
     for (int n = 1; n <= levels::kLevelCount; ++n) {
-        mecha::test::HeroLevel l(n, n % 3);
+        mecha::test::LevelInPlay l(n, n % 3);
         if (!mecha::test::standAheadOfASoldier(l)) continue;
         ++levels;
         // The hero walks on and stops, and the soldiers catch up and fight it

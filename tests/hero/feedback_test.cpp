@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/anim/PopIn.h"
@@ -26,7 +26,7 @@ int named(Harness& h, const std::string& name) {
 }
 
 TEST(Feedback, ABlowFlashesTheEnemyAndShakesTheCameraWithItsThud) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l->seconds(1.0);
     SceneObject* hero = l->engine().findWithTag("Player");
     auto* enemy = l.find("/Levels/Level2/Enemies/Enemy1")->get<CharacterBase>();
@@ -48,7 +48,7 @@ TEST(Feedback, ABlowFlashesTheEnemyAndShakesTheCameraWithItsThud) {
 }
 
 TEST(Feedback, AKillPopsItsCoinWithASoundOfItsOwn) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l.find("/Levels/Level2/Enemies/Enemy1")->get<CharacterBase>()->kill();
     l->frames(3);
     ASSERT_EQ(named(*l, "CoinDrop"), 1);
@@ -61,7 +61,7 @@ TEST(Feedback, AKillPopsItsCoinWithASoundOfItsOwn) {
 }
 
 TEST(Feedback, TheSmashThrowsUpChunksOfRoadWithItsBlast) {
-    HeroLevel l(1);  // odd levels offer the smash
+    LevelInPlay l(1);  // odd levels offer the smash
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(paths::MainScene::kPower1));
     l->seconds(0.55);
@@ -78,7 +78,7 @@ TEST(Feedback, TheSmashThrowsUpChunksOfRoadWithItsBlast) {
 }
 
 TEST(Feedback, AThrownCarCrashesIntoDebrisWithItsCrash) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l->seconds(1.0);
     SceneObject* hero = l->engine().findWithTag("Player");
     SceneObject* car = l.find("/Levels/Level2/PickCar1");

@@ -3,7 +3,7 @@
 // buttons that follow the robot's state every physics step.
 #include <gtest/gtest.h>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/HeroCharacter.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
@@ -18,18 +18,18 @@ namespace {
 
 constexpr const char* kRC = "/Canvas/Controls/RobotControls";
 
-struct Flight : HeroLevel {
+struct Flight : LevelInPlay {
     HeroCharacter* hero = nullptr;
-    explicit Flight(int level = 2) : HeroLevel(level, 0) {
-        h->seconds(1.0);  // landed at the start point
+    explicit Flight(int level = 2) : LevelInPlay(level, 0) {
+        h.seconds(1.0);  // landed at the start point
         hero = find("/Players/Blaze")->get<HeroCharacter>();
     }
-    void press(Key k) { h->press(k); }
+    void press(Key k) { h.press(k); }
     void hold(Key k, bool down) { input().push(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k)); }
     // Jump, wait for the fall pose to settle, press the fly toggle.
     void jumpAndFly() {
         press(Key::Space);
-        h->seconds(0.3);
+        h.seconds(0.3);
         press(Key::X);
     }
     float vy() const { return hero->velocity().y; }

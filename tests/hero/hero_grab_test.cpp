@@ -4,7 +4,7 @@
 // exit rule, and a thrown car hurting an enemy it lands on.
 #include <gtest/gtest.h>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/pick_script.h"
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/Collider.h"
@@ -24,12 +24,12 @@ using paths::MainScene::kAttackButton;
 // In level 2 the first pickable car is of kind 3 (the police car).
 constexpr const char* kCar3 = "/Levels/Level2/PickCar1";
 
-struct Grab : HeroLevel {
+struct Grab : LevelInPlay {
     SceneObject* hero = nullptr;
     SceneObject* car = nullptr;
-    explicit Grab(Quat facing = Quat::euler(0, 0, 0)) : HeroLevel(2, 0) {
-        h->seconds(1.0);
-        hero = h->engine().findWithTag("Player");
+    explicit Grab(Quat facing = Quat::euler(0, 0, 0)) : LevelInPlay(2, 0) {
+        h.seconds(1.0);
+        hero = h.engine().findWithTag("Player");
         car = find(kCar3);
         // In front of the car, on the road, inside its zone.
         hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
@@ -38,7 +38,7 @@ struct Grab : HeroLevel {
         // and one at the fists makes the spot a blow.
         for (SceneObject* e : find("/Levels/Level2/Enemies")->children())
             e->setPosition(hero->position() - hero->forward() * 40.0f);
-        h->seconds(0.3);
+        h.seconds(0.3);
     }
     // Shown with its image on: seen, and pressable.
     bool drawn(const char* path) const {
@@ -52,11 +52,11 @@ struct Grab : HeroLevel {
         ASSERT_TRUE(ui::computeRect(*find(of), r));
         input().push(InputEvent::pointerDown(5, r.screenCenter()));
         input().push(InputEvent::pointerUp(5, r.screenCenter()));
-        h->frames(1);
+        h.frames(1);
     }
     std::vector<SceneObject*> thrown() const {
         std::vector<SceneObject*> out;
-        for (SceneObject* o : h->engine().liveObjects())
+        for (SceneObject* o : h.engine().liveObjects())
             if (o->activeInHierarchy() && !o->destroying() && o->parent() == nullptr && o->name() == "ThrowPolice")
                 out.push_back(o);
         return out;

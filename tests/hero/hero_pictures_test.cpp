@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 #include "platform/input/Input.h"
@@ -21,10 +21,10 @@ namespace mecha::test {
 namespace {
 
 // Turns the robot's follow camera round to see it from the side.
-void orbit(HeroLevel& l, float yaw) { l.find(paths::MainScene::kHeroCamera)->get<FollowCamera>()->yaw = yaw; }
+void orbit(LevelInPlay& l, float yaw) { l.find(paths::MainScene::kHeroCamera)->get<FollowCamera>()->yaw = yaw; }
 
 // The robot in front of a pickable car, facing along the street, camera behind.
-void nextToCar(HeroLevel& l, const char* path) {
+void nextToCar(LevelInPlay& l, const char* path) {
     l->seconds(1.0);
     SceneObject* car = l.find(path);
     SceneObject* hero = l->engine().findWithTag("Player");
@@ -36,25 +36,25 @@ void nextToCar(HeroLevel& l, const char* path) {
 struct Shot {
     const char* file;
     int level, robot;
-    std::function<void(HeroLevel&)> act;
+    std::function<void(LevelInPlay&)> act;
 };
 
 TEST(HeroPictures, EveryAbilityReadsOnScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const Shot shots[] = {
-        {"hero-fold.png", 2, 0, [](HeroLevel& l) {
+        {"hero-fold.png", 2, 0, [](LevelInPlay& l) {
              orbit(l, 120);
              l->seconds(1.0);
              ASSERT_TRUE(l->tap(paths::MainScene::kCarButton));
              l->seconds(0.55);
          }},
-        {"hero-car.png", 3, 2, [](HeroLevel& l) {
+        {"hero-car.png", 3, 2, [](LevelInPlay& l) {
              l->seconds(1.0);
              ASSERT_TRUE(l->tap(paths::MainScene::kCarButton));
              l->seconds(1.6);
          }},
-        {"hero-flight.png", 4, 1, [](HeroLevel& l) {
+        {"hero-flight.png", 4, 1, [](LevelInPlay& l) {
              l->seconds(1.0);
              l->press(Key::Space);
              l->seconds(0.3);
@@ -67,30 +67,30 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
              input().setVirtualAxis("Vertical", 0);
              l->seconds(0.3);
          }},
-        {"hero-smash.png", 1, 2, [](HeroLevel& l) {
+        {"hero-smash.png", 1, 2, [](LevelInPlay& l) {
              orbit(l, 35);
              l->seconds(1.0);
              ASSERT_TRUE(l->tap(paths::MainScene::kPower1));
              l->seconds(0.72);
          }},
-        {"hero-projectile.png", 2, 0, [](HeroLevel& l) {
+        {"hero-projectile.png", 2, 0, [](LevelInPlay& l) {
              orbit(l, 25);
              l->seconds(1.0);
              ASSERT_TRUE(l->tap(paths::MainScene::kPower2));
              l->seconds(0.9);
          }},
         // By a parked car: the lift on the strike's spot, the fold on its own.
-        {"hero-by-car.png", 2, 0, [](HeroLevel& l) {
+        {"hero-by-car.png", 2, 0, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");
              orbit(l, 150);
          }},
-        {"hero-car-lifted.png", 2, 2, [](HeroLevel& l) {
+        {"hero-car-lifted.png", 2, 2, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");
              orbit(l, 150);
              ASSERT_TRUE(l->tap(paths::MainScene::kPickButton));
              l->seconds(1.9);
          }},
-        {"hero-car-thrown.png", 2, 0, [](HeroLevel& l) {
+        {"hero-car-thrown.png", 2, 0, [](LevelInPlay& l) {
              nextToCar(l, "/Levels/Level2/PickCar1");
              orbit(l, 60);
              ASSERT_TRUE(l->tap(paths::MainScene::kPickButton));
@@ -98,7 +98,7 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
          }},
     };
     for (const Shot& shot : shots) {
-        HeroLevel l(shot.level, shot.robot, /*window=*/true);
+        LevelInPlay l(shot.level, shot.robot, /*window=*/true);
         shot.act(l);
         shoot(*l, shot.file);
     }

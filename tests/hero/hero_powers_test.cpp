@@ -4,7 +4,7 @@
 // the projectile following the aim, and the height ceiling.
 #include <gtest/gtest.h>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/HeroCharacter.h"
 #include "hero/Power_Handler.h"
 #include "platform/character/CharacterBase.h"
@@ -27,14 +27,14 @@ TEST(HeroPowers, OddLevelsOfferTheSmashEvenLevelsTheProjectile) {
     } cases[] = {{0, true}, {1, true}, {2, false}, {19, true}, {20, false},
                  {levels::kLevelCount + 1, levels::kLevelCount % 2 != 0}};  // past the last level: the last's power
     for (const Case& c : cases) {
-        HeroLevel l(c.level, 0);
+        LevelInPlay l(c.level, 0);
         EXPECT_EQ(l.active(kPower1), c.power1) << c.level;
         EXPECT_EQ(l.active(kPower2), !c.power1) << c.level;
     }
 }
 
 TEST(HeroPowers, AUsedPowerComesBackOnlyFromItsBottleTouchedByTheHero) {
-    HeroLevel l(3, 0);
+    LevelInPlay l(3, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kPower1));
     EXPECT_FALSE(l.active(kPower1));
@@ -61,7 +61,7 @@ TEST(HeroPowers, AUsedPowerComesBackOnlyFromItsBottleTouchedByTheHero) {
 }
 
 TEST(HeroPowers, TheCrackLandsWhereTheRobotStandsHalfASecondLaterAndHurtsEnemies) {
-    HeroLevel l(1, 0);
+    LevelInPlay l(1, 0);
     l->seconds(1.0);
     SceneObject* hero = firstTagged(*l, "Player");
     ASSERT_TRUE(l->tap(kPower1));
@@ -89,7 +89,7 @@ TEST(HeroPowers, TheCrackLandsWhereTheRobotStandsHalfASecondLaterAndHurtsEnemies
 }
 
 TEST(HeroPowers, TheProjectileFollowsTheAimAndIsGoneAfterThreeSeconds) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kPower2));
     EXPECT_FALSE(l.active(kPower2));
@@ -115,7 +115,7 @@ TEST(HeroPowers, TheProjectileFollowsTheAimAndIsGoneAfterThreeSeconds) {
 // As a blow turns to the enemy in reach, the projectile goes for the nearest
 // enemy in a cone ahead of the robot: not one beside or behind it, however near.
 TEST(HeroPowers, TheProjectileAimsAtTheNearestEnemyAhead) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     SceneObject* hero = firstTagged(*l, "Player");
     const Vec3 f = hero->forward(), r = hero->right(), at = hero->position();
@@ -139,7 +139,7 @@ TEST(HeroPowers, TheProjectileAimsAtTheNearestEnemyAhead) {
 }
 
 TEST(HeroPowers, TheHeroNeverRisesAboveOneHundred) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     SceneObject* hero = firstTagged(*l, "Player");
     const Vec3 at = hero->position();

@@ -3,7 +3,7 @@
 // handed over, the joystick images, the pause, and the car form driving.
 #include <gtest/gtest.h>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "hero/transform_control.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -22,7 +22,7 @@ namespace {
 using paths::MainScene::kCarButton;
 using paths::MainScene::kRobotButton;
 
-bool joysticksOn(HeroLevel& l) {
+bool joysticksOn(LevelInPlay& l) {
     bool on = true;
     for (const char* path : {"/Canvas/Controls/Sticks/MoveStick/Knob", paths::MainScene::kMoveStick,
                              paths::MainScene::kAttackButton}) {
@@ -36,7 +36,7 @@ bool joysticksOn(HeroLevel& l) {
 float facingDot(const SceneObject* a, const SceneObject* b) { return dot(a->forward(), b->forward()); }
 
 TEST(HeroTransform, NoStoredRobotMeansTheFirstRobotAndItsCar) {
-    HeroLevel l(/*level=*/2, /*robot=*/-1);
+    LevelInPlay l(/*level=*/2, /*robot=*/-1);
     auto* tc = l.find("/Canvas")->get<transform_control>();
     EXPECT_EQ(tc->hero.get(), l.find("/Players/Blaze"));
     EXPECT_EQ(tc->car.get(), l.find("/Cars/BlazeCar"));
@@ -45,7 +45,7 @@ TEST(HeroTransform, NoStoredRobotMeansTheFirstRobotAndItsCar) {
 
 TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
     for (int robot = 0; robot < 3; ++robot) {
-        HeroLevel l(2, robot);
+        LevelInPlay l(2, robot);
         l->seconds(1.0);  // the robot has landed at its start point
         auto* tc = l.find("/Canvas")->get<transform_control>();
         SceneObject* hero = tc->hero.get();
@@ -88,7 +88,7 @@ TEST(HeroTransform, FoldHidesBothButtonsForASecondThenTheCarStandsAtTheAnchor) {
 // The car form's engine: it starts when the car comes out of the fold, revs up
 // with the speed, falls quiet on pause and stops when the robot unfolds.
 TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
-    HeroLevel l(2, 1);
+    LevelInPlay l(2, 1);
     l->seconds(1.0);
     const audio::Clip* engine = audio::findClip("engine");
     auto engines = [&] { return audio::Mixer::current().voicesOf(engine); };
@@ -116,7 +116,7 @@ TEST(HeroTransform, TheCarsEngineRevsWithItsSpeedAndStopsWithTheFold) {
 }
 
 TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
-    HeroLevel l(2, 1);
+    LevelInPlay l(2, 1);
     l->seconds(1.0);
     auto* tc = l.find("/Canvas")->get<transform_control>();
     ASSERT_TRUE(l->tap(kCarButton));
@@ -155,7 +155,7 @@ TEST(HeroTransform, UnfoldPutsTheRobotWhereTheCarStoppedFacingItsWay) {
 // the ground's buttons: no fly toggle, the to-car and power buttons
 // pressable, not a robot hanging over the road for a few frames.
 TEST(HeroTransform, TheUnfoldedRobotStandsOnTheGroundWithTheGroundsButtonsAtOnce) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     auto* tc = l.find("/Canvas")->get<transform_control>();
     ASSERT_TRUE(l->tap(kCarButton));
@@ -191,7 +191,7 @@ TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {
     } cases[] = {{"rolled onto its side", {0, 30, 80}}, {"nose on a kerb", {-25, 200, 0}},
                  {"crashed both ways", {35, -70, 50}}, {"standing on its nose", {90, 40, 0}}};
     for (const Case& c : cases) {
-        HeroLevel l(2, 0);
+        LevelInPlay l(2, 0);
         l->seconds(1.0);
         auto* tc = l.find("/Canvas")->get<transform_control>();
         ASSERT_TRUE(l->tap(kCarButton));
@@ -213,7 +213,7 @@ TEST(HeroTransform, ARobotUnfoldedFromATiltedCarStandsUpright) {
 }
 
 TEST(HeroTransform, KeyboardDrivesTheCar) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kCarButton));
     l->seconds(1.1);
@@ -226,7 +226,7 @@ TEST(HeroTransform, KeyboardDrivesTheCar) {
 }
 
 TEST(HeroTransform, PauseDuringTheFoldHoldsTheCarBack) {
-    HeroLevel l(2, 0);
+    LevelInPlay l(2, 0);
     l->seconds(1.0);
     ASSERT_TRUE(l->tap(kCarButton));
     l->seconds(0.5);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "HeroLevel.h"
+#include "support/LevelScene.h"
 #include "platform/character/HeroController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
@@ -43,7 +43,7 @@ TEST(QuickTaps, APressAndReleaseInsideOneFrameCountsOnce) {
     };
     for (const QuickPress& p : presses) {
         SCOPED_TRACE(p.name);
-        HeroLevel level;
+        LevelInPlay level;
         level->seconds(1);  // standing on the ground
         auto* hero = level->engine().findWithTag("Player")->get<HeroController>();
         ASSERT_NE(hero, nullptr);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Harness.h"
+#include "support/LevelScene.h"
 #include "hero/HeroCharacter.h"
 #include "hero/minimap_view.h"
 #include "level/LevelBriefing.h"
@@ -34,17 +35,11 @@ using namespace mecha;
 
 namespace {
 
-// A level of the real scene, entered as level select leaves it.
-struct Level {
-    explicit Level(int n, int robot = 0, int coins = 0) : level(n) {
-        prefs().setInt("CurrentLevel", n);
-        if (coins) prefs().setInt("Score", coins);
-        prefs().setInt("CurrentItemInPlay", robot);
-        EXPECT_TRUE(h.load("MainScene")) << h.engine().fatalError();
-        h.frames(1);
-    }
+// A level of the real scene one frame after it loads, behind its briefing.
+// Paths given to find() are the level's own, under base().
+struct Level : test::LevelScene {
+    explicit Level(int n, int robot = 0, int coins = 0) : LevelScene({n, robot, coins}) { h.frames(1); }
     LevelController& lc() { return *h.find("/Canvas")->get<LevelController>(); }
-    std::string base() const { return "/Levels/Level" + std::to_string(level); }
     SceneObject* find(const std::string& rel) { return h.find(base() + "/" + rel); }
     CharacterBase* enemy(const std::string& name) { return find("Enemies/" + name)->get<CharacterBase>(); }
     std::vector<CharacterBase*> enemies(const std::string& group = "Enemies") {
@@ -52,18 +47,14 @@ struct Level {
         for (SceneObject* o : find(group)->children()) out.push_back(o->get<CharacterBase>());
         return out;
     }
-    SceneObject* hero() { return h.engine().findWithTag("Player"); }
     HeroController* heroController() { return hero()->get<HeroController>(); }
     std::string timer() { return h.text("/Canvas/HUD/TimerPanel/Timer"); }
-    bool active(const std::string& path) { return h.find(path)->activeInHierarchy(); }
-    void play() { ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue)); }
+    void play() { pressContinue(); }
     // Puts the hero where the object at `rel` stands (a key, a map, a zone).
     void walkOnto(const std::string& rel) {
         hero()->setPosition(find(rel)->position());
         h.frames(3);
     }
-    Harness h;
-    int level;
 };
 
 int score() { return prefs().getInt("Score", 0); }
@@ -456,6 +447,33 @@ TEST(LevelScene, KeyLevelsPointTheWayToTheKeyAndTakingItIsFelt) {
         l.h.frames(3);
         EXPECT_FALSE(l.active(hint));
         EXPECT_FALSE(l.active(goal));
+    }
+}
+
+// The key is taken from anywhere on its beacon's base: within 1.5 m of the
+// beam, whichever robot, on foot or folded into its car.
+TEST(LevelScene, TheKeyIsTakenAnywhereWithinOneAndAHalfMetresOfItsBeacon) {
+    struct Case {
+        int robot;
+        bool car;
+        float bearing;  // degrees about the beam
+    } cases[] = {{0, false, 0}, {1, false, 45}, {2, false, 90}, {0, true, 0}, {1, true, 135}, {2, true, 45}};
+    for (const Case& c : cases) {
+        Level l(1, c.robot);
+        l.play();
+        l.h.seconds(1);
+        SceneObject* mover = l.hero();
+        if (c.car) {
+            ASSERT_TRUE(l.h.tap(paths::MainScene::kCarButton));
+            l.h.seconds(1.2);
+            mover = l.h.engine().findWithTag("HeroCar");
+            ASSERT_NE(mover, nullptr);
+        }
+        const float a = c.bearing * kDegToRad;
+        const Vec3 at = l.find("Key")->position() + Vec3{1.4f * std::sin(a), 0, 1.4f * std::cos(a)};
+        mover->setPosition(at);
+        l.h.frames(5);
+        EXPECT_TRUE(LevelController::key) << "robot " << c.robot << (c.car ? " car" : " on foot") << " at " << c.bearing;
     }
 }
 

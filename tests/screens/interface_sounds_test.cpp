@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hero/HeroLevel.h"
+#include "support/LevelScene.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/input/Input.h"
@@ -71,7 +71,7 @@ TEST(InterfaceSounds, BuyingARobotRingsThePurchaseChimeAndTooFewCoinsDoNot) {
 }
 
 TEST(InterfaceSounds, TheHerosJumpIsHeard) {
-    HeroLevel l(2);
+    LevelInPlay l(2);
     l->seconds(0.5);
     ASSERT_EQ(playing("jump"), 0);
     input().setVirtualButton("Jump", true);

@@ -1,6 +1,9 @@
 // The unlock pass on the real level-select screen: locks, the newest level, the ticks of won levels.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "app/Harness.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
@@ -126,6 +129,71 @@ TEST(LevelSelect, ATapOnALockedLevelShakesItsLockAndGoesNowhere) {
     ASSERT_TRUE(h.tap("/Canvas/Levels/Level1"));
     h.frames(1);
     EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("click")), 1);
+}
+
+// Both resets lose progress for good, so neither acts on one tap: the tap (or
+// a stray call of the full reset's action) only asks. 取消 and the back button
+// keep every key; 确定 does the reset.
+TEST(LevelSelect, EachResetAsksFirstAndOnlyItsYesDeletes) {
+    namespace p = paths::LevelManager;
+    const std::vector<std::string> seeded = {"Score", "CurrentItemInPlay", "CurrentLevel", "Level1", "Level2"};
+    auto seed = [&] {
+        for (size_t i = 0; i < seeded.size(); ++i) prefs().setInt(seeded[i], int(i) + 1);
+    };
+    auto kept = [&](const char* what) {
+        for (size_t i = 0; i < seeded.size(); ++i)
+            EXPECT_EQ(prefs().getInt(seeded[i], -1), int(i) + 1) << what << ": " << seeded[i] << " was lost";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> ask;  // one tap, or the action itself called
+        const char* dialog;
+        const char* yes;
+        const char* no;
+        std::map<std::string, int> afterYes;  // each seeded key's value after 确定; -1: deleted
+    };
+    auto action = [](Harness& h) { h.find("/Canvas")->get<LevelManagerFunctions>()->ResetLevel(); };
+    // The level reset clears the completion flags only; the full reset deletes every key.
+    const std::map<std::string, int> flagsCleared = {
+        {"Score", 1}, {"CurrentItemInPlay", 2}, {"CurrentLevel", 3}, {"Level1", 0}, {"Level2", 0}};
+    const std::map<std::string, int> allDeleted = {
+        {"Score", -1}, {"CurrentItemInPlay", -1}, {"CurrentLevel", -1}, {"Level1", -1}, {"Level2", -1}};
+    const Case cases[] = {
+        {"重置关卡", [&](Harness& h) { ASSERT_TRUE(h.tap(p::kResetFlags)); }, p::kResetConfirm, p::kResetConfirmYes,
+         p::kResetConfirmNo, flagsCleared},
+        {"清除进度", [&](Harness& h) { ASSERT_TRUE(h.tap(p::kResetAll)); }, p::kClearConfirm, p::kClearConfirmYes,
+         p::kClearConfirmNo, allDeleted},
+        {"ResetLevel called", action, p::kClearConfirm, p::kClearConfirmYes, p::kClearConfirmNo, allDeleted},
+    };
+    enum Answer { Nothing, No, Escape, Yes };
+    for (const Case& c : cases) {
+        for (Answer a : {Nothing, No, Escape, Yes}) {
+            SCOPED_TRACE(std::string(c.name) + ", answer " + std::to_string(int(a)));
+            Harness h;
+            seed();
+            ASSERT_TRUE(h.load("LevelManager"));
+            h.frames(1);
+            c.ask(h);
+            h.frames(1);
+            EXPECT_TRUE(h.find(c.dialog)->activeInHierarchy()) << "it asks";
+            kept("one tap");
+            if (a == No) {
+                ASSERT_TRUE(h.tap(c.no));
+            } else if (a == Escape) {
+                h.press(Key::Escape);
+            } else if (a == Yes) {
+                ASSERT_TRUE(h.tap(c.yes));
+            }
+            h.frames(2);
+            if (a == Yes) {
+                for (const auto& [key, value] : c.afterYes) EXPECT_EQ(prefs().getInt(key, -1), value) << key;
+                EXPECT_EQ(h.engine().sceneName(), "LevelManager");
+                continue;
+            }
+            kept("declined");
+            EXPECT_EQ(h.find(c.dialog)->activeInHierarchy(), a == Nothing) << "取消 and the back button close it";
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "support/LevelScene.h"
 #include "level/LevelController.h"
 #include "level/level_setting.h"
 #include "platform/audio/AudioSource.h"
@@ -31,17 +32,9 @@ const char* const kStatement = "/Canvas/InstructionPanel/Box/Statement";
 const char* const kPanel = paths::MainScene::kStoryPanel;
 const char* const kStoryText = "/Canvas/StoryPanel/Box/Text";
 
-struct StoryLevel {
-    explicit StoryLevel(int n = 0) : level(n) {
-        if (n > 0) prefs().setInt("CurrentLevel", n);
-        load();
-    }
-    void load() {
-        EXPECT_TRUE(h.load("MainScene")) << h.engine().fatalError();
-    }
-    std::string base() const { return "/Levels/Level" + std::to_string(level); }
-    SceneObject* find(const std::string& path) { return h.find(path); }
-    bool active(const std::string& path) { return h.find(path)->activeInHierarchy(); }
+// The level scene as it loads (no frame yet), behind its briefing.
+struct StoryLevel : test::LevelScene {
+    explicit StoryLevel(int n = 0) : LevelScene({n}) {}
     MissonStatements& statements() { return *h.find(kStatement)->get<MissonStatements>(); }
     Story& story(int i = 1) { return *h.find(base() + "/Story" + std::to_string(i))->get<Story>(); }
     AudioSource& tick() { return *h.find("/TypeTick")->get<AudioSource>(); }
@@ -67,10 +60,8 @@ struct StoryLevel {
     }
     void play() {
         h.frames(1);
-        ASSERT_TRUE(h.tap(paths::MainScene::kInstructionContinue));
+        pressContinue();
     }
-    Harness h;
-    int level;
 };
 
 }  // namespace

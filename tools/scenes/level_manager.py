@@ -1,7 +1,7 @@
 """LevelManager: level select, a placed LevelIcon template for each level
 (five to a row), and the LevelIcon template itself."""
 from .backdrop import backdrop
-from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, confirm_dialog, label, panel, ui
+from .common import FULL, GOLD, GREEN, GREY, NAVY, RED, WHITE, at, button, call, canvas, confirm_dialog, label, mark, panel, ui
 from .level_promo import other_games_button, promo_strip, promo_strip_feed
 from .levels import LEVEL_COUNT
 from .pad import BACK, pad_navigator, pad_shortcuts
@@ -37,6 +37,17 @@ def level_icon():
                   active=False)])
 
 
+def reset_dialog(name, question, yes):
+    path = f"/Canvas/{name}"
+    d = confirm_dialog(name, question, yes, call(path, "ActiveSwitch.Hide"), size=34, box=(640, 320),
+                       no_pad=["A", ("B", BACK)])
+    box = d["children"][0]
+    for o in box["children"]:
+        if o["name"] == "Yes":
+            mark(o, path=f"{name}Yes")
+    return mark(d, path=True)
+
+
 def scene():
     m = "/Canvas"
     icons = []
@@ -58,22 +69,23 @@ def scene():
         # wide phone the screen is shorter in canvas units and a row under the
         # grid would cover its last row.
         ui("Tools", [at((0, 0), (20, 14), (160, 146), pivot=(0, 0))], [
-            button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(m, "LevelManager.Reset"), size=22),
-            # Wipes coins, robots and progress: it asks first.
-            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(f"{m}/ClearConfirm", "ActiveSwitch.Show"),
-                   size=22),
-            button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"), size=22),
+            # Both resets lose progress that cannot come back: each asks first.
+            button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(f"{m}/ResetConfirm", "ActiveSwitch.Show"),
+                   size=22, path=True),
+            button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"),
+                   size=22, path=True),
+            button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"),
+                   size=22, path=True),
         ]),
         other_games_button(),
         promo_strip(),
         promo_strip_feed(),
-        confirm_dialog("ClearConfirm", "清除全部进度？\n金币、机甲和关卡都将清空", call(m, "LevelManagerFunctions.ResetLevel"),
-                       call(f"{m}/ClearConfirm", "ActiveSwitch.Hide"), size=34, box=(640, 320),
-                       # The focus starts on 取消: two presses of A must not wipe the player's data.
-                       no_pad=["A", ("B", BACK)]),
+        # The focus starts on 取消 in both: two presses of A must not wipe the player's data.
+        reset_dialog("ResetConfirm", "重置全部关卡？\n关卡进度清空，金币和机甲不变", call(m, "LevelManager.Reset")),
+        reset_dialog("ClearConfirm", "清除全部进度？\n金币、机甲和关卡都将清空", call(m, "LevelManagerFunctions.ConfirmResetLevel")),
     ], [{"type": "LevelManager", "SceneToNavigate": "Loading", "NextLevel": 0,
          "MadIcons": [f"{m}/Levels/Level{k}" for k in range(1, LEVEL_COUNT + 1)], "Click": "/Click", "Denied": "/Denied"},
-        {"type": "LevelManagerFunctions"}])
+        {"type": "LevelManagerFunctions", "ClearConfirm": f"{m}/ClearConfirm"}])
     click = {"name": "Click", "components": [{"type": "AudioSource", "clip": "click"}]}
     denied = {"name": "Denied", "components": [{"type": "AudioSource", "clip": "denied"}]}
     return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=20, height=8, yaw=140, look=3) + [click, denied, c]))}

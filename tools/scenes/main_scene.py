@@ -319,7 +319,10 @@ def instruction_panel():
         ]),
     ]
     buttons = [text_button("Continue", at((0.5, 0), (0, 60), (280, 80)), "继续", ORANGE,
-                           call(M, "LevelController.Continue"), "play", 36, pad="A", path="InstructionContinue")]
+                           call(M, "LevelController.Continue"), "play", 36, pad="A", path="InstructionContinue"),
+               # The way back before the level starts (the pause button comes with Continue).
+               text_button("Home", at((0, 0), (115, 60), (170, 64)), "主页", GREY, call(M, "LevelController.home"), "home", 26,
+                           pad=("B", BACK), path="InstructionHome")]
     return dialog("InstructionPanel", "任务简报", [0.16, 0.38, 0.8, 1], body, buttons, size=(720, 470), active=True)
 
 

@@ -352,7 +352,7 @@ def eye_reminder():
 
 def home():
     h = "/Canvas"
-    side = ui("Welfare", [at((0, 0.5), (120, 30), (200, 420))], [
+    side = ui("Welfare", [at((0, 0.5), (120, 10), (200, 420))], [
         ui(name, [at((0.5, 1), (0, -70 - 130 * i), (150, 120)), panel([0.06, 0.09, 0.16, 0.8]),
                   {"type": "Button", "onClick": [swap(f"/AdMore/{panel_name}")]}], [
             image("Icon", at((0.5, 1), (0, -42), (62, 62)), color, sprite),
@@ -370,6 +370,13 @@ def home():
             label("Subtitle", "福利中心 · 签到 转盘 体力", 28, rect((0, 0), (1, 0.34)), [0.85, 0.9, 1, 1]),
         ]),
         side,
+        # The way back to the main menu (and the phone's back button): the start
+        # button below leads on into the levels, past the menu and the shop.
+        ui("Back", [at((0, 1), (100, -44), (164, 64)), panel(NAVY, "pill"),
+                    {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.Back")]}], [
+            image("Icon", at((0, 0.5), (38, 0), (36, 36)), WHITE, "arrow_left"),
+            label("Label", "返回", 30, at((0, 0.5), (100, 0), (90, 46))),
+        ], pad=("B", BACK), path=True),
         # The start button leaves the sign-in panel's balances behind, hidden, for the levels.
         ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
                      {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
