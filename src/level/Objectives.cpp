@@ -20,8 +20,23 @@ void door_check::update() {
     LevelController::key = true;
 }
 
+void key_check::update() {
+    if (object().destroying()) return;
+    const Vec3 at = object().position();
+    for (const char* tag : {"Player", "HeroCar"}) {
+        SceneObject* hero = engine().findWithTag(tag);
+        if (!hero || !hero->activeInHierarchy()) continue;
+        const Vec3 d = hero->position() - at;
+        if (d.x * d.x + d.z * d.z <= kTakeRadius * kTakeRadius && d.y > -0.5f && d.y < kTakeHeight) return take();
+    }
+}
+
 void key_check::onTriggerEnter(Collider& other) {
     if (other.object().tag() != "Player" || object().destroying()) return;
+    take();
+}
+
+void key_check::take() {
     LevelController::key = true;
     // The taking must be felt at once: the win, if it follows, waits 6 s for its panel.
     if (pickup)

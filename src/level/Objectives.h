@@ -5,12 +5,14 @@
 //   door_check       a rescue: once the kill target is reached the prisoner
 //                    cheers, the cage goes and `key` is set (every frame while
 //                    `kill` equals the target)
-//   key_check        a key: the hero touching it sets `key`; the key goes and
+//   key_check        a key: the hero touching it, or standing within kTakeRadius
+//                    of it on foot or in its car, sets `key`; the key goes and
 //                    leaves its `pickup` effect (a chime and a flash) behind
 //   map_get          a map: the hero touching it brings `New_Enemies` in; the map goes
 //   missionComplete  a bound action that marks the level completed and loads
 //                    the first scene of the build list
-// Only an object tagged "Player" (exactly) takes a key or a map.
+// Only an object tagged "Player" (exactly) takes a key or a map by touch;
+// the hero's car (tag "HeroCar") takes a key by standing on its base.
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -32,9 +34,17 @@ public:
     Template pickup;  // placed where the key was taken; it removes itself after kPickupLife
 
     static constexpr float kPickupLife = 1.2f;  // seconds of game time
+    // Metres from the beam, level with the ground: the glowing base is where a
+    // player expects to take it, whatever the robot's size or form.
+    static constexpr float kTakeRadius = 1.5f;
+    static constexpr float kTakeHeight = 2.4f;  // metres above the base: over it, flying low, still takes it
 
+    void update() override;
     void onTriggerEnter(Collider& other) override;
     static void describe(Fields<key_check>& f) { f.field("pickup", &key_check::pickup); }
+
+private:
+    void take();
 };
 
 class map_get final : public Component {

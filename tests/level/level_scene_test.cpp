@@ -450,6 +450,33 @@ TEST(LevelScene, KeyLevelsPointTheWayToTheKeyAndTakingItIsFelt) {
     }
 }
 
+// The key is taken from anywhere on its beacon's base: within 1.5 m of the
+// beam, whichever robot, on foot or folded into its car.
+TEST(LevelScene, TheKeyIsTakenAnywhereWithinOneAndAHalfMetresOfItsBeacon) {
+    struct Case {
+        int robot;
+        bool car;
+        float bearing;  // degrees about the beam
+    } cases[] = {{0, false, 0}, {1, false, 45}, {2, false, 90}, {0, true, 0}, {1, true, 135}, {2, true, 45}};
+    for (const Case& c : cases) {
+        Level l(1, c.robot);
+        l.play();
+        l.h.seconds(1);
+        SceneObject* mover = l.hero();
+        if (c.car) {
+            ASSERT_TRUE(l.h.tap(paths::MainScene::kCarButton));
+            l.h.seconds(1.2);
+            mover = l.h.engine().findWithTag("HeroCar");
+            ASSERT_NE(mover, nullptr);
+        }
+        const float a = c.bearing * kDegToRad;
+        const Vec3 at = l.find("Key")->position() + Vec3{1.4f * std::sin(a), 0, 1.4f * std::cos(a)};
+        mover->setPosition(at);
+        l.h.frames(5);
+        EXPECT_TRUE(LevelController::key) << "robot " << c.robot << (c.car ? " car" : " on foot") << " at " << c.bearing;
+    }
+}
+
 TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     Level l(8);
     l.play();
