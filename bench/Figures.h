@@ -26,6 +26,8 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // The CPU time of a program's only (or first by name) benchmark, 0 when none ran.
+    double firstCpu() const { return cpu.empty() ? 0 : cpu.begin()->second; }
     std::map<std::string, double> time;
     std::map<std::string, double> cpu;
     std::map<std::string, double> counters;

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
+    const double ms = reporter.firstCpu();
     std::printf("figure: audio_mix_cpu = %.3f ms (goal <= 0.2 ms per frame, %d voices and the limiter)\n", ms, g_voices);
     return 0;
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ms = reporter.cpu.empty() ? 0 : reporter.cpu.begin()->second;
+    const double ms = reporter.firstCpu();
     std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame, %d elements)\n", ms, g_elements);
     std::printf("figure: ui_500_elements_draw_calls = %d calls\n", g_calls);
     return 0;

@@ -191,6 +191,16 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         return fail("--autoplay plays until it wins or loses: it takes no --script, --seconds, --frames or --screenshot");
     if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
         return fail("--script runs until the script ends: it takes no --seconds, --frames or --screenshot");
+    // A scenario runs on the test harness: headless (or a hidden window with
+    // --render), with downloads trusting the system's authorities and no
+    // wall-clock report. A flag it would drop is refused, not ignored.
+    if (!o.script.empty()) {
+        for (auto [given, flag] : {std::pair{o.gles, "--gles"}, std::pair{o.reportStart, "--report-start"},
+                                   std::pair{!o.caBundle.empty(), "--ca-bundle"}})
+            if (given)
+                return fail(std::string("--script runs the scenario on the test harness: ") + flag +
+                            " has no effect there");
+    }
     std::error_code ec;
     if (!o.assetDir.empty() && !std::filesystem::is_directory(o.assetDir, ec))
         return fail("--assets: there is no folder \"" + o.assetDir + "\"");
@@ -235,6 +245,13 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
         return 1;
     }
     applySettings(o);
+    // The harness records every native call for expect-native-call; with
+    // --publisher-sim the simulated publisher answers them as in desktop play.
+    if (o.publisherSim) {
+        auto sim = std::make_unique<SimulatedPublisher>();
+        for (auto& [method, answer] : o.simAnswers) sim->setAnswer(method, answer);
+        h.native().passTo(std::move(sim));
+    }
     if (!startCapture(o)) return 1;
     ScriptRunner runner(h, std::cout);
     // A script starts from the first scene of the build list unless it loads another.

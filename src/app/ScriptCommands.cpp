@@ -268,6 +268,12 @@ void ScriptRunner::addWorldCommands() {
         if (!s) return r.expect(false, a[0] + " playing", o ? "an object with no audio source" : "no such object");
         r.expect(s->isPlaying(), a[0] + " playing", "it silent");
     });
+    addCommand("expect-not-playing", 1, 1, false, [](ScriptRunner& r, Args a) {
+        SceneObject* o = r.harness().find(a[0]);
+        AudioSource* s = o ? o->get<AudioSource>() : nullptr;
+        if (!s) return r.expect(false, a[0] + " silent", o ? "an object with no audio source" : "no such object");
+        r.expect(!s->isPlaying(), a[0] + " silent", "it playing");
+    });
     addCommand("expect-volume", 1, 1, false, [](ScriptRunner& r, Args a) {
         double want;
         if (!number(a[0], want) || want < 0 || want > 1) bad("expect-volume takes a volume from 0 to 1, found \"" + a[0] + "\"");

@@ -137,6 +137,10 @@ TEST_F(ScriptCommandsTest, EachCommandPassesOnTheTruthAndFailsNamingWhatItFound)
         {"expect-playing /Quiet\n", 1, "found it silent"},
         {"expect-playing /Crate\n", 1, "found an object with no audio source"},
         {"expect-playing /Nobody\n", 1, "found no such object"},
+        {"expect-not-playing /Quiet\n", 0, "1 passed"},
+        {"frames 1\nexpect-not-playing /Music\n", 1, "expected /Music silent, found it playing"},
+        {"expect-not-playing /Crate\n", 1, "found an object with no audio source"},
+        {"expect-not-playing /Nobody\n", 1, "found no such object"},
         {"expect-volume 0.5\n", 1, "expected listener volume 0.5, found 1"},
         {"expect-volume loud\n", 2, "expect-volume takes a volume"},
         // quitting

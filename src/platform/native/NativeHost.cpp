@@ -32,6 +32,11 @@ void NativeHost::setInbox(Inbox* inbox) {
     early_.clear();
 }
 
+Inbox* NativeHost::inbox() const {
+    std::lock_guard lock(mutex_);
+    return inbox_;
+}
+
 bool NativeHost::postsTo(const Inbox* inbox) const {
     std::lock_guard lock(mutex_);
     return inbox_ == inbox;

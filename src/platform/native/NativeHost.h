@@ -51,8 +51,11 @@ public:
     // joined to a runtime wait and go into its inbox when it is.
     void post(CallbackMessage m);
     // Joins this host to a runtime's inbox, or leaves it with nullptr.
-    void setInbox(Inbox* inbox);
+    virtual void setInbox(Inbox* inbox);
     bool postsTo(const Inbox* inbox) const;
+
+protected:
+    Inbox* inbox() const;
 
 private:
     mutable std::mutex mutex_;
@@ -69,21 +72,61 @@ public:
     void share(std::string_view subject, std::string_view text) override;
 };
 
-// Records every call, for tests and scenario scripts.
+// Records every call, for tests and scenario scripts. With a host behind it
+// (a scenario run with --publisher-sim), every call is recorded and then made
+// on that host, which answers as it would in desktop play.
 class RecordingHost final : public NativeHost {
 public:
-    void call(std::string_view method) override { calls.push_back({std::string(method), {}}); }
+    void call(std::string_view method) override {
+        calls.push_back({std::string(method), {}});
+        if (behind_) behind_->call(method);
+    }
     void call(std::string_view method, std::string_view a, std::string_view b, std::string_view c) override {
         calls.push_back({std::string(method), {std::string(a), std::string(b), std::string(c)}});
+        if (behind_) behind_->call(method, a, b, c);
     }
     void share(std::string_view subject, std::string_view text) override {
         calls.push_back({"share", {std::string(subject), std::string(text), ""}});
+        if (behind_) behind_->share(subject, text);
     }
     bool openUrl(std::string_view url) override {
         calls.push_back({"openUrl", {std::string(url), "", ""}});
         return true;
     }
+    void keepScreenOn() override {
+        if (behind_) behind_->keepScreenOn();
+    }
+    // The host behind answers into the same inbox and takes every turn this one gets.
+    void setInbox(Inbox* inbox) override {
+        NativeHost::setInbox(inbox);
+        if (behind_) behind_->setInbox(inbox);
+    }
+    void deliver() override {
+        if (behind_) behind_->deliver();
+    }
+    void physicsStep(float dt) override {
+        if (behind_) behind_->physicsStep(dt);
+    }
+    void render() override {
+        if (behind_) behind_->render();
+    }
+    void sceneLoaded() override {
+        if (behind_) behind_->sceneLoaded();
+    }
+    void sceneUnloading() override {
+        if (behind_) behind_->sceneUnloading();
+    }
+    // From the next frame on, calls also go to `host`.
+    void passTo(std::unique_ptr<NativeHost> host) {
+        behind_ = std::move(host);
+        if (behind_) behind_->setInbox(inbox());
+    }
+    NativeHost* behind() const { return behind_.get(); }
+
     std::vector<NativeCall> calls;
+
+private:
+    std::unique_ptr<NativeHost> behind_;
 };
 
 // The process-wide host. The runtime gives the current one its turn in each

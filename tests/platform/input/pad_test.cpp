@@ -18,6 +18,16 @@ using testing::UiScene;
 struct PadTest : ::testing::Test {
     void SetUp() override { input().reset(); }
     void TearDown() override { input().reset(); }
+    // A press and a release of `b` on pad 1, a frame of the scene after each.
+    static void tap(UiScene& s, PadButton b) {
+        Input& in = input();
+        in.push(InputEvent::padDown(1, b));
+        in.deliver();
+        s.frame();
+        in.push(InputEvent::padUp(1, b));
+        in.deliver();
+        s.frame();
+    }
 };
 
 TEST_F(PadTest, PadsDriveTheNamedInputsAndForgetWhatAnUnpluggedPadHeld) {
@@ -153,14 +163,7 @@ TEST_F(PadTest, PadShortcutsPressTheirElementOnlyWhereATapWouldReachIt) {
     s.find("/C/Prev")->get<ui::Button>()->addListener([&] { ++prev; });
     s.find("/C/Next")->get<ui::Button>()->addListener([&] { ++next; });
     s.find("/C/Ok")->get<ui::Button>()->addListener([&] { ++ok; });
-    auto press = [&](PadButton b) {
-        in.push(InputEvent::padDown(1, b));
-        in.deliver();
-        s.frame();
-        in.push(InputEvent::padUp(1, b));
-        in.deliver();
-        s.frame();
-    };
+    auto press = [&](PadButton b) { tap(s, b); };
     press(PadButton::LeftShoulder);
     press(PadButton::RightShoulder);  // not pressable: as a tap, nothing happens
     press(PadButton::A);
@@ -218,14 +221,7 @@ TEST_F(PadTest, TheNavigatorMovesAmongWhatATapReachesAndPressesWithA) {
     std::map<std::string, int> clicks;
     for (const char* b : {"Left", "Middle", "Arrow", "Dialog/Ok"})
         s.find(std::string("/C/") + b)->get<ui::Button>()->addListener([&clicks, b] { ++clicks[b]; });
-    auto press = [&](PadButton b) {
-        in.push(InputEvent::padDown(1, b));
-        in.deliver();
-        s.frame();
-        in.push(InputEvent::padUp(1, b));
-        in.deliver();
-        s.frame();
-    };
+    auto press = [&](PadButton b) { tap(s, b); };
     auto push = [&](float x) {
         in.push(InputEvent::padAxisMove(1, PadAxis::LeftX, x));
         in.deliver();
