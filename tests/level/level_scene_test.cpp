@@ -477,6 +477,37 @@ TEST(LevelScene, TheKeyIsTakenAnywhereWithinOneAndAHalfMetresOfItsBeacon) {
     }
 }
 
+// The boost carries a robot down a street: held from full, every robot runs
+// at least 5 s before it walks again, and the HUD's stamina bar empties with
+// it and then fills back up while the robot walks.
+TEST(LevelScene, TheBoostLastsFiveSecondsAndTheStaminaBarShowsItRefill) {
+    const std::string barPath = "/Canvas/HeroHUD/StaminaPanel/StaminaBar";
+    for (int robot : {0, 1, 2}) {
+        Level l(2, robot);
+        l.play();
+        l.h.seconds(1);
+        HeroController* hero = l.heroController();
+        hero->stamina = hero->maxStamina;
+        input().setVirtualAxis("Vertical", 1);
+        input().setVirtualButton("Boost", true);
+        l.h.frames(2);
+        ASSERT_TRUE(hero->sprinting()) << "robot " << robot;
+        double ran = 0;
+        while (hero->sprinting() && ran < 20) {
+            l.h.seconds(0.1);
+            ran += 0.1;
+        }
+        EXPECT_GE(ran, 5.0) << "robot " << robot;
+        auto* bar = l.h.find(barPath)->get<ui::Image>();
+        EXPECT_LT(bar->fillAmount, 0.05f) << "robot " << robot;
+        input().setVirtualButton("Boost", false);
+        l.h.seconds(4);
+        EXPECT_GT(bar->fillAmount, 0.4f) << "robot " << robot << ": refilled in a few seconds";
+        EXPECT_TRUE(l.active(barPath));
+        input().setVirtualAxis("Vertical", 0);
+    }
+}
+
 TEST(LevelScene, ThePrisonersCageOpensInTheFrameOfTheLastKill) {
     Level l(8);
     l.play();

@@ -70,7 +70,9 @@ def hero(r):
         {"type": "Rigidbody", "mass": 80, "freezeRotation": True, "friction": 0},
         {"type": "CapsuleCollider", "radius": cap["radius"], "height": cap["height"], "center": [0, cap["height"] / 2, 0]},
         {"type": "HeroCharacter", "camera": "/HeroCamera", "maxHealth": s["health"], "health": s["health"],
-         "attackDamage": s["damage"], "sprintSpeed": s["sprint"], "recoveryDelay": 5, "recoveryRate": 2,
+         "attackDamage": s["damage"], "sprintSpeed": s["sprint"],
+         # A full bar boosts for 6 s, long enough to cross a block; back full within 6 s of walking.
+         "staminaDrain": 16, "staminaRecovery": 20, "recoveryDelay": 5, "recoveryRate": 2,
          "attackRange": round(2.2 * r["scale"], 2), "attackAngle": 120, **hero_flight_fields()},
         {"type": "Pk_Bonus", "BonusImage": f"{M}/HUD/BonusImage"}],
         "children": [
