@@ -21,14 +21,19 @@ enum class Pattern : uint8_t { Plain, Windows, Road, Grass, Panels };
 inline constexpr const char* kPatternNames[] = {"plain", "windows", "road", "grass", "panels"};
 bool patternFromName(std::string_view name, Pattern& out);
 
-class MeshRenderer final : public Component {
+// What the frame's gather reads of every renderer (its object, its shape, its
+// material) is declared first, so it lies in the renderer's first cache line.
+class alignas(64) MeshRenderer final : public Component {
+    Shape shape_ = Shape::Box;
+    Pattern pattern_ = Pattern::Plain;
+
 public:
-    std::string shape = "box";  // box | cylinder | sphere | capsule | plane | wedge | cone
+    bool castShadows = true;
     Color color{0.8f, 0.8f, 0.8f, 1};
-    std::string pattern = "plain";  // plain | windows | road | grass | panels
     float shininess = 0.2f;  // 0 matte .. 1 polished
     float emission = 0;      // 0 lit by the sun .. 1 glows in its own colour
-    bool castShadows = true;
+    std::string shape = "box";  // box | cylinder | sphere | capsule | plane | wedge | cone
+    std::string pattern = "plain";  // plain | windows | road | grass | panels
     // Not a scene field: set while the game runs, by whoever must show what is
     // behind this mesh (the follow camera, for a body standing in front of the
     // hero). 1 draws it solid; less draws it see-through, its nearest surface
@@ -55,8 +60,6 @@ public:
     static const std::vector<MeshRenderer*>& all();
 
 private:
-    Shape shape_ = Shape::Box;
-    Pattern pattern_ = Pattern::Plain;
     size_t slot_ = SIZE_MAX;
 };
 

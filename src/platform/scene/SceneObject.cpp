@@ -158,6 +158,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks, cons
     raw->object_ = this;
     raw->hooks_ = hooks;
     raw->type_ = type ? type : registry().typeOf(raw);
+    raw->class_ = componentClassOf(*raw);
     components_.push_back(std::move(c));
     if (engine_) engine_->componentAttached(raw);
     return raw;
