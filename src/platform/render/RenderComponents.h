@@ -59,6 +59,27 @@ public:
     // Every MeshRenderer that is active and enabled, in no particular order.
     static const std::vector<MeshRenderer*>& all();
 
+    // What the frame's gather keeps of each renderer in all(), at the same
+    // index: its drawn bounds as of the last gather, so that a mesh out of
+    // view costs one read of this dense list and no visit to the renderer or
+    // its object. `stale` is set whenever the object's drawn place changes or
+    // it is marked for removal (SceneObject::watchDrawnPlace) and when the
+    // renderer is enabled; the gather then reads the object again.
+    struct Gathered {
+        MeshRenderer* renderer;
+        SceneObject* object;
+        Vec3 center{};   // drawn position
+        float radius = 0;
+        bool stale = true;
+        bool gone = false;  // its object is marked for removal
+    };
+    static std::vector<Gathered>& gathered();
+    // Every entry stale: the next gather reads every object (tests compare).
+    static void forgetGathered();
+
+    // Its entry in gathered() is read again at the next gather.
+    void markGatheredStale();
+
 private:
     size_t slot_ = SIZE_MAX;
 };

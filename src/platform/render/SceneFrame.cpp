@@ -146,28 +146,44 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
 
     Planes planes;
     planes.fromMatrix(f.viewProj);
-    const std::vector<MeshRenderer*>& meshes = MeshRenderer::all();
-    const size_t count = meshes.size();
+    // The dense list of bounds kept beside the renderers: a mesh out of view
+    // and out of the shadow costs one read of it, and only meshes that moved
+    // (or are drawn) visit their renderer and object, scattered over the heap.
+    // So the cost per mesh stays what it is for a small city.
+    std::vector<MeshRenderer::Gathered>& gathered = MeshRenderer::gathered();
+    const size_t count = gathered.size();
+    const float shadowReach = shadowR * 1.45f;
     for (size_t i = 0; i < count; ++i) {
-        // Each mesh is two objects scattered over the heap (its renderer, then
-        // its scene object, found through it): asked for ahead of use, the
-        // memory of a large city arrives while earlier meshes are gathered,
-        // and the cost per mesh stays what it is for a small one.
-        if (i + 16 < count) __builtin_prefetch(meshes[i + 16]);
-        if (i + 8 < count) __builtin_prefetch(&meshes[i + 8]->object());
-        MeshRenderer* mr = meshes[i];
-        SceneObject& o = mr->object();
-        if (o.destroying()) continue;
+        if (i + 8 < count && gathered[i + 8].stale) __builtin_prefetch(gathered[i + 8].object);
+        MeshRenderer::Gathered& g = gathered[i];
+        if (g.stale) [[unlikely]] {
+            const SceneObject& o = *g.object;
+            g.gone = o.destroying();
+            g.center = o.drawnPosition();  // drawn: smoothing's offset included
+            const Vec3 scale = o.lossyScale();
+            g.radius = kRadius[int(g.renderer->shapeKind())] *
+                       std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+            g.stale = false;
+        }
+        if (g.gone) continue;
         ++f.meshes;
-        Vec3 pos = o.drawnPosition(), scale = o.lossyScale();  // drawn: smoothing's offset included
-        int shape = int(mr->shapeKind());
-        float r = kRadius[shape] * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        bool inView = planes.sphereVisible(pos, r);
-        bool casts = f.shadows && mr->castShadows && distance(pos, shadowCenter) < shadowR * 1.45f + r;
+        const Vec3 pos = g.center;
+        const float r = g.radius;
+        const bool inView = planes.sphereVisible(pos, r);
+        const bool nearShadow = f.shadows && distance(pos, shadowCenter) < shadowReach + r;
+        if (!inView && !nearShadow) {
+            ++f.culled;
+            continue;
+        }
+        MeshRenderer* mr = g.renderer;
+        const bool casts = nearShadow && mr->castShadows;
         if (!inView && !casts) {
             ++f.culled;
             continue;
         }
+        SceneObject& o = *g.object;
+        const Vec3 scale = o.lossyScale();
+        const int shape = int(mr->shapeKind());
         MeshInstance inst;
         Mat4 m = Mat4::trs(pos, o.rotation(), scale);
         std::copy(m.m, m.m + 16, inst.model);

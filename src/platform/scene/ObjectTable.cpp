@@ -55,6 +55,7 @@ void ObjectTable::enlist(Component* c) {
 void ObjectTable::mark(SceneObject* o) {
     if (o->destroying_) return;
     o->destroying_ = true;
+    o->tellDrawWatchers();  // no longer drawn
     for (auto& c : o->components_) {
         c->doomed_ = true;
         c->refreshRuns();

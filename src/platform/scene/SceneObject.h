@@ -89,8 +89,24 @@ public:
     // adds it to position(). Nothing else reads it, and the transform above is
     // never moved for drawing, so gameplay, onDestroy hooks and scene loads see
     // simulated positions only.
+    // Written only by addDrawOffset and clearDrawOffsets, which tell the
+    // object's watchers (below).
     Vec3 drawOffset{};
     Vec3 drawnPosition() const { return position() + drawOffset; }
+
+    // Watching where an object is drawn. A component that keeps a copy of
+    // its object's drawn place (the renderer's cached bounds) counts itself
+    // in with watchDrawnPlace(+1) and out with (-1); while any is counted, the
+    // process's one drawnPlaceChanged hook hears of the object each time its
+    // world transform goes stale (it or an ancestor moved, turned, scaled or
+    // was reparented), its draw offset changes or it is marked for removal.
+    // A transform going stale reaches every fresh object below it (stale
+    // implies stale below), so no change is missed.
+    void watchDrawnPlace(int delta) { drawWatchers_ = uint16_t(int(drawWatchers_) + delta); }
+    static inline void (*drawnPlaceChanged)(SceneObject&) = nullptr;
+    void tellDrawWatchers() {
+        if (drawWatchers_ && drawnPlaceChanged) drawnPlaceChanged(*this);
+    }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -175,6 +191,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the object is placed and activated
     bool keepAlive_ = false;
+    uint16_t drawWatchers_ = 0;
     Engine* engine_ = nullptr;
     ObjectRef self_;
     uint64_t serial_ = 0;
