@@ -345,10 +345,12 @@ struct Http::Pending {
     };
     std::unordered_map<uint64_t, Entry> inFlight;
     uint64_t nextId = 1;
+    Http::AnswerTap tap;
 
     void complete(Finished& f) {
         auto it = inFlight.find(f.id);
         if (it == inFlight.end()) return;  // cancelled meanwhile
+        if (tap) tap(f.id, f.image ? nullptr : &f.text, f.image ? &f.picture : nullptr);
         if (f.image) {
             if (auto s = std::get<std::weak_ptr<ImageState>>(it->second.state).lock()) {
                 s->result = std::move(f.picture);
@@ -363,7 +365,7 @@ struct Http::Pending {
 };
 
 Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
-    : engine_(engine), options_(std::move(options)), pending_(std::make_shared<Pending>()) {
+    : engine_(engine), inbox_(inbox), options_(std::move(options)), pending_(std::make_shared<Pending>()) {
     assert(!g_current && "one Http at a time");
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) logError("downloads: libcurl failed to initialise");
@@ -400,7 +402,7 @@ TextRequest Http::getText(std::string url) {
     auto s = std::make_shared<TextState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<TextState>(s)});
-    worker_->submit({id, false, std::move(url), {}, options_.limits});
+    start(id, false, std::move(url), {});
     return TextRequest(std::move(s));
 }
 
@@ -408,8 +410,32 @@ ImageRequest Http::getImage(std::string url, ImageOptions o) {
     auto s = std::make_shared<ImageState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<ImageState>(s)});
-    worker_->submit({id, true, std::move(url), o, options_.limits});
+    start(id, true, std::move(url), o);
     return ImageRequest(std::move(s));
+}
+
+void Http::start(uint64_t id, bool image, std::string url, ImageOptions o) {
+    using Source = HttpOptions::Source;
+    if (options_.source == Source::Network) return worker_->submit({id, image, std::move(url), o, options_.limits});
+    if (options_.source == Source::Replay) return;  // the recording answers
+    // Offline: the answer a machine without a network gets, in the next frame.
+    Finished f{id, image, {}, {}};
+    f.text.error = f.picture.error = kOfflineError;
+    inbox_.post([pending = std::weak_ptr<Pending>(pending_), f = std::move(f)]() mutable {
+        if (auto p = pending.lock()) p->complete(f);
+    });
+}
+
+void Http::setAnswerTap(AnswerTap tap) { pending_->tap = std::move(tap); }
+
+void Http::answerText(uint64_t request, Response r) {
+    Finished f{request, false, std::move(r), {}};
+    pending_->complete(f);
+}
+
+void Http::answerImage(uint64_t request, ImageResponse r) {
+    Finished f{request, true, {}, std::move(r)};
+    pending_->complete(f);
 }
 
 size_t Http::inFlight() const { return pending_->inFlight.size(); }
