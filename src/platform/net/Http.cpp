@@ -100,6 +100,7 @@ struct Finished {
 };
 
 struct Http::Worker {
+    static constexpr int kIdleWaitMs = 3'600'000;
     struct Job {
         uint64_t id;
         bool image;
@@ -308,8 +309,10 @@ struct Http::Worker {
                 drop(m->easy_handle);
             }
             for (auto& f : done) post(std::move(f));
-            // Sleeps until a socket is ready, a timeout is due or submit/cancel wakes us.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // Sleeps until a socket is ready, a timeout is due or submit/cancel
+            // wakes us. With nothing in flight there is nothing to time out:
+            // the thread sleeps until woken rather than waking the phone each second.
+            curl_multi_poll(multi, nullptr, 0, transfers.empty() ? kIdleWaitMs : 1000, nullptr);
         }
     }
 
@@ -376,13 +379,22 @@ Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
             options_.caBundlePem = "\n";
         }
     }
-    std::weak_ptr<Pending> pending = pending_;
-    worker_ = std::make_unique<Worker>(options_, [&inbox, pending](Finished f) {
-        inbox.post([pending, f = std::move(f)]() mutable {
-            if (auto p = pending.lock()) p->complete(f);
-        });
-    });
     g_current = this;
+}
+
+// The thread starts with the first download, not with the facility: a scene
+// that downloads nothing keeps no thread waking, and a process that forks
+// (the store's kill tests) has no second thread whose locks a child inherits.
+Http::Worker& Http::worker() {
+    if (!worker_) {
+        std::weak_ptr<Pending> pending = pending_;
+        worker_ = std::make_unique<Worker>(options_, [&inbox = inbox_, pending](Finished f) {
+            inbox.post([pending, f = std::move(f)]() mutable {
+                if (auto p = pending.lock()) p->complete(f);
+            });
+        });
+    }
+    return *worker_;
 }
 
 Http::~Http() {
@@ -416,7 +428,7 @@ ImageRequest Http::getImage(std::string url, ImageOptions o) {
 
 void Http::start(uint64_t id, bool image, std::string url, ImageOptions o) {
     using Source = HttpOptions::Source;
-    if (options_.source == Source::Network) return worker_->submit({id, image, std::move(url), o, options_.limits});
+    if (options_.source == Source::Network) return worker().submit({id, image, std::move(url), o, options_.limits});
     if (options_.source == Source::Replay) return;  // the recording answers
     // Offline: the answer a machine without a network gets, in the next frame.
     Finished f{id, image, {}, {}};
@@ -448,7 +460,7 @@ void Http::sweep() {
     auto& m = pending_->inFlight;
     for (auto it = m.begin(); it != m.end();) {
         if (it->second.expired()) {
-            worker_->cancel(it->first);
+            if (worker_) worker_->cancel(it->first);  // offline and replayed runs never start one
             it = m.erase(it);
         } else {
             ++it;

@@ -189,11 +189,12 @@ private:
     struct Pending;
     void sweep();
     void start(uint64_t id, bool image, std::string url, ImageOptions o);
+    Worker& worker();
     Engine& engine_;
     Inbox& inbox_;
     HttpOptions options_;
     std::shared_ptr<Pending> pending_;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<Worker> worker_;  // started by the first request
 };
 
 Http& http();
