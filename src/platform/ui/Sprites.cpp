@@ -301,12 +301,13 @@ namespace {
 // downloaded again) must not depend on how fast frames were made.
 double pictureClock() { return Engine::exists() ? Engine::current().realTime() : 0.0; }
 constexpr double kShownGrace = 2;  // seconds
+constexpr double kNeverShown = -1e9;
 
 struct PictureSlot {
     std::shared_ptr<const Bitmap> pixels;  // null while dropped
     Refetch refetch;                       // none: never dropped
     uint64_t lastUse = 0;                  // the use counter when last added or shown
-    double shownAt = -1e9;                 // when the interface last drew it
+    double shownAt = kNeverShown;          // when the interface last drew it
 };
 // Downloaded pictures, each the whole of its own texture; index texture - 1.
 std::vector<PictureSlot>& pictures() {
@@ -349,7 +350,7 @@ std::string addPicture(std::shared_ptr<const Bitmap> picture, Refetch refetch) {
     Sprite s;
     s.rect = {0, 0, picture->width, picture->height};
     if (refetch) g_held += bytesOf(*picture);
-    pictures().push_back({std::move(picture), std::move(refetch), ++g_uses, {}});
+    pictures().push_back({std::move(picture), std::move(refetch), ++g_uses, kNeverShown});
     s.texture = int(pictures().size());
     std::string name = "picture/" + std::to_string(s.texture);
     table()[name] = s;
