@@ -13,6 +13,7 @@
 
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Quality.h"
 #include "platform/scene/ProcessState.h"
 
 namespace mecha::replay {
@@ -699,8 +700,11 @@ Checkpoint StateDigest::take(Engine& engine) {
     uint64_t storeCount = 0;
     std::map<std::string, std::string> now;
     prefs().forEach([&](const std::string& key, Prefs::Kind kind, const std::string& value) {
-            now[key] = (kind == Prefs::Kind::Int ? "i" : "s") + value;
-        });
+        // The window's measured quality is the machine's speed, not play: a
+        // headless replay never measures it.
+        if (key == kQualityKey || key == kMeasuredQualityKey) return;
+        now[key] = (kind == Prefs::Kind::Int ? "i" : "s") + value;
+    });
     for (auto& [key, value] : now) {
         hash.add(key);
         hash.add(value);
