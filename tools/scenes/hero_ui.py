@@ -28,7 +28,7 @@ def ability_button(name, spot, sprite, color, binding, text, pad, active=False):
         ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.6], "raycastTarget": False}]),
         ui("Icon", [at((0.5, 0.5), (0, 8), (side, side)),
                     {"type": "Image", "sprite": sprite, "color": WHITE, "raycastTarget": False}]),
-        label("Label", text, 20, at((0.5, 0), (0, 22), (spot[1][0], 26))),
+        label("Label", text, 27, at((0.5, 0), (0, 22), (spot[1][0], 26))),
     ], active=active, spot=spot, pad=pad)
 
 
@@ -171,5 +171,5 @@ def hero_minimap():
         ]),
         ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
                             "raycastTarget": False}]),
-        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
+        label("North", "北", 27, at((0.5, 1), (0, -14), (30, 24)), WHITE),
     ])

@@ -54,13 +54,13 @@ def scene():
     for k in range(1, LEVEL_COUNT + 1):
         col, row = (k - 1) % 5, (k - 1) // 5
         icons.append({"template": "LevelIcon", "name": f"Level{k}",
-                      "set": {"": {"RectTransform": {"anchoredPosition": [-340 + 170 * col, 195 - 130 * row]},
+                      "set": {"": {"RectTransform": {"anchoredPosition": [-330 + 165 * col, 195 - 130 * row]},
                                    "Button": {"onClick": [call(m, "LevelManager.MadClick", k)]}},
                               "Number": {"Text": {"text": str(k)}}}})
     c = canvas([
         ui("Shade", [FULL, {"type": "Image", "color": [0.03, 0.05, 0.1, 0.55], "raycastTarget": False}]),
         label("Title", "选择关卡", 54, at((0.5, 1), (0, -55), (600, 70)), GOLD),
-        button("Back", at((0, 1), (80, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle", pad=("B", BACK),
+        button("Back", at((0, 1), (102, -55), (84, 84)), "", NAVY, call(m, "LevelManager.Back"), sprite="circle", pad=("B", BACK),
                children=[ui("Icon", [at((0.5, 0.5), (0, 0), (44, 44)),
                                      {"type": "Image", "sprite": "arrow_left", "raycastTarget": False}])]),
         # The icons are Levels/Level1, Levels/Level2 ...
@@ -68,14 +68,14 @@ def scene():
         # A column in the bottom-left corner, under the other-games button: on a
         # wide phone the screen is shorter in canvas units and a row under the
         # grid would cover its last row.
-        ui("Tools", [at((0, 0), (20, 14), (160, 146), pivot=(0, 0))], [
+        ui("Tools", [at((0, 0), (60, 14), (160, 146), pivot=(0, 0))], [
             # Both resets lose progress that cannot come back: each asks first.
             button("ResetFlags", at((0.5, 1), (0, -21), (160, 42)), "重置关卡", GREY, call(f"{m}/ResetConfirm", "ActiveSwitch.Show"),
-                   size=22, path=True),
+                   size=27, path=True),
             button("ResetAll", at((0.5, 1), (0, -73), (160, 42)), "清除进度", RED, call(m, "LevelManagerFunctions.ResetLevel"),
-                   size=22, path=True),
+                   size=27, path=True),
             button("NextOpen", at((0.5, 1), (0, -125), (160, 42)), "解锁下一关", GREEN, call(m, "LevelManagerFunctions.NextLevelOpen"),
-                   size=22, path=True),
+                   size=27, path=True),
         ]),
         other_games_button(),
         promo_strip(),
