@@ -186,7 +186,9 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
             if (cutX || cutY) out.push_back(o->path() + ": cut by the screen's edge");
         }
     }
-    // What a finger can reach: pressable, shown, and the first thing a tap on it meets.
+    // What a finger can reach: pressable, shown, and the first thing a tap on it
+    // meets; no two of them share a spot, where a finger could not tell them apart.
+    std::vector<std::pair<const SceneObject*, Box>> reachable;
     for (SceneObject* o : h.engine().liveObjects()) {
         if (!o->activeInHierarchy() || o->destroying() || !pressable(*o)) continue;
         ui::ElementRect r;
@@ -196,6 +198,10 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
         SceneObject* hit = ui::hitTest(r.screenCenter());
         if (!hit || !(under(hit, o) || under(o, hit))) continue;
         if (b.lo.x <= 1 && b.hi.x >= s.w - 1) continue;  // a tap anywhere along it does the same
+        for (auto& [other, ob] : reachable)
+            if (!under(o, other) && !under(other, o) && b.overlaps(ob))
+                out.push_back(o->path() + " and " + other->path() + " share a spot");
+        reachable.push_back({o, b});
         if (inset > 0 && (b.lo.x < inset || b.hi.x > s.w - inset))
             out.push_back(o->path() + ": under the notch (" + std::to_string(int(std::min(b.lo.x, s.w - b.hi.x))) +
                           " px from the edge, the notch takes " + std::to_string(int(inset)) + ")");

@@ -11,7 +11,7 @@ JSON_HOST = "https://json.mecha-city.example"
 
 def promo_slide():
     """The template of one banner in the level select's strip (the banners are 3:1)."""
-    return ui("PromoSlide", [at((0.5, 1), (0, 0), (180, 60), (0.5, 1)),
+    return ui("PromoSlide", [at((0.5, 1), (0, 0), (138, 46), (0.5, 1)),
                              {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                              {"type": "Button", "onClick": []}])
 
@@ -48,7 +48,7 @@ def other_games_button():
 def promo_strip():
     """The banner strip: hidden until its feed component has its banners; the
     list itself is built from the game's cross-promotion catalogue."""
-    scroll = ui("Scroll", [at((0.5, 0.5), (0, -24), (166, 380)),
+    scroll = ui("Scroll", [at((0.5, 0.5), (0, -24), (156, 380)),
                            {"type": "ScrollRect", "content": f"{STRIP}/Scroll/Viewport/Content",
                             "viewport": f"{STRIP}/Scroll/Viewport", "horizontal": False},
                            {"type": "AutoScrollVertical"}], [
@@ -58,8 +58,8 @@ def promo_strip():
         ]),
     ])
     # Clear of the grid on a 16:9 screen and of a camera cut-out on a wider one.
-    return ui("PromoStrip", [at((1, 0.5), (-152, 10), (180, 450)), panel([0.06, 0.09, 0.16, 0.92])], [
-        label("Heading", "热门推荐", 28, at((0.5, 1), (0, -26), (170, 40)), [1, 0.82, 0.3, 1]),
+    return ui("PromoStrip", [at((1, 0.5), (-150, 10), (170, 450)), panel([0.06, 0.09, 0.16, 0.92])], [
+        label("Heading", "热门推荐", 28, at((0.5, 1), (0, -26), (160, 40)), [1, 0.82, 0.3, 1]),
         scroll,
     ], active=False)
 

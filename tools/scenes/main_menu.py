@@ -19,7 +19,8 @@ def scene():
             label("Title", "机甲城市", 96, rect((0, 0.3), (1, 1)), GOLD),
             label("Subtitle", "MECHA CITY · 变形机甲 保卫城市", 28, rect((0, 0), (1, 0.36)), [0.85, 0.9, 1, 1]),
         ]),
-        ui("Buttons", [at((0.5, 0), (0, 70), (900, 90)), appear(["More", "Share", "Exit"])], [
+        # Clear of the compliance links along the bottom edge, also while the row rises into place.
+        ui("Buttons", [at((0.5, 0), (0, 86), (900, 90)), appear(["More", "Share", "Exit"], rise=40)], [
             button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps"), pad="X"),
             button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share"), pad="Y"),
             button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit"), pad=("B", BACK)),

@@ -292,13 +292,14 @@ def compliance_row(y=24, font=27):
     row that fits a 16:9 screen at the smallest size text may have."""
     h = font + 12
     w = round(font * 4.4)
+    step = w + 8
     return ui("Compliance", [rect((0, 0), (1, 0), (0, y), (0, h), (0.5, 0)),
                              {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False}], [
         ui("Contact", [at((0, 0.5), (20, 0), (640, h), (0, 0.5)), {"type": "EmailManager", "MailDomain": MAIL_DOMAIN}], [
             label("Text", f"客服邮箱：service{MAIL_DOMAIN}", font, color=MUTED, align="middleLeft", wrap=False)]),
         game_name(at((0, 0.5), (672, 0), (124, h), (0, 0.5)), font),
-        link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-NOTCH_CLEAR - w * 2.5, 0), (w, h)), font),
-        link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-NOTCH_CLEAR - w * 1.5, 0), (w, h)), font),
+        link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-NOTCH_CLEAR - step * 2 - w * 0.5, 0), (w, h)), font),
+        link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-NOTCH_CLEAR - step - w * 0.5, 0), (w, h)), font),
         link("Cancel", "HWZhuXiao", "注销账号", at((1, 0.5), (-NOTCH_CLEAR - w * 0.5, 0), (w, h)), font),
     ])
 
