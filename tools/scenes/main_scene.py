@@ -114,6 +114,8 @@ def world():
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
              "smoothing": 6}]},
         {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
+        # The pool of the level's effects (dust, sparks, the projectile's trail, wreck smoke) and its budget.
+        {"name": "Effects", "components": [{"type": "ParticleField", "capacity": 160, "perFrame": 40}]},
     ] + city_colliders() + [
         {"name": "Players", "children": [hero(r) for r in ROBOTS]},
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},
