@@ -213,7 +213,7 @@ def prisoner():
             {"part": "Body/ArmL", "keys": [{"t": 0, "rot": [0, 0, -165]}]},
             {"part": "Body/ArmR", "keys": [{"t": 0, "rot": [0, 0, 165]}]}]}]}
     arm = lambda s, x: joint(f"Arm{s}", [x * 0.3, 0.55, 0], [mesh("Limb", "box", [0, -0.28, 0], [0.14, 0.55, 0.14], shirt)])
-    return {"name": "Prisoner", "components": [anim], "children": [joint("Body", [0, 0.9, 0], [
+    return {"name": "Prisoner", "tag": "Prisoner", "components": [anim], "children": [joint("Body", [0, 0.9, 0], [
         mesh("Torso", "box", [0, 0.3, 0], [0.5, 0.6, 0.3], shirt),
         mesh("Head", "sphere", [0, 0.8, 0], [0.32, 0.34, 0.32], skin),
         mesh("Hair", "sphere", [0, 0.9, -0.03], [0.33, 0.2, 0.33], [0.2, 0.15, 0.1, 1]),
