@@ -201,7 +201,7 @@ EnemyAI* HeroController::nearestEnemy(const SceneObject& from, float range, floa
     EnemyAI* nearest = nullptr;
     float best = range;
     for (CharacterBase* c : CharacterBase::all()) {
-        auto* enemy = dynamic_cast<EnemyAI*>(c);
+        auto* enemy = componentAs<EnemyAI>(c);
         if (!enemy || enemy->dead()) continue;
         Vec3 to = enemy->object().position() - at;
         to.y = 0;
@@ -261,7 +261,7 @@ void HeroController::attack() {
     auto targets = CharacterBase::all();  // damage may change the list
     bool landed = false;
     for (CharacterBase* c : targets) {
-        auto* enemy = dynamic_cast<EnemyAI*>(c);
+        auto* enemy = componentAs<EnemyAI>(c);
         if (!enemy || enemy->dead()) continue;
         Vec3 to = enemy->object().position() - at;
         to.y = 0;
