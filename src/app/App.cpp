@@ -14,10 +14,13 @@
 #include "app/ScriptRunner.h"
 #include "crosspromo/Promo.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Quality.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
@@ -312,6 +315,9 @@ static void reportFirstFrame(const AppOptions& o) {
 }
 
 int runApp(const AppOptions& o) {
+    // A window's first frame does not wait for the music to be made; a
+    // capture or a scenario hears every sound from its first frame.
+    audio::makeLongClipsInBackground(!o.headless && o.script.empty() && o.audioCapture.empty() && !o.autoplay);
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
     crosspromo::HostOverrides::jsonHost = o.jsonHost;
@@ -329,6 +335,7 @@ int runApp(const AppOptions& o) {
         setNativeHost(std::move(sim));
     }
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    GlRenderer::setProgramCacheDir(programcache::defaultDir());  // shaders compiled once per driver
     RuntimeOptions ro;
     ro.assetDir = assetDir;
     ro.registerGameTypes = registerAllComponents;
