@@ -255,9 +255,11 @@ void GlRenderer::uploadInstances(const SceneFrame& scene) {
         }
 }
 
-void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded) {
+void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded,
+                            bool cullClosed) {
     for (int s = 0; s < kShapeCount; ++s) {
         if (lists[s].empty()) continue;
+        if (!shaded) (cullClosed && Shape(s) != Shape::Plane ? glEnable : glDisable)(GL_CULL_FACE);
         glBindVertexArray(shapeVao_[s]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const size_t stride = sizeof(MeshInstance), base = offsets[s];
@@ -512,12 +514,20 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
+            // Closed shapes cast from the sides that face the sun, which is
+            // where their shadow starts: the faces turned away are culled, a
+            // good part of the pass's fill. The light's view is not mirrored
+            // (Mat4::lookAt), so front faces wind counter-clockwise there.
+            // A plane has one side only and casts from both.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depth_.id);
             setMat(depth_.loc("uLightViewProj"), scene.lightViewProj);
-            drawShapes(scene.shadow_, shadowOffset_, depth_, false);
+            drawShapes(scene.shadow_, shadowOffset_, depth_, false, shadowCulling_);
+            glDisable(GL_CULL_FACE);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);

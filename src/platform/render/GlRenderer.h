@@ -36,6 +36,9 @@ public:
     // and brought up to it before the interface, which is drawn at full size.
     void setRenderScale(float scale) { scale_ = scale; }
     float renderScale() const { return scale_; }
+    // Casters drawn into the shadow map with their faces turned from the sun
+    // culled (the default), or every face (to compare the two pictures).
+    void setShadowCulling(bool on) { shadowCulling_ = on; }
     // Programs init() took from the cache instead of compiling them.
     int programsFromCache() const { return fromCache_; }
     // Draw calls issued by the last draw().
@@ -56,7 +59,10 @@ private:
     bool compile(Program& p, const char* name, const char* vs, const char* fs, std::string& error);
     void uploadInstances(const SceneFrame& scene);
     void drawFaded(const SceneFrame& scene);
-    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
+    // shaded: the view's lit meshes; else the shadow map's casters, their
+    // faces turned from the sun culled when cullClosed.
+    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded,
+                    bool cullClosed = false);
     void syncAtlas();
     void uploadAtlasMips(const Bitmap& base, int y0, int y1);
     void bindPicture(int texture, int& w, int& h);
@@ -68,6 +74,7 @@ private:
     bool gles_ = false;
     bool ready_ = false;
     bool cacheable_ = false;
+    bool shadowCulling_ = true;
     std::string driver_;  // the strings a cached program must have been made under
     int fromCache_ = 0;
     Program mesh_, depth_, sky_, ui_;
