@@ -64,6 +64,9 @@ const char* usage() {
            "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-" +
            std::to_string(levels::kLevelCount) + ")\n"
            "                        (without --prefs the bot plays on an empty store of its own)\n"
+           "  --novice              with --autoplay: the bot plays as a newcomer: it reacts 0.4 s late,\n"
+           "                        never sprints, misses every third blow, plays the weakest robot\n"
+           "                        and fires a power only when its button shows\n"
            "  --audio-capture FILE  write what the mixer plays to a WAV file (32-bit float stereo,\n"
            "                        44.1 kHz), mixed on the null audio device frame by frame\n"
            "  --help                print this and exit\n";
@@ -100,6 +103,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--render") o.render = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--novice") o.novice = true;
         else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
             int first = 0, last = 0;
@@ -190,6 +194,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
     if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.novice && !o.autoplay) return fail("--novice goes with --autoplay");
     if (o.autoplay && (!o.script.empty() || o.seconds || o.frames || !o.screenshot.empty()))
         return fail("--autoplay plays until it wins or loses: it takes no --script, --seconds, --frames or --screenshot");
     if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
@@ -361,7 +366,7 @@ int runApp(const AppOptions& o) {
     // in the background and the calendar is read once.
     AreaAdMgr::Ins().CreateInstance();
 
-    if (o.autoplay) return runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout);
+    if (o.autoplay) return runAutoplay(*runtime, {o.firstLevel, o.lastLevel, o.novice}, std::cout);
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;

@@ -81,6 +81,7 @@ void Sights::gather(Engine& e) {
 
 void LevelPlay::begin() {
     lc_ = nullptr;
+    reported_ = false;
     continued_ = false;
     won_ = false;
     startTime_ = 0;
@@ -93,6 +94,7 @@ void LevelPlay::begin() {
     dodgeUntil_ = 0;
     hero_ = {};
     folding_ = nextFold_ = takeoff_ = nextFlight_ = 0;
+    backingSince_ = -1;
 }
 
 Outcome LevelPlay::step(long long frame) {
@@ -153,7 +155,7 @@ Outcome LevelPlay::won() {
         return {all ? 0 : 1, ""};
     }
     next_ = level_ + 1;
-    if (f_.tapOnce(scene::kNext, 2)) reported_ = false;
+    f_.tapOnce(scene::kNext, 2);
     return {};
 }
 
@@ -222,6 +224,18 @@ int LevelPlay::enemiesWithin(Vec3 at, float r) const {
     return n;
 }
 
+const SceneObject* LevelPlay::nearestEnemy(Vec3 at) const {
+    const SceneObject* best = nullptr;
+    float bestD = 1e9f;
+    for (const ObjectRef& ref : sights_.enemies)
+        if (SceneObject* o = ref.get(); live(o) && !o->get<CharacterBase>()->dead())
+            if (const float d = flatDistance(o->position(), at); d < bestD) {
+                bestD = d;
+                best = o;
+            }
+    return best;
+}
+
 bool LevelPlay::pressable(const char* path) const {
     SceneObject* o = e_.findPath(path);
     auto* button = live(o) ? o->get<ui::Button>() : nullptr;
@@ -272,12 +286,31 @@ void LevelPlay::fight(long long frame) {
     const float reach = std::max(hero->attackRange * 0.8f, 1.2f);
 
     // Strike at whoever is in reach (blows turn to the nearest), as often as the robot can.
-    const bool striking = enemiesWithin(at, reach + 0.4f) > 0;
+    // A novice's every third blow misses: it backs off a step and swings at
+    // the air. It has been backing off for as long as its hand lags, so the
+    // swing reaches the robot while it still backs off, out of reach.
+    const bool fumble = opt_.novice && blows_ % 3 == 2;
+    const float tooNear = hero->attackRange + 0.8f, near = hero->attackRange + 5;
+    const bool backing = fumble && enemiesWithin(at, near) > 0;
+    if (!backing) backingSince_ = -1;
+    else if (backingSince_ < 0) backingSince_ = e_.time();
+    const bool backedOff = backing && e_.time() - backingSince_ > kNoviceReaction + 0.05;
+    const bool striking = fumble ? backedOff && enemiesWithin(at, tooNear) == 0 : enemiesWithin(at, reach + 0.4f) > 0;
     if (striking && e_.time() >= nextStrike_) {
         f_.key(Key::F, true);
         nextStrike_ = e_.time() + std::max(hero->attackCooldown, 0.1f) + 0.02;
+        ++blows_;
+        backingSince_ = -1;
     } else if (f_.held(Key::F)) {
         f_.key(Key::F, false);
+    }
+    if (backing && blows_ % 3 == 2) {
+        // Pinned (a wall, a crowd): it gives up on the swing and fights on.
+        if (e_.time() - backingSince_ > 2.5) {
+            ++blows_;
+            backingSince_ = -1;
+        }
+        if (const SceneObject* enemy = nearestEnemy(at)) return f_.steer(at - enemy->position());
     }
     if (goal.enemy && d < reach * 0.7f) return f_.steer({});  // close enough: stand and hit
 
