@@ -93,7 +93,10 @@ private:
     ObjectRef hero_;  // the robot, kept while it is folded away
     double folding_ = 0, nextFold_ = 0, takeoff_ = 0, nextFlight_ = 0;
     long long blows_ = 0;       // strikes pressed, misses included
-    double backingSince_ = -1;  // a novice stepping out of reach to miss, since then
+    double holdingSince_ = -1;  // a novice holding back (out of reach) to miss, since then
+    const SceneObject* closest_ = nullptr;  // the nearest enemy, its distance and how fast that shrinks
+    float gap_ = 0, closing_ = 0;
+    double gapAt_ = 0;
 };
 
 }  // namespace bot

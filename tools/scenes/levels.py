@@ -45,11 +45,11 @@ BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
 LEVELS = [
     dict(bot=22, novice=12, at=(24, 24), guards="SS", route="post", key=True, coins=4,  # 1 teaches the game
          say="指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再捡起他们掉落的钥匙。"),
-    dict(bot=21, novice=19, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
+    dict(bot=21, novice=14, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
          say="黑齿轮帮在西街设了哨卡。清除所有守卫，别让他们报信。"),
-    dict(bot=20, novice=20, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
+    dict(bot=20, novice=16, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
          say="西南路口车流不断，帮派分子混在车流之间。小心来往车辆，消灭他们。"),
-    dict(bot=21, novice=19, at=(24, -24), guards="SSS", route="post", map=3, coins=4,  # 4
+    dict(bot=21, novice=21, at=(24, -24), guards="SSS", route="post", map=3, coins=4,  # 4
          say="东南街区有一张帮派地图。击败守卫，拿到地图，迎战闻讯赶来的援兵。"),
     dict(bot=20, novice=40, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5,  # 5
          say="东区大街上的警察被帮派收买了。踏进他们的巡逻区，他们就会出动。"),
