@@ -83,14 +83,14 @@ TEST(HudPictures, TheHeadingUpMinimapWithItsEdgeMarkers) {
         const Vec3 start = p.h.find(p.base + "/Start")->position(), cage = p.h.find(p.base + "/Cage")->position();
         p.hero()->setPosition(start + (start - cage) * 0.6f);
         p.look(60);
-        p.h.seconds(1.5);
+        p.h.seconds(0.8);
         shoot(p.h, "hud-minimap-heading-up-2400x1080.png");
     }
     {
         // Level 15: the key beyond the map, the camera looking south-west.
         Phone p(15);
         p.look(-135);
-        p.h.seconds(1.5);
+        p.h.seconds(0.8);
         shoot(p.h, "hud-minimap-key-2400x1080.png");
     }
 }
