@@ -256,7 +256,7 @@ def birds():
             {"part": "WingR", "keys": [{"t": 0, "rot": [0, 0, -30]}, {"t": beat / 2, "rot": [0, 0, 25]},
                                       {"t": beat, "rot": [0, 0, -30]}]}]}]}
         kids.append(group(f"Bird{k}", [r2(math.cos(a) * r), 2 * (k % 4), r2(math.sin(a) * r)], [
-            mesh("Body", "box", [0, 0, 0], [0.35, 0.25, 0.9], [0.92, 0.92, 0.9, 1], shadows=False),
+            mesh("Torso", "box", [0, 0, 0], [0.35, 0.25, 0.9], [0.92, 0.92, 0.9, 1], shadows=False),
             group("WingL", [-0.15, 0.05, 0], [mesh("Feathers", "box", [-0.6, 0, 0], [1.2, 0.05, 0.45],
                                                   [0.85, 0.86, 0.88, 1], shadows=False)]),
             group("WingR", [0.15, 0.05, 0], [mesh("Feathers", "box", [0.6, 0, 0], [1.2, 0.05, 0.45],
