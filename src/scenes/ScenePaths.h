@@ -17,6 +17,15 @@ inline constexpr bool kNeedsKey[kLevelCount] = {
 
 }  // namespace levels
 
+namespace robots {
+
+// The robots, in the shop's order (the table in tools/scenes/robots.py).
+inline constexpr int kCount = 3;
+// The one with the least health: the novice's robot in the QA bot's run.
+inline constexpr int kWeakest = 1;
+
+}  // namespace robots
+
 namespace paths::Splash {
 
 inline constexpr const char* kPrivacyNotice = "/Splash/policy";
@@ -81,6 +90,7 @@ namespace paths::Home {
 inline constexpr const char* kBack = "/Canvas/Back";
 // pad A
 inline constexpr const char* kStart = "/Canvas/Start";
+inline constexpr const char* kHubCoinUse = "/AdMore/主页/CoinUse";
 // pad A
 inline constexpr const char* kSignInDay1 = "/AdMore/签到/主签到/Day1/guang";
 // pad A
@@ -105,6 +115,7 @@ inline constexpr const char* kReminderOK = "/EyeProtection/Reminder/Box/OK";
 
 namespace paths::InappScene {
 
+inline constexpr const char* kCelebration = "/Canvas/Celebration";
 // pad B (Escape)
 inline constexpr const char* kBack = "/Canvas/Header/Back";
 // pad Y
