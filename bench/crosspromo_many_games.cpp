@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
+#include "Robust.h"
 
 #include <sys/resource.h>
 
@@ -40,12 +41,30 @@ struct Minute {
     size_t feedBytes = 0;
 };
 Minute g_minute;
+std::vector<double> g_feedFrames;  // ms
 
 void many_games_menu(benchmark::State& state) {
     promo::PromoServer server;
     server.start();
     g_minute.feedBytes = server.manyFeed(server.url() + "/many").size();
     const double seconds = std::getenv("MECHA_MANY_SECONDS") ? std::atof(std::getenv("MECHA_MANY_SECONDS")) : 60;
+    // The frame that takes the feed, five times over in short visits of the
+    // menu, in main-thread CPU time (a busy machine's waits for a core are not
+    // the frame's): its figure is the median.
+    for (int visit = 0; visit < bench::kRepeats; ++visit) {
+        Harness h(defaultAssetDir(), false, std::getenv("DISPLAY") != nullptr);
+        crosspromo::HostOverrides::promoServer = server.url() + "/many";
+        h.load("MainMenu");
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (!CallForData::Fetched && Clock::now() < end) {
+            const auto start = Clock::now();
+            const double t0 = bench::threadCpuSeconds();
+            h.frames(1);
+            if (CallForData::Fetched) g_feedFrames.push_back((bench::threadCpuSeconds() - t0) * 1000);
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        }
+        crosspromo::HostOverrides::promoServer = "";
+    }
     for (auto _ : state) {
         const bool window = std::getenv("DISPLAY") != nullptr;
         Harness h(defaultAssetDir(), false, window);
@@ -79,8 +98,9 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("figure: many_games_feed_frame = %.2f ms (goal < 4 ms; a %zu-byte feed, %zu games listed)\n",
-                g_minute.feedFrameMs, g_minute.feedBytes, g_minute.listed);
+    std::printf("figure: many_games_feed_frame = %.2f ms (goal < 4 ms; median of %zu visits, main thread CPU time; a "
+                "%zu-byte feed, %zu games listed)\n",
+                bench::median(g_feedFrames), g_feedFrames.size(), g_minute.feedBytes, g_minute.listed);
     std::printf("figure: many_games_worst_frame = %.2f ms (pictures arriving and drawn included)\n", g_minute.worstFrameMs);
     std::printf("figure: many_games_peak_rss = %.0f MB (goal < 512 MB)\n", g_minute.peakRssMb);
     std::printf("figure: many_games_pictures = %.1f MiB (goal <= %.0f MiB, what is on screen aside)\n",
