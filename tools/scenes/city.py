@@ -24,11 +24,15 @@ def r2(v):
     return round(v, 2)
 
 
+# Thin props: the level's follow camera shows the hero through them (SeeThrough).
+SEE_THROUGH = [{"type": "SeeThrough"}]
+
+
 def tree(name, pos):
     return group(name, pos, [
         mesh("Trunk", "cylinder", [0, 1.2, 0], [0.4, 1.2, 0.4], [0.42, 0.3, 0.2, 1]),
         mesh("Leaves", "sphere", [0, 3.4, 0], [2.8, 2.6, 2.8], [0.25, 0.55, 0.25, 1], shine=0.05),
-    ])
+    ], components=SEE_THROUGH)
 
 
 def parked_car(name, pos, yaw, colour):
@@ -80,7 +84,7 @@ def towers(rng, bx, bz):
         kids.append(group(f"Lamp{k}", [px, 0.3, pz], [
             mesh("Pole", "cylinder", [0, 2.5, 0], [0.18, 2.5, 0.18], [0.25, 0.27, 0.3, 1], shine=0.6),
             mesh("Light", "sphere", [0, 5.1, 0], [0.6, 0.6, 0.6], [1, 0.92, 0.7, 1], emission=1.0, shadows=False),
-        ]))
+        ], components=SEE_THROUGH))
     return kids
 
 

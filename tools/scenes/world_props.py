@@ -150,7 +150,8 @@ def key():
                                      {"t": 1.6, "scale": [1, 1, 1]}]}]}]}
     return {"name": "Key", "tag": "Goal", "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.4, 2.6], "center": [0, 1.2, 0]},
-        {"type": "key_check", "pickup": "world/KeyPop"}, bob],
+        # Its beam stands over the roofs: drawn see-through when it comes between the camera and the hero.
+        {"type": "key_check", "pickup": "world/KeyPop"}, bob, {"type": "SeeThrough"}],
         "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
                      mesh("Halo", "cylinder", [0, 0.02, 0], [2.6, 0.01, 2.6], [1, 0.7, 0.2, 1], emission=0.6, shadows=False),
                      mesh("Beam", "cylinder", [0, 14, 0], [0.6, 28, 0.6], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
