@@ -21,7 +21,10 @@ std::string defaultAssetDir() {
 Harness::Harness(std::string assetDir, bool keepPrefs, bool window)
     : Harness(std::move(assetDir), keepPrefs, window, 1280, 720) {}
 
-Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height)
+    : Harness(std::move(assetDir), keepPrefs, window, width, height, false) {}
+
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -37,7 +40,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, i
     options.registerGameTypes = registerAllComponents;
     options.startGame = startGame;
     options.presentation = {.headless = !window, .width = width, .height = height, .vsync = false, .audio = false,
-                            .hidden = true};
+                            .hidden = !shown};
     options.renderSmoothing = false;  // the same frames as headless
     std::string error;
     runtime_ = Runtime::create(options, error);

@@ -31,6 +31,9 @@ public:
     explicit Harness(std::string assetDir = defaultAssetDir(), bool keepPrefs = false, bool window = false);
     // The same on a screen of another size (pixels): a phone held sideways is 2400x1080.
     Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height);
+    // shown: the window is mapped on the display, as a player's is (the
+    // window benchmarks pay for showing every frame, as the game does).
+    Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown);
     ~Harness();
 
     Engine& engine() { return *engine_; }

@@ -22,12 +22,14 @@
 #include "level/LevelController.h"
 #include "platform/clock/WallClock.h"
 #include "platform/log/Log.h"
+#include "platform/net/Http.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "publisher/AdMore.h"
 #include "shop/inapppurchase.h"
 #include "screens/LevelManager.h"
 #include "level/EnemyKillTally.h"
+#include "support/Sanitized.h"
 
 using namespace mecha;
 namespace fs = std::filesystem;
@@ -218,7 +220,9 @@ TEST(PlayerActionsUnderKills, EveryActionIsWhollyAppliedOrNotAtAll) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (MECHA_KILL_SEED replays it)");
     std::mt19937 rng(seed);
     const std::vector<Action> all = actions();
-    constexpr int kKillsPerAction = 80;  // over a thousand in all
+    // Over a thousand kills in all; a sanitizer build, where every fork copies
+    // the shadow memory, samples a tenth of them.
+    constexpr int kKillsPerAction = mecha::testing::kSanitizedBuild ? 8 : 80;
     int kills = 0;
     std::unique_ptr<Harness> h;
     std::string loaded;
@@ -231,6 +235,12 @@ TEST(PlayerActionsUnderKills, EveryActionIsWhollyAppliedOrNotAtAll) {
             logcapture::setEcho(false);
             ASSERT_TRUE(h->load(a.scene));
             h->frames(1);
+            // A child forked while the download thread works (the shop asks
+            // for the player's region) can inherit a lock that thread held,
+            // the allocator's under AddressSanitizer, and hang on it. Idle, the
+            // thread sleeps in the kernel and holds none.
+            for (int f = 0; f < 1200 && h->http().inFlight() > 0; ++f) h->frames(1);
+            ASSERT_EQ(h->http().inFlight(), 0u) << "the scene's downloads never ended";
             loaded = a.scene;
         }
         // The start store, written by the store itself and closed (so whole in its main file).
@@ -269,30 +279,39 @@ TEST(PlayerActionsUnderKills, EveryActionIsWhollyAppliedOrNotAtAll) {
     h.reset();
     setPrefs(Prefs::inMemory());
     wallclock::useSystem();
-    EXPECT_GE(kills, 1000);
+    EXPECT_GE(kills, mecha::testing::kSanitizedBuild ? 90 : 1000);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
 
 // Two copies of the game on one store, each crediting coins and one buying a
 // robot, interleaved as fast as they can: every credit and the purchase count.
+// The copies are forked before this process starts any thread (each loads its
+// own shop): a child forked beside a running thread can inherit a lock that
+// thread held, the allocator's under AddressSanitizer, and hang on it.
 TEST(TwoCopiesOnOneStore, LoseNoUpdate) {
     const fs::path dir = scratchDir("two-copies");
     const fs::path store = dir / "prefs.sqlite";
-    setPrefs(Prefs::open(store.string()));
-    prefs().setInt("Score", 5000);
-    auto h = std::make_unique<Harness>(defaultAssetDir(), /*keepPrefs=*/true);
-    logcapture::setEcho(false);
-    ASSERT_TRUE(h->load("InappScene"));
-    h->frames(1);
-    setPrefs(Prefs::inMemory());
+    {
+        auto seed = Prefs::open(store.string());
+        seed->setInt("Score", 5000);
+    }
     constexpr int kCredits = 150;
     pid_t copies[2];
+    int go[2][2];
     for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(pipe(go[c]), 0);
         copies[c] = fork();
         if (copies[c] == 0) {
+            close(go[c][1]);
             setPrefs(Prefs::open(store.string()));
-            inapppurchase& s = shop(*h);
+            Harness h(defaultAssetDir(), /*keepPrefs=*/true);
+            logcapture::setEcho(false);
+            if (!h.load("InappScene")) _exit(2);
+            h.frames(1);
+            char byte;
+            if (read(go[c][0], &byte, 1) != 1) _exit(3);  // both copies loaded: start together
+            inapppurchase& s = shop(h);
             s.currentItem = 2;
             for (int i = 0; i < kCredits; ++i) {
                 s.AddCoins(10);
@@ -300,13 +319,26 @@ TEST(TwoCopiesOnOneStore, LoseNoUpdate) {
             }
             _exit(0);
         }
+        close(go[c][0]);
+    }
+    for (auto& g : go) {
+        EXPECT_EQ(write(g[1], "g", 1), 1);
+        close(g[1]);
     }
     for (pid_t p : copies) {
         int status = 0;
-        waitpid(p, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // A copy that hangs (it should not) is ended so the test reports it.
+        for (int waited = 0; waitpid(p, &status, WNOHANG) == 0; ++waited) {
+            if (waited > 120000) {
+                kill(p, SIGKILL);
+                waitpid(p, &status, 0);
+                ADD_FAILURE() << "a copy hung";
+                break;
+            }
+            usleep(1000);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    h.reset();
     const Store got = readStore(store);
     EXPECT_EQ(got.at("Score"), "i:" + std::to_string(5000 + 2 * kCredits * 10 - 3000));
     EXPECT_EQ(got.at("itemTitan"), "i:1");

@@ -6,6 +6,7 @@ with trees in the middle where the hero stands. Everything is drawn from one
 seed, so the generator writes the same file every time."""
 import random
 
+from . import vehicles
 from .common import group, mesh
 
 SEED = 11
@@ -36,11 +37,10 @@ def tree(name, pos):
 
 
 def parked_car(name, pos, yaw, colour):
-    glass = [0.3, 0.42, 0.55, 1]
-    return group(name, pos, [
-        mesh("Body", "box", [0, 0.55, 0], [1.8, 0.6, 4.0], colour, shine=0.7),
-        mesh("Cabin", "box", [0, 1.12, -0.3], [1.6, 0.55, 2.0], glass, shine=0.9),
-    ], rot=[0, yaw, 0])
+    # The lower body is the "Body" the level's colliders are made from (main_scene.city_colliders).
+    spec = {"w": 1.8, "ln": 4.0, "colour": colour, "clear": 0.25, "low": 0.6, "shoulder": 0.1, "radius": 0.34,
+            "cabin": (-0.3, 1.8, 0.42, 0.92), "lower_name": "Body", "shine": 0.7}
+    return group(name, pos, vehicles.car(spec, detail=False), rot=[0, yaw, 0])
 
 
 def plaza():

@@ -5,8 +5,9 @@ each level gets of them (level_props), placed by main_scene.py inside the
 level's content object. Written by tools/make_scenes.py."""
 import math
 
+from . import vehicles
 from .common import mesh
-from .levels import CROSSINGS, LEVEL_COUNT, P
+from .levels import CROSSINGS, LEVEL_COUNT, POLICE_LEVELS, P
 
 GLOW1 = [1.0, 0.62, 0.15, 1]   # power 1: fire orange
 GLOW2 = [0.35, 0.85, 1.0, 1]   # power 2: plasma blue
@@ -126,7 +127,8 @@ def bottle(n):
 
 # ------------------------------------------------------------------ cars to pick up
 
-# The seven kinds of pickable car: name, body colour, size (w, h, l), extras.
+# The seven kinds of pickable car: name, body colour, size (w, h, l) of the
+# collider, and the measurements and style its body is built to (vehicles.py).
 CAR_KINDS = [
     ("Sedan", [0.78, 0.12, 0.14, 1], [1.8, 1.3, 4.0], "cabin"),
     ("Taxi", [0.98, 0.78, 0.1, 1], [1.8, 1.3, 4.1], "taxi"),
@@ -136,41 +138,59 @@ CAR_KINDS = [
     ("Sports", [1.0, 0.45, 0.05, 1], [1.85, 1.0, 4.2], "sports"),
     ("Jeep", [0.2, 0.24, 0.2, 1], [1.9, 1.7, 3.8], "jeep"),
 ]
-TYRE, GLASS = [0.1, 0.1, 0.11, 1], [0.35, 0.55, 0.78, 1]
+DARK = [0.1, 0.1, 0.11, 1]
+POLICE_BLUE = [0.1, 0.2, 0.6, 1]
+
+
+def car_spec(kind):
+    """The measurements a kind's body is built to: the same outline as its collider."""
+    name, color, (w, h, ln), extra = CAR_KINDS[kind - 1]
+    spec = {"w": w, "ln": ln, "colour": color, "clear": 0.28, "low": 0.38, "shoulder": 0.14,
+            "cabin": (-0.2, ln * 0.44, h - 0.88, 0.92), "radius": 0.34}
+    extras = []
+    if extra == "taxi":
+        extras += [mesh("TaxiSign", "box", [0, h + 0.1, -0.2], [0.7, 0.2, 0.3], [1, 1, 0.85, 1], emission=0.8),
+                   mesh("CheckL", "box", [-w / 2 - 0.01, 0.62, 0], [0.02, 0.12, ln * 0.5], DARK, shadows=False),
+                   mesh("CheckR", "box", [w / 2 + 0.01, 0.62, 0], [0.02, 0.12, ln * 0.5], DARK, shadows=False)]
+    if extra == "police":
+        spec["cabin"] = (-0.2, ln * 0.44, h - 0.98, 0.92)
+        extras += [mesh("DoorL", "box", [-w / 2 - 0.01, 0.5, 0], [0.02, 0.3, ln * 0.42], POLICE_BLUE, shadows=False),
+                   mesh("DoorR", "box", [w / 2 + 0.01, 0.5, 0], [0.02, 0.3, ln * 0.42], POLICE_BLUE, shadows=False),
+                   mesh("Hood", "box", [0, 0.81, ln * 0.36], [w * 0.6, 0.02, ln * 0.18], POLICE_BLUE, shadows=False),
+                   vehicles.light_bar(h - 0.06, -0.2, 1.1)]
+    if extra == "van":
+        spec.update(clear=0.32, low=0.5, cabin=(ln * 0.33, ln * 0.18, 0.98, 0.96), box=(-ln * 0.12, ln * 0.74, h - 0.96),
+                    radius=0.38, shine=0.5)
+    if extra == "pickup":
+        spec.update(clear=0.36, low=0.42, cabin=(ln * 0.14, ln * 0.28, h - 1.0, 0.94), radius=0.4)
+        bl, bz = ln * 0.38, -ln * 0.28
+        extras += [mesh("Bed", "box", [0, 0.96, bz], [w * 0.9, 0.04, bl], DARK),
+                   mesh("BedL", "box", [-w * 0.45, 1.1, bz], [0.08, 0.28, bl], color, shine=0.7),
+                   mesh("BedR", "box", [w * 0.45, 1.1, bz], [0.08, 0.28, bl], color, shine=0.7),
+                   mesh("Tailgate", "box", [0, 1.1, bz - bl / 2], [w * 0.9, 0.28, 0.08], color, shine=0.7)]
+    if extra == "sports":
+        spec.update(clear=0.2, low=0.32, shoulder=0.12, cabin=(-0.3, ln * 0.32, 0.3, 0.84), radius=0.32, shine=0.9)
+        extras += [mesh("Wing", "box", [0, 0.92, -ln * 0.45], [w * 0.96, 0.05, 0.35], DARK),
+                   mesh("StrutL", "box", [-w * 0.3, 0.78, -ln * 0.45], [0.06, 0.24, 0.2], DARK),
+                   mesh("StrutR", "box", [w * 0.3, 0.78, -ln * 0.45], [0.06, 0.24, 0.2], DARK)]
+    if extra == "jeep":
+        spec.update(clear=0.45, low=0.5, shoulder=0.12, cabin=(-0.15, ln * 0.5, h - 1.22, 0.96), radius=0.44,
+                    tyre=0.36, pattern="panels", shine=0.4)
+        extras += [mesh("Spare", "cylinder", [0, 0.95, -ln / 2 - 0.16], [0.8, 0.12, 0.8], vehicles.TYRE, rot=[90, 0, 0]),
+                   mesh("Guard", "box", [0, 0.55, ln / 2 + 0.14], [w * 0.7, 0.36, 0.06], DARK)]
+    spec["extras"] = extras
+    return spec
+
+
+def light_bar(kind):
+    """A police car's LightBar component: it flashes the bar while the squad it
+    is set to watch is out (a level with a police zone sets that)."""
+    return [{"type": "LightBar"}] if CAR_KINDS[kind - 1][3] == "police" else []
 
 
 def car_body(kind):
     name, color, (w, h, ln), extra = CAR_KINDS[kind - 1]
-    parts = [mesh("Shell", "box", [0, 0.35 + h * 0.25, 0], [w, h * 0.5, ln], color, shine=0.8)]
-    if extra in ("cabin", "taxi", "police"):
-        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, -0.2], [w * 0.9, h * 0.4, ln * 0.5], GLASS, shine=0.95))
-    if extra == "taxi":
-        parts.append(mesh("TaxiSign", "box", [0, 0.4 + h * 0.95, -0.2], [0.7, 0.22, 0.3], [1, 1, 0.85, 1], emission=0.8))
-    if extra == "police":
-        parts += [mesh("Door", "box", [0, 0.35 + h * 0.25, 0], [w + 0.02, h * 0.22, ln * 0.4], [0.1, 0.2, 0.6, 1]),
-                  mesh("LightR", "box", [-0.3, 0.42 + h * 0.92, -0.2], [0.5, 0.14, 0.3], [1, 0.15, 0.1, 1], emission=1.0),
-                  mesh("LightB", "box", [0.3, 0.42 + h * 0.92, -0.2], [0.5, 0.14, 0.3], [0.15, 0.35, 1, 1], emission=1.0)]
-    if extra == "van":
-        parts.append(mesh("Box", "box", [0, 0.35 + h * 0.6, -0.3], [w, h * 0.7, ln * 0.75], color, pattern="panels"))
-        parts.append(mesh("Windscreen", "box", [0, 0.35 + h * 0.65, ln * 0.3], [w * 0.9, h * 0.3, 0.6], GLASS, shine=0.95))
-    if extra == "pickup":
-        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, ln * 0.12], [w * 0.92, h * 0.45, ln * 0.32], GLASS, shine=0.9))
-        parts.append(mesh("Bed", "box", [0, 0.35 + h * 0.55, -ln * 0.28], [w * 0.95, 0.1, ln * 0.4], [0.15, 0.15, 0.15, 1]))
-    if extra == "sports":
-        parts.append(mesh("Nose", "wedge", [0, 0.35 + h * 0.6, ln * 0.25], [w * 0.9, h * 0.3, ln * 0.4], color,
-                          rot=[0, 180, 0], shine=0.9))
-        parts.append(mesh("Wing", "box", [0, 0.35 + h * 0.9, -ln * 0.45], [w, 0.06, 0.35], [0.1, 0.1, 0.1, 1]))
-    if extra == "jeep":
-        parts.append(mesh("Cabin", "box", [0, 0.35 + h * 0.7, -0.1], [w * 0.95, h * 0.45, ln * 0.55], color, pattern="panels"))
-        parts.append(mesh("Spare", "cylinder", [0, 0.35 + h * 0.45, -ln * 0.52], [0.7, 0.2, 0.7], TYRE, rot=[90, 0, 0]))
-    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        parts.append(mesh(f"Wheel{k}", "cylinder", [sx * w * 0.5, 0.36, sz * ln * 0.32], [0.72, 0.18, 0.72], TYRE,
-                          rot=[0, 0, 90], shine=0.1))
-    parts += [mesh("LampL", "box", [-w * 0.32, 0.35 + h * 0.3, ln * 0.5], [0.34, 0.14, 0.04], [1, 1, 0.9, 1], emission=1.0,
-                   shadows=False),
-              mesh("LampR", "box", [w * 0.32, 0.35 + h * 0.3, ln * 0.5], [0.34, 0.14, 0.04], [1, 1, 0.9, 1], emission=1.0,
-                   shadows=False)]
-    return name, (w, h, ln), parts
+    return name, (w, h, ln), vehicles.car(car_spec(kind))
 
 
 def pick_car(kind):
@@ -187,7 +207,7 @@ def pick_car(kind):
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25 + 0.05, 0]},
         {"type": "BoxCollider", "isTrigger": True, "size": [w + 4, 3, ln + 4], "center": [0, 1.5, 0]},
-        {"type": "detection", "car_No": kind}], "children": parts + [sign]}
+        {"type": "detection", "car_No": kind}] + light_bar(kind), "children": parts + [sign]}
 
 
 def throw_car(kind):
@@ -198,7 +218,7 @@ def throw_car(kind):
     return {"name": f"Throw{name}", "components": [
         {"type": "Rigidbody", "mass": 2.5, "angularDrag": 0.2, "friction": 0.6},
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]},
-        {"type": "ImpactDebris"}],
+        {"type": "ImpactDebris"}, vehicles.wheels_component(car_spec(kind))] + light_bar(kind),
         "children": parts + [{"name": "Hit", "tag": "E_Plane", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.6, h + 0.6, ln + 0.6],
              "center": [0, 0.35 + h * 0.25, 0]}]}]}
@@ -218,6 +238,13 @@ def outputs():
 
 # ------------------------------------------------------------------ in the levels
 
+def police_watch(n, kind):
+    """A pickable police car in a level with a police zone flashes its bar once that zone's squad is out."""
+    if CAR_KINDS[kind - 1][3] != "police" or n not in POLICE_LEVELS:
+        return {}
+    return {"LightBar": {"watch": f"/Levels/Level{n}/PoliceSquad"}}
+
+
 def level_props(n, power_buttons, pick_button, camera):
     """What level n gets: two bottles of its power and three cars to pick up
     (three of the seven kinds, a different three from level to level) on the
@@ -236,7 +263,8 @@ def level_props(n, power_buttons, pick_button, camera):
         yaw = 90 * (arm % 2)
         props.append({"template": f"hero/PickCar{kind}", "name": f"PickCar{k + 1}", "position": P(c, arm, along, across),
                       "rotation": [0, yaw, 0],
-                      "set": {"": {"detection": {"Pick_Button": pick_button}}, "Sign": {"LookAt": {"target": camera}}}})
+                      "set": {"": {"detection": {"Pick_Button": pick_button}, **police_watch(n, kind)},
+                              "Sign": {"LookAt": {"target": camera}}}})
     return props
 
 

@@ -232,6 +232,13 @@ def level(n):
                          [P(c, arm, 20, 0), P(c, arm, 40 if not block else 28, 0)], kind="Police")
                  for k in range(row["police"])]
         children.append({"name": "PoliceSquad", "active": False, "children": squad})
+        # Two cruisers parked at the zone's ends, by the kerb, their light bars
+        # dark until the squad is out.
+        spots = [(27.5, -8, 90), (27.5, -14, 90)] if block else [(16, 4.5, 0), (32, -4.5, 0)]
+        for k, (along, across, turn) in enumerate(spots):
+            children.append({"template": "world/PoliceCar", "name": f"PoliceCar{k + 1}",
+                             "position": P(c, arm, along, across), "rotation": [0, (facing(arm) + turn) % 360, 0],
+                             "set": {"": {"LightBar": {"watch": f"{root}/PoliceSquad"}}}})
     if n in TRAFFIC_LEVELS:
         loop = [P(c, a, 40, -3) for a in range(4)]
         children.append({"name": "Route", "children": [{"name": f"Point{k}", "position": p} for k, p in enumerate(loop)]})

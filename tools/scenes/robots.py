@@ -11,7 +11,7 @@ it. Written by tools/make_scenes.py."""
 
 from functools import partial
 
-from . import common
+from . import common, vehicles
 from .robot_folds import ability_states, fold_states
 
 
@@ -256,50 +256,40 @@ def robot(r):
             "children": [body]}
 
 
-def car(r):
+def car_spec(r):
+    """The car form's measurements and style (vehicles.py), inside its collider box."""
     c = r["colors"]
     style = r["car"]["style"]
     w, hgt, ln = r["car"]["size"]
-    glass = [0.32, 0.5, 0.72, 1]
-    parts = []
     if style == "sports":
-        parts += [
-            mesh("Shell", "box", [0, 0.6, 0], [w, 0.5, ln], c["main"], shine=0.85),
-            mesh("Hood", "wedge", [0, 0.95, ln * 0.3], [w * 0.95, 0.22, ln * 0.34], c["main"], rot=[0, 180, 0], shine=0.85),
-            mesh("Cabin", "box", [0, 1.08, -0.35], [w * 0.85, 0.48, ln * 0.42], glass, shine=0.95),
-            mesh("Stripe", "box", [0, 0.86, 0], [0.4, 0.02, ln * 1.0], c["trim"], shine=0.7),
-            mesh("Spoiler", "box", [0, 1.2, -ln * 0.47], [w, 0.07, 0.35], c["dark"]),
-        ]
-    elif style == "racer":
-        parts += [
-            mesh("Shell", "box", [0, 0.5, 0], [w, 0.36, ln], c["main"], shine=0.9),
-            mesh("Nose", "wedge", [0, 0.75, ln * 0.28], [w * 0.9, 0.16, ln * 0.45], c["main"], rot=[0, 180, 0], shine=0.9),
-            mesh("Cabin", "box", [0, 0.88, -0.45], [w * 0.7, 0.36, ln * 0.3], glass, shine=0.95),
-            mesh("FinL", "wedge", [-w * 0.38, 1.0, -ln * 0.42], [0.08, 0.5, 0.8], c["trim"]),
-            mesh("FinR", "wedge", [w * 0.38, 1.0, -ln * 0.42], [0.08, 0.5, 0.8], c["trim"]),
-            mesh("Wing", "box", [0, 1.22, -ln * 0.44], [w * 0.95, 0.05, 0.4], c["trim"]),
-        ]
-    else:
-        parts += [
-            mesh("Shell", "box", [0, 0.85, 0.2], [w, 0.8, ln * 0.92], c["main"], pattern="panels", shine=0.3),
-            mesh("Cabin", "box", [0, 1.55, 0.6], [w * 0.92, 0.6, ln * 0.4], glass, shine=0.9),
-            mesh("Bed", "box", [0, 1.3, -ln * 0.3], [w * 0.96, 0.1, ln * 0.36], c["dark"]),
-            mesh("Bumper", "box", [0, 0.55, ln * 0.49], [w * 1.02, 0.3, 0.2], c["steel"], shine=0.7),
-            mesh("LightBar", "box", [0, 1.9, 0.6], [w * 0.7, 0.1, 0.16], c["trim"], emission=0.7),
-        ]
-    parts += [
-        mesh("LampL", "box", [-w * 0.33, 0.7, ln * 0.5 + 0.01], [0.38, 0.15, 0.04], [1, 1, 0.9, 1], emission=1.0, shadows=False),
-        mesh("LampR", "box", [w * 0.33, 0.7, ln * 0.5 + 0.01], [0.38, 0.15, 0.04], [1, 1, 0.9, 1], emission=1.0, shadows=False),
-        mesh("TailL", "box", [-w * 0.36, 0.72, -ln * 0.5 - 0.01], [0.32, 0.13, 0.04], [1, 0.1, 0.1, 1], emission=0.8, shadows=False),
-        mesh("TailR", "box", [w * 0.36, 0.72, -ln * 0.5 - 0.01], [0.32, 0.13, 0.04], [1, 0.1, 0.1, 1], emission=0.8, shadows=False),
-    ]
-    wheel = 0.8 if style != "truck" else 1.0
-    for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        x, z = sx * (w * 0.5), sz * (ln * 0.31)
-        parts.append({"name": f"Wheel{k}", "position": [x, wheel / 2, z], "children": [
-            mesh("Tyre", "cylinder", [0, 0, 0], [wheel, 0.16, wheel], c["dark"], rot=[0, 0, 90], shine=0.1),
-            mesh("Hub", "cylinder", [sx * 0.09, 0, 0], [wheel * 0.5, 0.02, wheel * 0.5], c["steel"], rot=[0, 0, 90], shine=0.9)]})
-    return {"name": r["name"] + "Car", "children": parts}
+        return {"w": w, "ln": ln, "colour": c["main"], "clear": 0.3, "low": 0.34, "shoulder": 0.12, "radius": 0.38,
+                "cabin": (-0.35, ln * 0.4, hgt - 0.88, 0.86), "shine": 0.85, "extras": [
+                    mesh("Stripe", "box", [0, 0.77, 0], [0.4, 0.02, ln * 0.9], c["trim"], shine=0.7, shadows=False),
+                    mesh("Scoop", "wedge", [0, 0.82, ln * 0.28], [0.6, 0.1, 0.5], c["dark"], rot=[0, 180, 0]),
+                    mesh("Spoiler", "box", [0, 1.18, -ln * 0.45], [w, 0.07, 0.35], c["dark"]),
+                    mesh("StrutL", "box", [-w * 0.3, 0.98, -ln * 0.45], [0.07, 0.36, 0.2], c["dark"]),
+                    mesh("StrutR", "box", [w * 0.3, 0.98, -ln * 0.45], [0.07, 0.36, 0.2], c["dark"])]}
+    if style == "racer":
+        return {"w": w, "ln": ln, "colour": c["main"], "clear": 0.24, "low": 0.28, "shoulder": 0.1, "radius": 0.34,
+                "cabin": (-0.45, ln * 0.3, hgt - 0.74, 0.72), "shine": 0.9, "extras": [
+                    mesh("FinL", "wedge", [-w * 0.38, 0.86, -ln * 0.4], [0.08, 0.5, 0.8], c["trim"]),
+                    mesh("FinR", "wedge", [w * 0.38, 0.86, -ln * 0.4], [0.08, 0.5, 0.8], c["trim"]),
+                    mesh("Wing", "box", [0, 1.12, -ln * 0.44], [w * 0.95, 0.05, 0.4], c["trim"]),
+                    mesh("Splitter", "box", [0, 0.2, ln / 2 + 0.08], [w * 0.9, 0.04, 0.2], c["trim"])]}
+    return {"w": w, "ln": ln, "colour": c["main"], "clear": 0.5, "low": 0.58, "shoulder": 0.14, "radius": 0.5,
+            "tyre": 0.42, "axle": 0.3, "pattern": "panels", "shine": 0.3,
+            "cabin": (ln * 0.16, ln * 0.3, hgt - 1.3, 0.92), "extras": [
+                mesh("Bed", "box", [0, 1.26, -ln * 0.28], [w * 0.9, 0.06, ln * 0.36], c["dark"]),
+                mesh("BedL", "box", [-w * 0.45, 1.42, -ln * 0.28], [0.1, 0.3, ln * 0.36], c["main"], pattern="panels"),
+                mesh("BedR", "box", [w * 0.45, 1.42, -ln * 0.28], [0.1, 0.3, ln * 0.36], c["main"], pattern="panels"),
+                mesh("Bull", "box", [0, 0.75, ln / 2 + 0.14], [w * 0.8, 0.3, 0.08], c["steel"], shine=0.7),
+                mesh("RoofLamps", "box", [0, hgt + 0.06, ln * 0.22], [w * 0.6, 0.1, 0.16], c["trim"], emission=0.7)]}
+
+
+def car(r):
+    spec = car_spec(r)
+    return {"name": r["name"] + "Car", "components": [vehicles.wheels_component(spec)],
+            "children": vehicles.car(spec)}
 
 
 def outputs():

@@ -6,7 +6,7 @@ tools/make_scenes.py."""
 import math
 from functools import partial
 
-from . import common
+from . import common, vehicles
 
 GOLD = [1.0, 0.78, 0.15, 1]
 RIM_GOLD = [0.78, 0.5, 0.08, 1]
@@ -245,20 +245,31 @@ def police_zone():
 
 
 def traffic_car(color):
-    dark, glass = [0.12, 0.12, 0.14, 1], [0.35, 0.55, 0.75, 1]
-    wheels = []
-    for k, (x, z) in enumerate([(-0.95, 1.35), (0.95, 1.35), (-0.95, -1.35), (0.95, -1.35)]):
-        wheels.append({"name": f"Wheel{k}", "position": [x, 0.4, z],
-                       "components": [{"type": "Spinner", "axis": [1, 0, 0], "degreesPerSecond": 540}],
-                       "children": [mesh("Tyre", "cylinder", [0, 0, 0], [0.8, 0.15, 0.8], dark, rot=[0, 0, 90])]})
+    spec = {"w": 1.9, "ln": 4.2, "colour": color, "clear": 0.3, "low": 0.4, "shoulder": 0.14, "radius": 0.4,
+            "cabin": (-0.3, 1.9, 0.5, 0.92)}
     return {"name": "Traffic", "components": [
         {"type": "NavMeshAgent", "speed": 5, "radius": 1.2, "height": 1.6, "acceleration": 6},
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
-        {"type": "Patrolligpoints", "speed": 5, "StoppingDistance": 3}],
-        "children": [mesh("Shell", "box", [0, 0.65, 0], [1.9, 0.6, 4.2], color, shine=0.8),
-                     mesh("Cabin", "box", [0, 1.2, -0.3], [1.7, 0.55, 2.2], glass, shine=0.95),
-                     mesh("Roof", "box", [0, 1.5, -0.3], [1.72, 0.07, 2.0], color, shine=0.8)] + wheels}
+        {"type": "Patrolligpoints", "speed": 5, "StoppingDistance": 3},
+        vehicles.wheels_component(spec)],
+        "children": vehicles.car(spec)}
+
+
+def police_car():
+    """A police cruiser parked by its zone: its light bar flashes once the zone
+    has woken the squad (the level sets what it watches)."""
+    h = 1.4
+    spec = {"w": 1.85, "ln": 4.3, "colour": [0.92, 0.94, 0.98, 1], "clear": 0.28, "low": 0.38, "shoulder": 0.14,
+            "radius": 0.36, "cabin": (-0.2, 1.9, 0.4, 0.92), "extras": [
+                mesh("DoorL", "box", [-0.935, 0.5, 0], [0.02, 0.3, 1.8], [0.1, 0.2, 0.6, 1], shadows=False),
+                mesh("DoorR", "box", [0.935, 0.5, 0], [0.02, 0.3, 1.8], [0.1, 0.2, 0.6, 1], shadows=False),
+                vehicles.light_bar(1.28, -0.2, 1.1)]}
+    return {"name": "PoliceCar", "components": [
+        {"type": "Rigidbody", "isKinematic": True},
+        {"type": "BoxCollider", "size": [1.85, h, 4.3], "center": [0, h / 2 + 0.05, 0]},
+        {"type": "LightBar"}],
+        "children": vehicles.car(spec)}
 
 
 def barrier():
@@ -300,6 +311,7 @@ def outputs():
         ("prefabs/world/Cage.json", lambda: cage()),
         ("prefabs/world/PoliceZone.json", lambda: police_zone()),
         ("prefabs/world/Traffic.json", lambda: traffic_car([0.2, 0.6, 0.85, 1])),
+        ("prefabs/world/PoliceCar.json", lambda: police_car()),
         ("prefabs/world/Barrier.json", lambda: barrier()),
         ("prefabs/world/Crates.json", lambda: crates()),
     ]

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
+#include "platform/anim/CarParts.h"
 #include "platform/anim/Debris.h"
 #include "platform/anim/PopIn.h"
 #include "platform/input/PadNavigator.h"
@@ -45,6 +46,8 @@ void registerPlatformComponents() {
     r.add<PadNavigator>();
     r.add<PopIn>();
     r.add<ImpactDebris>();
+    r.add<Wheels>();
+    r.add<LightBar>();
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<FollowCamera>();

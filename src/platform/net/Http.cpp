@@ -100,6 +100,7 @@ struct Finished {
 };
 
 struct Http::Worker {
+    static constexpr int kIdleWaitMs = 3'600'000;
     struct Job {
         uint64_t id;
         bool image;
@@ -308,8 +309,10 @@ struct Http::Worker {
                 drop(m->easy_handle);
             }
             for (auto& f : done) post(std::move(f));
-            // Sleeps until a socket is ready, a timeout is due or submit/cancel wakes us.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // Sleeps until a socket is ready, a timeout is due or submit/cancel
+            // wakes us. With nothing in flight there is nothing to time out:
+            // the thread sleeps until woken rather than waking the phone each second.
+            curl_multi_poll(multi, nullptr, 0, transfers.empty() ? kIdleWaitMs : 1000, nullptr);
         }
     }
 
@@ -363,7 +366,7 @@ struct Http::Pending {
 };
 
 Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
-    : engine_(engine), options_(std::move(options)), pending_(std::make_shared<Pending>()) {
+    : engine_(engine), inbox_(inbox), options_(std::move(options)), pending_(std::make_shared<Pending>()) {
     assert(!g_current && "one Http at a time");
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) logError("downloads: libcurl failed to initialise");
@@ -374,13 +377,22 @@ Http::Http(Engine& engine, Inbox& inbox, HttpOptions options)
             options_.caBundlePem = "\n";
         }
     }
-    std::weak_ptr<Pending> pending = pending_;
-    worker_ = std::make_unique<Worker>(options_, [&inbox, pending](Finished f) {
-        inbox.post([pending, f = std::move(f)]() mutable {
-            if (auto p = pending.lock()) p->complete(f);
-        });
-    });
     g_current = this;
+}
+
+// The thread starts with the first download, not with the facility: a scene
+// that downloads nothing keeps no thread waking, and a process that forks
+// (the store's kill tests) has no second thread whose locks a child inherits.
+Http::Worker& Http::worker() {
+    if (!worker_) {
+        std::weak_ptr<Pending> pending = pending_;
+        worker_ = std::make_unique<Worker>(options_, [&inbox = inbox_, pending](Finished f) {
+            inbox.post([pending, f = std::move(f)]() mutable {
+                if (auto p = pending.lock()) p->complete(f);
+            });
+        });
+    }
+    return *worker_;
 }
 
 Http::~Http() {
@@ -400,7 +412,7 @@ TextRequest Http::getText(std::string url) {
     auto s = std::make_shared<TextState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<TextState>(s)});
-    worker_->submit({id, false, std::move(url), {}, options_.limits});
+    worker().submit({id, false, std::move(url), {}, options_.limits});
     return TextRequest(std::move(s));
 }
 
@@ -408,7 +420,7 @@ ImageRequest Http::getImage(std::string url, ImageOptions o) {
     auto s = std::make_shared<ImageState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<ImageState>(s)});
-    worker_->submit({id, true, std::move(url), o, options_.limits});
+    worker().submit({id, true, std::move(url), o, options_.limits});
     return ImageRequest(std::move(s));
 }
 
@@ -422,7 +434,7 @@ void Http::sweep() {
     auto& m = pending_->inFlight;
     for (auto it = m.begin(); it != m.end();) {
         if (it->second.expired()) {
-            worker_->cancel(it->first);
+            worker().cancel(it->first);
             it = m.erase(it);
         } else {
             ++it;

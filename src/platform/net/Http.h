@@ -170,10 +170,12 @@ private:
     struct Worker;
     struct Pending;
     void sweep();
+    Worker& worker();
     Engine& engine_;
+    Inbox& inbox_;
     HttpOptions options_;
     std::shared_ptr<Pending> pending_;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<Worker> worker_;  // started by the first request
 };
 
 Http& http();
