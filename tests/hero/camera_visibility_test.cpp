@@ -143,6 +143,8 @@ public:
         SceneObject* hero = follow ? follow->target.get() : nullptr;
         PhysicsWorld* world = PhysicsWorld::current();
         if (!hero || !hero->activeInHierarchy() || !world) return;
+        // The camera showing a cage as it opens looks away from the hero on purpose.
+        if (FollowCamera::showingNow() > 0) return;
         auto* robot = hero->get<HeroCharacter>();
         Counts& c = form[robot ? (robot->isFlying ? Flight : Robot) : Car];
         ++c.frames;

@@ -134,6 +134,22 @@ void FollowCamera::shake(float metres, float seconds) {
     g_shakeLeft = g_shakeLength = seconds;
 }
 
+namespace {
+Vec3 g_showFocus{};
+float g_showLength = 1;
+ProcessValue<float> g_showLeft{"", 0};  // seconds; tests start following
+uint64_t g_showFrame = 0;
+}  // namespace
+
+void FollowCamera::showFor(Vec3 focus, float seconds) {
+    if (seconds <= 0) return;
+    g_showFocus = focus;
+    g_showLeft = g_showLength = seconds;
+    g_showFrame = engine().frameCount();  // counts from the next frame
+}
+
+float FollowCamera::showingNow() { return std::max(g_showLeft.get(), 0.0f); }
+
 float FollowCamera::shakeNow() { return g_shakeLeft > 0 ? g_shakeMetres * (g_shakeLeft / g_shakeLength) : 0; }
 
 void FollowCamera::lateUpdate() {
@@ -254,8 +270,34 @@ void FollowCamera::lateUpdate() {
     // Pulled in close, it shakes less: the same jolt would tip the view steeply.
     if (float amp = std::min({shakeNow(), collisionRadius > 0 ? radius * 0.5f : 1.0f, current_ * 0.08f}); amp > 0)
         at = at + Vec3{shakeNoise(), shakeNoise(), shakeNoise()} * amp;
+    Vec3 lookAt = focus;
+    if (g_showLeft > 0) {
+        if (g_showFrame != engine().frameCount()) {  // once a frame, however many cameras
+            g_showFrame = engine().frameCount();
+            g_showLeft = g_showLeft.get() - dt;
+        }
+        // Over in 0.4 s, back in the last 0.5 s, smoothly both ways.
+        const float gone = g_showLength - g_showLeft.get();
+        const float w0 = std::clamp(std::min(gone / 0.4f, g_showLeft.get() / 0.5f), 0.0f, 1.0f);
+        const float w = w0 * w0 * (3 - 2 * w0);
+        // 7 m off the spot and 3.5 m up, on the side this camera sees it from,
+        // nearer if a wall stands there.
+        Vec3 side = at - g_showFocus;
+        side.y = 0;
+        side = side.length() > 1e-3f ? side.normalized() : Vec3{0, 0, -1};
+        Vec3 out = (side * 7.0f + Vec3{0, 3.5f, 0});
+        float reachOut = out.length();
+        out = out * (1 / reachOut);
+        if (world && collisionRadius > 0) {
+            RaycastHit hit;
+            if (world->sphereCast(g_showFocus, collisionRadius, out, reachOut, &hit, nullptr, true, true))
+                reachOut = std::max(hit.distance, 1.0f);
+        }
+        at = lerp(at, g_showFocus + out * reachOut, w);
+        lookAt = lerp(focus, g_showFocus, w);
+    }
     me.setPosition(at);
-    me.setRotation(Quat::lookRotation(focus - me.position()));
+    me.setRotation(Quat::lookRotation(lookAt - me.position()));
     // A cut (placed anew, shown again: the fold hands the view from one form's
     // camera to the other's, or moved far in one frame) shows what is in the
     // way faded at once.

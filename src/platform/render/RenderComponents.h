@@ -134,6 +134,12 @@ public:
     // weaker one; a weaker one does not cut a stronger one short.
     static void shake(float metres, float seconds = 0.25f);
     static float shakeNow();  // metres of shake left (0 when still)
+    // A moment that must be seen (a cage opening): every follow camera turns
+    // to `focus` from a spot a few metres off it, on the side it looks from,
+    // for `seconds` of real time, easing over and back. Nothing else of the
+    // camera changes meanwhile; drags count for after it.
+    static void showFor(Vec3 focus, float seconds);
+    static float showingNow();  // seconds of it left (0: following)
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
             .field("targetTag", &FollowCamera::targetTag)
