@@ -4,7 +4,11 @@
 // them once the instructions are closed), at 1280x720 and at a phone's
 // 2400x1080. Each figure is the median of 600 frames after a warm-up, timed
 // from one swap to the next. `window_fps_min_2400x1080` is the lowest median of
-// the levels at 2400x1080.
+// the levels at 2400x1080. Every figure is taken at the default quality, as
+// the game chooses it on this device (a fresh store: the window starts at high
+// and steps down over its first seconds while it cannot keep 60 frames a
+// second; the warm-up lasts until the choice has held for a while), and the
+// levels at 2400x1080 once more at high quality (`..._high`).
 //
 // Needs a display at least 2400x1080 (scripts/run-benchmarks starts one:
 // xvfb-run -a -s "-screen 0 2400x1080x24"); without one it says so and
@@ -28,6 +32,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Presentation.h"
+#include "platform/render/Quality.h"
 
 using namespace mecha;
 
@@ -40,7 +45,11 @@ struct Size {
     std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
 };
 
-std::map<std::string, double> g_fps;  // "<scene>_<size>" -> median frames per second
+struct Figure {
+    double fps;
+    Quality quality;
+};
+std::map<std::string, Figure> g_fps;  // "<scene>_<size>[_high]" -> median frames per second
 std::string g_renderer;
 
 std::vector<std::string> listFromEnv(const char* name, std::vector<std::string> all) {
@@ -64,7 +73,7 @@ bool open(Harness& h, const std::string& scene) {
     return true;
 }
 
-void window_fps(benchmark::State& state, std::string scene, Size size) {
+void window_fps(benchmark::State& state, std::string scene, Size size, bool high) {
     Harness h(defaultAssetDir(), false, /*window=*/true, size.w, size.h, /*shown=*/true);
     Presentation& p = h.runtime().presentation();
     if (p.headless()) {
@@ -76,12 +85,19 @@ void window_fps(benchmark::State& state, std::string scene, Size size) {
         return;
     }
     if (g_renderer.empty()) g_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    p.setQuality(high ? std::optional(Quality::High) : std::nullopt);
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
     ms.reserve(kFrames);
     for (auto _ : state) {
         ms.clear();
         h.frames(kWarmup);
+        // The measured default settles first: no step for three windows of frames.
+        for (int quiet = 0, n = 0; quiet < 3 * QualityChooser::kWindowFrames && n < 600; ++n, ++quiet) {
+            const Quality before = p.quality();
+            h.frames(1);
+            if (p.quality() != before) quiet = 0;
+        }
         auto last = Clock::now();
         for (int i = 0; i < kFrames; ++i) {
             h.frames(1);  // the previous frame swapped, this one drawn
@@ -92,7 +108,7 @@ void window_fps(benchmark::State& state, std::string scene, Size size) {
     }
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     const double median = ms[ms.size() / 2];
-    g_fps[scene + "_" + size.name()] = 1000.0 / median;
+    g_fps[scene + "_" + size.name() + (high ? "_high" : "")] = {1000.0 / median, p.quality()};
     state.counters["fps"] = 1000.0 / median;
     state.counters["drawn_w"] = p.width();
 }
@@ -111,23 +127,35 @@ int main(int argc, char** argv) {
         Size z{};
         if (std::sscanf(s.c_str(), "%dx%d", &z.w, &z.h) == 2) sizes.push_back(z);
     }
-    for (const Size& z : sizes)
-        for (const std::string& scene : scenes)
-            benchmark::RegisterBenchmark(("window_fps/" + scene + "/" + z.name()).c_str(),
-                                         [scene, z](benchmark::State& st) { window_fps(st, scene, z); })
-                ->Iterations(1)
-                ->Unit(benchmark::kSecond);
+    const char* highEnv = std::getenv("MECHA_WINDOW_HIGH");
+    const bool withHigh = !highEnv || std::string(highEnv) != "0";
+    for (bool high : {false, true})
+        for (const Size& z : sizes)
+            for (const std::string& scene : scenes) {
+                if (high && (!withHigh || z.name() != "2400x1080" || scene == "MainMenu")) continue;
+                benchmark::RegisterBenchmark(("window_fps/" + scene + "/" + z.name() + (high ? "/high" : "")).c_str(),
+                                             [scene, z, high](benchmark::State& st) { window_fps(st, scene, z, high); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond);
+            }
     bench::initialize(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_fps.empty()) return 0;
-    double lowest = 1e9;
-    for (const auto& [key, fps] : g_fps) {
-        std::printf("figure: window_fps_%s = %.1f fps (median of %d frames, %s)\n", key.c_str(), fps, kFrames,
-                    g_renderer.c_str());
-        if (key.rfind("Level", 0) == 0 && key.size() > 10 && key.compare(key.size() - 10, 10, "_2400x1080") == 0)
-            lowest = std::min(lowest, fps);
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    Figure lowest{1e9, Quality::High}, lowestHigh{1e9, Quality::High};
+    for (const auto& [key, f] : g_fps) {
+        std::printf("figure: window_fps_%s = %.1f fps (median of %d frames at %s quality, %s)\n", key.c_str(), f.fps,
+                    kFrames, qualityName(f.quality), g_renderer.c_str());
+        if (key.rfind("Level", 0) != 0) continue;
+        if (endsWith(key, "_2400x1080") && f.fps < lowest.fps) lowest = f;
+        if (endsWith(key, "_2400x1080_high") && f.fps < lowestHigh.fps) lowestHigh = f;
     }
-    if (lowest < 1e9)
-        std::printf("figure: window_fps_min_2400x1080 = %.1f fps (lowest median of the levels; goal >= 60)\n", lowest);
+    if (lowest.fps < 1e9)
+        std::printf("figure: window_fps_min_2400x1080 = %.1f fps (lowest median of the levels, at the default quality: "
+                    "%s there; goal >= 60)\n", lowest.fps, qualityName(lowest.quality));
+    if (lowestHigh.fps < 1e9)
+        std::printf("figure: window_fps_min_2400x1080_high = %.1f fps (the same at high quality)\n", lowestHigh.fps);
     return 0;
 }

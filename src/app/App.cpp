@@ -18,6 +18,7 @@
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Quality.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/net/Http.h"
@@ -37,6 +38,7 @@ const char* usage() {
            "             [--script FILE [--render]] [--publisher-sim [--sim-answer METHOD=TEXT ...]]\n"
            "             [--promo-server URL] [--json-host URL] [--report-start] [--help]\n"
            "             [--clock TIME] [--tz ZONE] [--ip-host URL] [--audio-capture FILE.wav]\n"
+           "             [--quality low|medium|high|auto]\n"
            "\n"
            "  --headless            no window, no GL, the null audio device (mixes 1/60 s a frame)\n"
            "  --gles                draw on an OpenGL ES 3.0 context made through EGL, as on a phone\n"
@@ -55,6 +57,9 @@ const char* usage() {
            "  --promo-server URL    the cross-promotion server instead of the scenes' (plain http on\n"
            "                        this machine only, e.g. tools/promo-server's http://127.0.0.1:8765)\n"
            "  --json-host URL       the JSON-document host of the alternate feed, the same way\n"
+           "  --quality Q           the 3D view's quality, stored for later runs: low, medium, high\n"
+           "                        (drawn at 1/2, 0.7 or the whole of the window's size; the interface\n"
+           "                        is always sharp), or auto: measured over the first seconds of play\n"
            "  --report-start        print the wall-clock time when the first frame has been shown\n"
            "  --clock TIME          the wall clock starts at TIME (2024-10-01T09:30:00+08:00) and runs on\n"
            "  --tz ZONE             the device's time zone (+08:00, UTC, -0530); default: the time's own offset\n"
@@ -156,6 +161,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (a == "--audio-capture") { if (!value(o.audioCapture)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--quality") {
+            if (!value(o.quality)) return std::nullopt;
+            if (o.quality != "auto" && !qualityFromName(o.quality))
+                return fail("--quality needs low, medium, high or auto, found \"" + o.quality + "\"");
+        }
         else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             int w = 0, h = 0;
@@ -329,6 +339,8 @@ int runApp(const AppOptions& o) {
     ro.presentation.gles = o.gles;
     ro.downloads.caBundle = o.caBundle;
     ro.presentation.vsync = o.screenshot.empty();
+    // A picture is taken at the stored (or given) quality, never a measured one.
+    ro.presentation.chooseQuality = o.screenshot.empty();
     // A capture is the null device's frame-exact mix, window or not.
     ro.presentation.audio = o.audioCapture.empty();
     std::string presentError;
@@ -344,6 +356,7 @@ int runApp(const AppOptions& o) {
         return 1;
     }
     Presentation* presentation = &runtime->presentation();
+    if (!o.quality.empty() && !presentation->headless()) presentation->setQuality(qualityFromName(o.quality));
     // The bot's one level is played from the level scene; a range from the menu.
     std::string first = o.scene.empty() && o.autoplay && !o.firstLevel ? "MainScene" : o.scene;
     if (first.empty()) {

@@ -30,6 +30,7 @@ struct AppOptions {
     bool autoplay = false;    // --autoplay: the QA bot plays (app/Autoplay.h)
     int width = 1280, height = 720;  // --size WxH: the window (a phone held sideways: 2400x1080)
     std::string audioCapture;  // --audio-capture FILE.wav: the null device's mix, written there
+    std::string quality;      // --quality low|medium|high|auto: the 3D view's quality, stored (empty: as stored)
     int firstLevel = 0, lastLevel = 0;  // --levels A-B: from the menu, every level in turn; 0: the current level
 };
 

@@ -1,6 +1,7 @@
 #include "world/WorldComponents.h"
 
 #include "world/EnemyCharacter.h"
+#include "world/EnemyHealthBars.h"
 #include "world/EnemyRules.h"
 #include "world/Enemy_bonus.h"
 #include "world/Increase_Health.h"
@@ -15,6 +16,7 @@ namespace mecha {
 
 void registerWorldComponents(Registry& r) {
     r.add<EnemyCharacter>();
+    r.add<EnemyHealthBars>();
     r.add<Patrolligpoints>();
     r.add<Spinner>();
     r.add<police_active>();

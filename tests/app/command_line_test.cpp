@@ -64,6 +64,7 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
         {{"--autoplay", "--levels", "x"}, "--levels needs A-B"},
         {{"--levels", "1-3"}, "--levels goes with --autoplay"},
         {{"--autoplay", "--frames", "10"}, "--autoplay plays until it wins or loses"},
+        {{"--quality", "ultra"}, "--quality needs low, medium, high or auto, found \"ultra\""},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -428,8 +428,8 @@ TEST(LevelScene, KeyLevelsPointTheWayToTheKeyAndTakingItIsFelt) {
         // The key lies far beyond the map: its dot rides the edge, towards it.
         const Vec2 at = l.h.find(goal)->get<ui::RectTransform>()->anchoredPosition;
         EXPECT_NEAR(std::max(std::fabs(at.x), std::fabs(at.y)), view(l)->radius * 0.85f, 0.5f);
-        const Vec3 to = l.find("Key")->position() - l.hero()->position();
-        EXPECT_GT(at.x * to.x + at.y * to.z, 0.0f);
+        const Vec2 to = minimap::onMap(l.hero()->position(), l.find("Key")->position(), 1, view(l)->turn());
+        EXPECT_GT(at.x * to.x + at.y * to.y, 0.0f);
         auto e = l.enemies();
         for (size_t i = 0; i + 1 < e.size(); ++i) e[i]->kill();
         l.walkOnto("Key");

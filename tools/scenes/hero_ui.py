@@ -140,7 +140,11 @@ MAP_DOTS = 12
 def hero_minimap():
     """The minimap: the city's streets drawn to scale on a plan that
     minimap_view slides under the centre, where the hero's arrow turns with
-    its heading; red dots are the enemies near it, a gold key the key. North is up."""
+    its heading; red dots are the enemies near it, a gold key the key, an
+    orange 救 the captive. The plan turns with the camera (the view's heading
+    is up) and the north mark rides the rim on north's bearing. Markers off the
+    map ride its edge: the key, the captive and, once few are left, the last
+    enemies (their dots ringed in white)."""
     side = 2 * CITY_HALF * MAP_SCALE
     road = [0.55, 0.6, 0.7, 0.95]
     streets = []
@@ -153,6 +157,9 @@ def hero_minimap():
                        {"type": "Image", "color": [0.16, 0.3, 0.2, 1], "raycastTarget": False}], streets)
     dots = [ui(f"Dot{k}", [at((0.5, 0.5), (0, 0), (12, 12)),
                            {"type": "Image", "sprite": "circle", "color": [1, 0.25, 0.2, 1], "raycastTarget": False}],
+               [ui("Edge", [at((0.5, 0.5), (0, 0), (22, 22)),
+                            {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.95], "raycastTarget": False}],
+                   active=False)],
                active=False) for k in range(MAP_DOTS)]
     # The key (the level's objective prop): a gold key on a dark disc, on the edge when it lies off the map.
     goal = ui("Goal", [at((0.5, 0.5), (0, 0), (26, 26)),
@@ -160,16 +167,25 @@ def hero_minimap():
               [ui("Key", [at((0.5, 0.5), (0, 0), (20, 20)),
                           {"type": "Image", "sprite": "key", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}])],
               active=False)
+    # The captive (level 8's prisoner): 救 on an orange disc, until freed.
+    captive = ui("Prisoner", [at((0.5, 0.5), (0, 0), (26, 26)),
+                              {"type": "Image", "sprite": "circle", "color": [1, 0.55, 0.1, 1], "raycastTarget": False}],
+                 [label("Text", "救", 17, at((0.5, 0.5), (0, 0), (26, 24)), [0.1, 0.05, 0, 1])],
+                 active=False)
     view = f"{M}/HUD/MiniMap"
-    return ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.12, 0.22, 0.16, 0.85]),
+    return ui("MiniMap", [at((1, 1), (-20, -100), (170, 170), pivot=(1, 1)), panel([0.07, 0.09, 0.1, 1]),
                           {"type": "minimap_view", "plan": f"{view}/Plan/City", "hero": f"{view}/Plan/Hero",
                            "enemyDots": [f"{view}/Plan/Dot{k}" for k in range(MAP_DOTS)], "goalDot": f"{view}/Plan/Goal",
+                           "prisonerDot": f"{view}/Plan/Prisoner", "north": f"{view}/North", "northRadius": 66,
                            "scale": MAP_SCALE, "radius": 77}], [
-        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [goal] + [
+        ui("Plan", [rect((0, 0), (1, 1), (0, 0), (-16, -16)), {"type": "Mask"}], [city] + dots + [goal, captive] + [
             ui("Hero", [at((0.5, 0.5), (0, 0), (26, 26)),
                         {"type": "Image", "sprite": "arrow_right", "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]),
         ]),
         ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
                             "raycastTarget": False}]),
-        label("North", "北", 18, at((0.5, 1), (0, -14), (30, 24)), WHITE),
+        # On a dark disc so it reads over the streets wherever it rides.
+        ui("North", [at((0.5, 0.5), (0, 66), (26, 26)),
+                     {"type": "Image", "sprite": "circle", "color": [0.08, 0.1, 0.14, 0.9], "raycastTarget": False}],
+           [label("Text", "北", 18, at((0.5, 0.5), (0, 0), (26, 24)), [1, 0.4, 0.35, 1])]),
     ])

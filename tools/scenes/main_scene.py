@@ -228,7 +228,9 @@ def hud():
         icon("Coin", "coin", at((0, 0.5), (46, 0), (52, 52))),
         label("Text", "+100 金币", 36, rect((0, 0), (1, 1), (30, 0), (-60, 0)), GOLD),
     ], active=False)
-    return ui("HUD", [FULL], [status, timer, kills, key_hint, coins, pause, minimap, bonus])
+    # The health bars over the enemies in a fight: first, so the HUD's panels lie over them.
+    bars = ui("EnemyBars", [FULL, {"type": "EnemyHealthBars"}])
+    return ui("HUD", [FULL], [bars, status, timer, kills, key_hint, coins, pause, minimap, bonus])
 
 
 def pedal_tag(text):

@@ -216,7 +216,7 @@ def prisoner():
     arm = lambda s, x: joint(f"Arm{s}", [x * 0.3, 0.55, 0], [mesh("Limb", "box", [0, -0.28, 0], [0.14, 0.55, 0.14], shirt)])
     # The cage's clank and the rescue's run of notes, played as it opens (door_check).
     sound = {"type": "AudioSource", "clip": "cage", "volume": 0.9}
-    return {"name": "Prisoner", "components": [anim, sound], "children": [joint("Body", [0, 0.9, 0], [
+    return {"name": "Prisoner", "tag": "Prisoner", "components": [anim, sound], "children": [joint("Body", [0, 0.9, 0], [
         mesh("Torso", "box", [0, 0.3, 0], [0.5, 0.6, 0.3], shirt),
         mesh("Head", "sphere", [0, 0.8, 0], [0.32, 0.34, 0.32], skin),
         mesh("Hair", "sphere", [0, 0.9, -0.03], [0.33, 0.2, 0.33], [0.2, 0.15, 0.1, 1]),

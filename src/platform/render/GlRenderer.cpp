@@ -7,6 +7,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/Gl.h"
@@ -150,6 +151,9 @@ bool GlRenderer::init(bool gles, std::string& error) {
 GlRenderer::~GlRenderer() {
     if (!mesh_.id) return;
     for (Program* p : {&mesh_, &depth_, &sky_, &ui_}) glDeleteProgram(p->id);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteVertexArrays(kShapeCount, shapeVao_);
     glDeleteBuffers(kShapeCount, shapeVbo_);
     glDeleteBuffers(kShapeCount, shapeEbo_);
@@ -331,13 +335,60 @@ void GlRenderer::drawFaded(const SceneFrame& scene) {
     glFrontFace(GL_CCW);
 }
 
+// The offscreen colour and depth the scaled 3D view is drawn into, made (or
+// made again) at w x h; false when the driver cannot give it.
+bool GlRenderer::sceneTarget(int w, int h) {
+    if (sceneFbo_ && w == sceneW_ && h == sceneH_) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneW_ = complete ? w : 0;
+    sceneH_ = complete ? h : 0;
+    return complete;
+}
+
 void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height) {
     drawCalls_ = 0;
     if (!ready_) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    const int sw = std::max(1, int(std::lround(float(width) * scale_)));
+    const int sh = std::max(1, int(std::lround(float(height) * scale_)));
+    const bool scaled = scene.hasCamera && (sw < width || sh < height) && sceneTarget(sw, sh);
+    if (scaled) {
+        drawScene(scene, sceneFbo_, sw, sh);
+        // Brought up to the window's size with a bilinear stretch: edges stay
+        // smooth and still as the camera moves (nearest sampling stair-steps
+        // and crawls). Measured on the software renderer, the driver's blit
+        // costs a third of a full-screen shader pass, even a single-tap one,
+        // and a sharper five-tap cubic in a shader did not pay for itself.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    } else {
+        drawScene(scene, 0, width, height);
+    }
+    drawInterface(ui, width, height);
+    glBindVertexArray(0);
+}
+
+// The 3D view into framebuffer `target` (0: the window's), width x height.
+void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(scene.skyHorizon.r, scene.skyHorizon.g, scene.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -357,7 +408,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
             setMat(depth_.loc("uLightViewProj"), scene.lightViewProj);
             drawShapes(scene.shadow_, shadowOffset_, depth_, false);
             glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
         }
 
@@ -385,8 +436,11 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glDepthMask(GL_TRUE);
         drawFaded(scene);
     }
+}
 
-    if (!ui.commands.empty()) {
+void GlRenderer::drawInterface(const ui::UiFrame& ui, int width, int height) {
+    {
+        if (ui.commands.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -430,7 +484,6 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
     }
-    glBindVertexArray(0);
 }
 
 bool GlRenderer::readPixels(int width, int height, Bitmap& out) {

@@ -27,6 +27,10 @@ public:
     // The yardstick of fill cost: one full-screen quad drawn with the lit mesh
     // shader (lighting, shadow lookup and fog as `lighting` sets them).
     void drawReferenceQuad(const SceneFrame& lighting, int width, int height);
+    // The 3D view is drawn at this fraction of the drawable's width and height
+    // and brought up to it before the interface, which is drawn at full size.
+    void setRenderScale(float scale) { scale_ = scale; }
+    float renderScale() const { return scale_; }
     // Draw calls issued by the last draw().
     int drawCalls() const { return drawCalls_; }
     // The back buffer as drawn (call before swapping), rows top to bottom.
@@ -48,10 +52,16 @@ private:
     void syncAtlas();
     void bindPicture(int texture, int& w, int& h);
     void useMeshProgram(const SceneFrame& scene, const Mat4& viewProj);
+    bool sceneTarget(int w, int h);
+    void drawScene(const SceneFrame& scene, unsigned target, int width, int height);
+    void drawInterface(const ui::UiFrame& ui, int width, int height);
 
     bool gles_ = false;
     bool ready_ = false;
     Program mesh_, depth_, sky_, ui_;
+    float scale_ = 1;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
     unsigned shapeVao_[kShapeCount] = {}, shapeVbo_[kShapeCount] = {}, shapeEbo_[kShapeCount] = {};
     int shapeIndexCount_[kShapeCount] = {};
     float shapeHalf_[kShapeCount][3] = {};

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/SceneFrame.h"
@@ -99,7 +100,53 @@ public:
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         renderer_ = std::make_unique<GlRenderer>();
         if (!renderer_->init(gles_, error)) return false;
+        readQuality();
         return true;
+    }
+
+    // The stored choice, else (when this window measures) the quality measured
+    // last, else full size.
+    void readQuality() {
+        auto chosen = qualityFromStored(prefs().getInt(kQualityKey, -1));
+        automatic_ = !chosen && options_.chooseQuality;
+        if (chosen) quality_ = *chosen;
+        else if (automatic_) quality_ = qualityFromStored(prefs().getInt(kMeasuredQualityKey, -1)).value_or(Quality::High);
+        else quality_ = Quality::High;
+        chooser_ = QualityChooser(quality_);
+        if (renderer_) renderer_->setRenderScale(renderScale(quality_));
+    }
+
+    Quality quality() const override { return quality_; }
+    bool qualityAutomatic() const override { return automatic_; }
+    void setQuality(std::optional<Quality> q) override {
+        if (q) {
+            prefs().setInt(kQualityKey, int(*q));
+            automatic_ = false;
+            quality_ = *q;
+            if (renderer_) renderer_->setRenderScale(renderScale(quality_));
+        } else {
+            prefs().setInt(kQualityKey, -1);
+            const bool was = options_.chooseQuality;
+            options_.chooseQuality = true;
+            readQuality();
+            options_.chooseQuality = was;
+        }
+        logLine(std::string("render: quality ") + qualityName(quality_) + (automatic_ ? " (measured)" : " (chosen)"));
+    }
+
+    // A shown frame of the automatic quality: its interval since the last one
+    // goes to the chooser while the frame had a 3D view.
+    void measureQuality() {
+        const auto now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - lastShown_).count();
+        const bool counted = automatic_ && shownBefore_ && drewScene_;
+        lastShown_ = now;
+        shownBefore_ = true;
+        if (!counted || !chooser_.frame(ms)) return;
+        quality_ = chooser_.quality();
+        renderer_->setRenderScale(renderScale(quality_));
+        prefs().setInt(kMeasuredQualityKey, int(quality_));
+        logLine(std::string("render: quality ") + qualityName(quality_) + ": the frames did not keep 60 a second");
     }
 
     // ---- the frame's turns
@@ -137,11 +184,16 @@ public:
         if (!renderer_) return;
         auto t1 = Clock::now();
         renderer_->draw(scene_, ui_, w_, h_);
+        drewScene_ = scene_.hasCamera;
         stats_.submitMs = msSince(t1);
         stats_.drawCalls = renderer_->drawCalls();
     }
 
-    void sceneUnloading() override { ui::cancelPointers(); }
+    void sceneUnloading() override {
+        ui::cancelPointers();
+        chooser_.sceneChanged();
+        shownBefore_ = false;  // the load's long frame is not the scene's
+    }
 
     // The app's background and foreground, and a GL context made anew; true
     // when e was one of those.
@@ -159,6 +211,7 @@ public:
     void setSuspended(bool s) {
         if (s == suspended_) return;
         suspended_ = s;
+        shownBefore_ = false;  // the time away is no frame's
         logLine(s ? "app: in the background" : "app: in the foreground");
         if (lifecycle_) lifecycle_(s);
     }
@@ -186,6 +239,7 @@ public:
             return;
         }
         renderer_ = std::move(fresh);
+        renderer_->setRenderScale(renderScale(quality_));
         ++resets_;
         logLine("render: the GL context was lost; shaders, meshes and textures made again");
     }
@@ -193,7 +247,9 @@ public:
     // ---- Presentation
     bool headless() const override { return window_ == nullptr; }
     void present() override {
-        if (window_ && !suspended_) SDL_GL_SwapWindow(window_);
+        if (!window_ || suspended_) return;
+        SDL_GL_SwapWindow(window_);
+        if (renderer_) measureQuality();
     }
 
     // ---- the app's life
@@ -249,6 +305,11 @@ private:
     bool gles_ = false;
     bool suspended_ = false;
     int resets_ = 0;
+    Quality quality_ = Quality::High;
+    bool automatic_ = false;
+    QualityChooser chooser_;
+    Clock::time_point lastShown_;
+    bool shownBefore_ = false, drewScene_ = false;
     std::function<void(bool)> lifecycle_;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/image/Bitmap.h"
+#include "platform/render/Quality.h"
 #include "platform/scene/Engine.h"
 
 namespace mecha {
@@ -33,6 +34,10 @@ struct PresentationOptions {
     // interface mesh, as with a window, and draws nothing. Benchmarks measure
     // the whole CPU side of a frame this way.
     bool gatherHeadless = false;
+    // Without a stored choice of quality, measure what this device sustains
+    // and step down to it (the game's own windows). Otherwise the 3D view is
+    // drawn at full size unless told (tests and pictures stay exact).
+    bool chooseQuality = false;
 };
 
 struct FrameStats {
@@ -67,6 +72,14 @@ public:
     virtual const FrameStats& stats() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+
+    // ---- the 3D view's quality (platform/render/Quality.h)
+    virtual Quality quality() const = 0;
+    // The player's choice, stored; nullopt: the stored choice is removed and
+    // the quality is chosen by measuring, from the last measured one.
+    virtual void setQuality(std::optional<Quality> q) = 0;
+    // True while the quality is the measured one, not a choice.
+    virtual bool qualityAutomatic() const = 0;
 
     // ---- the app's life on a phone
     // In the background (from SDL_APP_WILLENTERBACKGROUND to

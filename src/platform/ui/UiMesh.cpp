@@ -55,6 +55,7 @@ private:
             const int before = out_.elements;
             if (auto* img = dynamic_cast<Image*>(comp.get())) image(o, *img, rect);
             else if (auto* txt = dynamic_cast<Text*>(comp.get())) text(*txt, rect);
+            else if (auto* qg = dynamic_cast<QuadGraphic*>(comp.get())) quads(*qg, rect);
             if (out_.recordObjects && out_.elements != before) out_.drawnObjects.push_back(&o);
         }
         for (SceneObject* k : o.children()) {
@@ -228,6 +229,17 @@ private:
         }
     }
 
+    void quads(QuadGraphic& g, const ElementRect& rect) {
+        quads_.clear();
+        g.quads(rect.min, rect.max, quads_);
+        if (quads_.empty()) return;
+        ++out_.elements;
+        useTexture(0);
+        const Vec2 white{1, 1};  // the atlas's white texel
+        for (const QuadGraphic::Quad& q : quads_)
+            if (q.color.a > 0.001f) quad(rect.toScreen, q.lo, q.hi, white, white, packColor(mul(q.color, g.color)));
+    }
+
     void text(const Text& t, const ElementRect& rect) {
         if (t.text.empty() || t.color.a <= 0.001f) return;
         Font* font = sharedFont();
@@ -282,6 +294,7 @@ private:
     Vec2 screen_;
     Clip clip_;
     int texture_ = 0;
+    std::vector<QuadGraphic::Quad> quads_;
 };
 
 std::unordered_map<const Text*, CachedText> Builder::cache_;

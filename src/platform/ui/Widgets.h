@@ -86,6 +86,20 @@ public:
     }
 };
 
+// A graphic that lays out its own solid quads each frame, drawn in the same
+// pass and vertex list as the rest of the interface: many small shapes from
+// one component (a bar over every enemy) cost a few vertices each, not a
+// scene object each, and no draw call of their own.
+class QuadGraphic : public Graphic {
+public:
+    struct Quad {
+        Vec2 lo, hi;  // the element's own canvas units, as its rectangle
+        Color color;
+    };
+    // The element's rectangle spans lo..hi; append this frame's quads to out.
+    virtual void quads(Vec2 lo, Vec2 hi, std::vector<Quad>& out) = 0;
+};
+
 class Text final : public Graphic {
 public:
     std::string text;  // UTF-8

@@ -17,14 +17,15 @@ namespace {
 struct Shot {
     const char* scene;
     int frames;
+    const char* quality = "high";  // below high: the view drawn smaller and stretched
 };
 
 std::string shoot(const Shot& shot, bool gles, const std::string& dir) {
-    const std::string name = std::string(shot.scene) + (gles ? "-gles" : "-gl");
+    const std::string name = std::string(shot.scene) + "-" + shot.quality + (gles ? "-gles" : "-gl");
     const std::string png = dir + "/" + name + ".png";
     // A fresh store per run, so both paths start the same level the same way.
     const std::string cmd = "timeout 120 " + std::string(MECHA_BINARY) + (gles ? " --gles" : "") + " --prefs " + dir +
-                            "/" + name + ".sqlite --scene " + shot.scene + " --frames " + std::to_string(shot.frames) +
+                            "/" + name + ".sqlite --scene " + shot.scene + " --frames " + std::to_string(shot.frames) + " --quality " + shot.quality +
                             " --screenshot " + png + " > " + dir + "/" + name + ".log 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return png;
@@ -74,8 +75,10 @@ TEST_P(GlesPath, DrawsTheSamePictureAsDesktopGl) {
                                   << " (worst " << worst << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GlesPath, ::testing::Values(Shot{"MainMenu", 120}, Shot{"MainScene", 120}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+// The level at low quality: its view drawn smaller and stretched on both.
+INSTANTIATE_TEST_SUITE_P(Screens, GlesPath,
+                         ::testing::Values(Shot{"MainMenu", 120}, Shot{"MainScene", 120, "low"}),
+                         [](const auto& info) { return std::string(info.param.scene) + "_" + info.param.quality; });
 
 }  // namespace
 }  // namespace mecha

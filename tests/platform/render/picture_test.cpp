@@ -9,7 +9,9 @@
 
 #include "app/GameComponents.h"
 #include "platform/host/Runtime.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Presentation.h"
+#include "platform/render/Quality.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Widgets.h"
@@ -183,6 +185,52 @@ TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
         darker += right.g + 25 < left.g;
     }
     EXPECT_GT(darker, 5) << "a shadow beside the box";
+}
+
+// Below high quality the 3D view is drawn smaller and stretched to the window,
+// the interface over it at the window's own pixels: the same sharp label edge
+// at every quality, the view softened but in place. The choice is stored and
+// the next window starts with it.
+TEST_F(Picture, LowerQualityScalesTheViewAndKeepsTheInterfaceSharp) {
+    const char* scene = R"([
+        {"name": "Sun", "rotation": [50, 60, 0], "components": [{"type": "DirectionalLight", "shadowDistance": 40}]},
+        {"name": "Eye", "position": [0, 4, -12], "rotation": [12, 0, 0], "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"name": "Box", "position": [0, 1.5, 0], "scale": [3, 3, 3], "rotation": [0, 30, 0],
+         "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.9, 0.1, 0.1, 1]}]},
+        {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Bar", "components": [{"type": "RectTransform", "anchoredPosition": [-401, 281], "sizeDelta": [301, 61]},
+                                            {"type": "Image", "color": [1, 1, 1, 1]}]}]}])";
+    // A store of this test's own: the other pictures are taken at full size.
+    struct OwnStore {
+        OwnStore() { setPrefs(Prefs::inMemory()); }
+        ~OwnStore() { setPrefs(Prefs::inMemory()); }
+    } store;
+    Bitmap pictures[3];
+    for (Quality q : {Quality::High, Quality::Low, Quality::Medium}) {
+        auto rt = window("/nonexistent", scene);
+        ASSERT_TRUE(rt);
+        if (q != Quality::Medium) rt->presentation().setQuality(q);
+        else EXPECT_EQ(rt->presentation().quality(), Quality::Low) << "the stored choice, in a new window";
+        pictures[int(q)] = shoot(rt.get(), 2);
+        ASSERT_EQ(pictures[int(q)].width, 640);
+    }
+    const Bitmap &high = pictures[int(Quality::High)], &low = pictures[int(Quality::Low)];
+    // The bar covers screen x 44.25..194.75, y 24.25..54.75 (canvas 1280x720 at half size).
+    for (int y = 26; y < 54; ++y)
+        for (int x = 46; x < 194; ++x)
+            if (std::abs(pixel(high, x, y).r - pixel(low, x, y).r) > 1)
+                FAIL() << "the interface differs at (" << x << ", " << y << ")";
+    int edgeSteps = 0, highDiffers = 0;
+    for (int y = 30; y < 50; ++y) {
+        // From the view to the bar's white within its edge pixel, as drawn at full size.
+        const Rgb out = pixel(low, 43, y), in = pixel(low, 45, y);
+        edgeSteps += (out.r < 240 || out.g < 240 || out.b < 240) && in.r == 255 && in.g == 255 && in.b == 255;
+        for (int x = 250; x < 390; ++x) highDiffers += std::abs(pixel(high, x, y + 150).r - pixel(low, x, y + 150).r) > 12;
+    }
+    EXPECT_EQ(edgeSteps, 20);
+    EXPECT_GT(highDiffers, 0) << "the box's edges drawn at another size";
+    Rgb box = pixel(low, 320, 200);
+    EXPECT_GT(box.r, box.g + 80) << "the box in the middle at low quality too";
 }
 
 TEST_F(Picture, DemoSceneIsARichPicture) {
