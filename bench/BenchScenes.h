@@ -1,6 +1,7 @@
 #pragma once
 // Scenes the presentation benchmarks draw: a city of N meshes and an interface
 // of N elements, built in code on the current engine.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Widgets.h"
+#include "world/Patrolligpoints.h"
 
 namespace mecha::bench {
 
@@ -79,6 +81,55 @@ inline void buildInterface(Engine& e, int elements) {
             img->imageType = i % 6 == 0 ? "sliced" : i % 6 == 2 ? "filled" : "simple";
             img->fillMethod = i % 12 == 2 ? "radial" : "horizontal";
             img->fillAmount = 0.6f;
+        }
+    }
+}
+
+// A world of about `objects` objects that is the same city at any size: blocks
+// of sixteen objects (the block, fourteen towers, one turning sign) on a
+// square grid, a camera at the middle of its south edge looking across it with
+// its far plane a fixed fraction of the city's width (so a fixed share of the
+// meshes is in view and in the draw lists at every size), a shadow-casting
+// sun, and the level's interface: one canvas with 24 elements.
+inline void buildScalingWorld(Engine& e, int objects) {
+    SceneObject* sun = e.create("Sun");
+    sun->setLocalRotation(Quat::euler(48, -35, 0));
+    addComponent<DirectionalLight>(sun, "DirectionalLight");
+    buildInterface(e, 24);
+    const int blocks = std::max(1, (objects - 27) / 16);
+    int side = 1;
+    while (side * side < blocks) ++side;
+    const float spacing = 24, width = float(side) * spacing;
+    SceneObject* cam = e.create("Camera");
+    cam->setLocalPosition({width / 2, 14, -10});
+    cam->setLocalRotation(Quat::euler(8, 0, 0));
+    auto* camera = addComponent<Camera>(cam, "Camera");
+    camera->farClip = std::max(60.0f, width * 0.7f);
+    SceneObject* city = e.create("City");
+    const char* shapes[] = {"box", "box", "box", "cylinder", "wedge", "box", "sphere"};
+    for (int b = 0; b < blocks; ++b) {
+        SceneObject* block = e.create("Block" + std::to_string(b), city);
+        block->setLocalPosition({float(b % side) * spacing, 0, float(b / side) * spacing});
+        for (int i = 0; i < 15; ++i) {
+            SceneObject* o = e.create("M" + std::to_string(i), block);
+            auto* mr = addComponent<MeshRenderer>(o, "MeshRenderer");
+            if (i == 14) {  // the sign above the block, turning
+                o->setLocalPosition({0, 22, 0});
+                o->setLocalScale({3, 1, 0.2f});
+                mr->color = {0.9f, 0.3f, 0.2f, 1};
+                mr->emission = 0.6f;
+                auto* s = addComponent<Spinner>(o, "Spinner");
+                s->axis = {0, 1, 0};
+                s->degreesPerSecond = 45;
+                continue;
+            }
+            const int k = b * 15 + i;
+            const float h = float(4 + (k * 7919) % 29);
+            o->setLocalPosition({float(i % 4) * 5 - 7.5f, h / 2, float(i / 4) * 5 - 7.5f});
+            o->setLocalScale({4, h, 4});
+            mr->shape = shapes[k % 7];
+            mr->pattern = k % 3 == 0 ? "windows" : "plain";
+            mr->color = {0.5f + float(k % 5) * 0.1f, 0.6f, 0.7f, 1};
         }
     }
 }

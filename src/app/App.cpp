@@ -18,10 +18,12 @@
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/host/Replay.h"
 #include "platform/render/Quality.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/net/Http.h"
+#include "platform/scene/Determinism.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/RegularFile.h"
 #include "platform/scene/SceneLoader.h"
@@ -71,12 +73,21 @@ const char* usage() {
            "                        (without --prefs the bot plays on an empty store of its own)\n"
            "  --audio-capture FILE  write what the mixer plays to a WAV file (32-bit float stereo,\n"
            "                        44.1 kHz), mixed on the null audio device frame by frame\n"
+           "  --record FILE         write the run's inputs and a checkpoint a second to FILE (docs/replay-format.md)\n"
+           "  --replay FILE         play a recording back headless (--render: in a window) and compare;\n"
+           "                        exits 0 when identical, 1 where it diverged\n"
+           "  --replay-any-build    replay a recording made by another build of the game\n"
+           "  --until S             with --replay: stop at S seconds of game time (paused in the window)\n"
+           "  --screenshot-at S OUT.png  with --replay: a picture of the game at S seconds (needs a display)\n"
+           "  --seed N              the run's random seed (patrols, prizes); default: a new one each\n"
+           "                        launch, the bot's is 1\n"
            "  --help                print this and exit\n";
     return text.c_str();
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
+    o.args = args;
     auto fail = [&](std::string message) {
         error = std::move(message);
         return std::nullopt;
@@ -105,6 +116,22 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--render") o.render = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--replay-any-build") o.replayAnyBuild = true;
+        else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
+        else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
+        else if (a == "--until" || a == "--screenshot-at") {
+            if (!value(v)) return std::nullopt;
+            double d = 0;
+            size_t used = 0;
+            try { d = std::stod(v, &used); } catch (...) { used = 0; }
+            if (used != v.size() || !(d >= 0) || d > 86400)
+                return fail(a + " needs a number of seconds of game time from 0 to 86400, found \"" + v + "\"");
+            if (a == "--until") o.until = d;
+            else {
+                o.screenshotAt = d;
+                if (!value(o.screenshotAtFile)) return std::nullopt;
+            }
+        }
         else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
             int first = 0, last = 0;
@@ -185,6 +212,13 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (used != v.size() || !(d >= 0) || d > 86400)
                 return fail("--seconds needs a number of seconds from 0 to 86400, found \"" + v + "\"");
             o.seconds = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size())
+                return fail("--seed needs a whole number from 0 to 18446744073709551615, found \"" + v + "\"");
+            o.seed = n;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             int n = 0;
@@ -200,6 +234,18 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
     if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
+    if ((o.until || o.screenshotAt || o.replayAnyBuild) && o.replay.empty())
+        return fail("--until, --screenshot-at and --replay-any-build go with --replay");
+    if (!o.replay.empty()) {
+        // Everything a replay plays comes from the file: the line it was made with.
+        for (auto [given, flag] : {std::pair{o.autoplay, "--autoplay"}, std::pair{!o.script.empty(), "--script"},
+                                   std::pair{!o.record.empty(), "--record"}, std::pair{o.seconds.has_value(), "--seconds"},
+                                   std::pair{o.frames.has_value(), "--frames"}, std::pair{!o.screenshot.empty(), "--screenshot"},
+                                   std::pair{!o.scene.empty(), "--scene"}, std::pair{o.publisherSim, "--publisher-sim"}})
+            if (given) return fail(std::string("--replay plays the recorded run as it was made: it takes no ") + flag);
+    }
+    if (!o.record.empty() && !o.script.empty())
+        return fail("--record goes with a played run (a window, --autoplay, --seconds); a scenario is its own record");
     if (o.autoplay && (!o.script.empty() || o.seconds || o.frames || !o.screenshot.empty()))
         return fail("--autoplay plays until it wins or loses: it takes no --script, --seconds, --frames or --screenshot");
     if (!o.script.empty() && (o.seconds || o.frames || !o.screenshot.empty()))
@@ -236,6 +282,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         {"--prefs", o.prefsPath, Prefs::kMaxStoreBytes, "a store file", true},
         {"--ca-bundle", o.caBundle, net::kMaxCaBundleBytes, "a CA bundle", false},
         {"--screenshot", o.screenshot, SIZE_MAX, "a picture file", true},
+        {"--record", o.record, SIZE_MAX, "a recording", true},
+        {"--replay", o.replay, size_t(1) << 30, "a recording", false},
+        {"--screenshot-at", o.screenshotAtFile, SIZE_MAX, "a picture file", true},
         {o.assetDir.empty() ? "the assets" : "--assets", assets + "/scenes/build.json", kMaxBuildListBytes,
          "a build list", true},
     };
@@ -244,6 +293,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (std::string why = whyNotRegularFile(r.path, r.cap, r.what, r.missingOk); !why.empty())
                 return fail(std::string(r.option) + ": " + why);
     if (!o.script.empty() && !o.headless) o.headless = true;  // scenario runs never open a window
+    if (!o.replay.empty() && !o.render && !o.screenshotAt) o.headless = true;  // replays are headless unless drawn
     return o;
 }
 
@@ -311,16 +361,114 @@ static void reportFirstFrame(const AppOptions& o) {
     std::cout << "start: first frame shown at " << ns.count() << " ns" << std::endl;
 }
 
-int runApp(const AppOptions& o) {
-    registerAllComponents();
-    crosspromo::HostOverrides::promoServer = o.promoServer;
-    crosspromo::HostOverrides::jsonHost = o.jsonHost;
+namespace {
+
+// How a run is played: as given, or as a replay of a recording.
+struct RunPlan {
+    bool replaying = false;
+    const replay::Recording* recording = nullptr;
+    bool record = false;
+};
+
+// The store a recording started from, as a store of the replay's own.
+std::unique_ptr<Prefs> storeOf(const replay::Header& h) {
+    auto store = Prefs::inMemory();
+    for (const replay::StoreRow& r : h.store) {
+        if (r.isInt) store->setInt(r.key, std::atoi(r.value.c_str()));
+        else store->setString(r.key, r.value);
+    }
+    return store;
+}
+
+replay::Header headerOf(const AppOptions& o) {
+    replay::Header h;
+    h.buildId = replay::buildId();
+    h.seed = run::seed();
+    h.args = o.args;
+    h.wallClockMs = wallclock::nowUnixMs();
+    h.zoneOffset = wallclock::zoneOffsetSeconds(h.wallClockMs);
+    h.width = o.width;
+    h.height = o.height;
+    prefs().forEach([&](const std::string& key, Prefs::Kind kind, const std::string& value) {
+        h.store.push_back({key, kind == Prefs::Kind::Int, value});
+    });
+    return h;
+}
+
+// The window left on the replay's last frame until it is closed.
+void holdPaused(Runtime& runtime) {
+    Presentation& p = runtime.presentation();
+    if (p.headless()) return;
+    while (!p.pollQuit()) {
+        p.pumpEvents();
+        p.render();
+        p.present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptions& o, std::ostream& out) {
+    replay::Player player(runtime, rec);
+    Engine& engine = runtime.engine();
+    Presentation& presentation = runtime.presentation();
+    bool shot = false;
+    while (player.more() && !presentation.pollQuit()) {
+        if (o.until && engine.time() >= *o.until) break;
+        runtime.frame(player.nextDt());
+        if (o.screenshotAt && !shot && engine.time() >= *o.screenshotAt) {
+            shot = true;
+            std::string error;
+            if (!presentation.screenshot(o.screenshotAtFile, error)) {
+                std::cerr << "screenshot: " << error << "\n";
+                return 1;
+            }
+            out << "screenshot: " << o.screenshotAtFile << " at " << engine.time() << " s\n";
+        }
+        presentation.present();
+        // Drawn in a window, the replay goes at the pace it was played.
+        if (o.render && !o.until)
+            std::this_thread::sleep_for(std::chrono::microseconds(int(player.diverged() ? 0 : 1e6 / 60)));
+    }
+    if (!rec.ended && !player.diverged() && !player.more())
+        out << "replay: the recording was cut short; it ends at frame " << rec.frames.size() << "\n";
+    if (o.screenshotAt && !shot) {
+        std::cerr << "--screenshot-at: the recording ends at " << engine.time() << " s of game time\n";
+        return 1;
+    }
+    out << player.verdict() << std::endl;
+    if (o.until) holdPaused(runtime);
+    return player.diverged() ? 1 : 0;
+}
+
+int runGame(const AppOptions& o, const RunPlan& plan) {
     const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
-    if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
-    if (!o.script.empty()) return runScript(o, assetDir);
-    // The bot never plays on the player's own progress unless told to.
-    if (o.prefsPath.empty()) setPrefs(o.autoplay ? Prefs::inMemory() : Prefs::open(defaultPrefsPath()));
-    applySettings(o);
+    if (plan.replaying) {
+        // The run as it was made: its store, seed, clock and zone.
+        setPrefs(storeOf(plan.recording->header));
+        applySettings(o);
+        wallclock::setZone(plan.recording->header.zoneOffset);
+        wallclock::set(plan.recording->header.wallClockMs);
+        run::setSeed(plan.recording->header.seed);
+    } else {
+        // The bot never plays on the player's own progress unless told to.
+        if (o.prefsPath.empty()) setPrefs(o.autoplay ? Prefs::inMemory() : Prefs::open(defaultPrefsPath()));
+        applySettings(o);
+        // A player's run draws a new seed; the bot's run is the same every time.
+        run::setSeed(o.seed ? *o.seed : o.autoplay ? 1 : run::freshSeed());
+        if (plan.record) {
+            // The wall clock of a recorded run runs from its start on the frames' time.
+            const int64_t now = wallclock::nowUnixMs();
+            wallclock::setZone(wallclock::zoneOffsetSeconds(now));
+            if (!wallclock::isSet()) wallclock::set(now);
+        }
+    }
+    // A run that must come out the same again takes background readings at
+    // fixed points and, for the bot, no network (whose answers come when they
+    // like) unless a server is named.
+    run::setFixedOrder(o.autoplay || plan.record || plan.replaying);
+    const bool offline = o.autoplay && o.promoServer.empty() && o.jsonHost.empty() && o.ipHost.empty();
+    std::optional<replay::Header> header;
+    if (plan.record) header = headerOf(o);
 
     // The publisher's library exists only on the device; desktop play may stand one in.
     if (o.publisherSim) {
@@ -338,11 +486,13 @@ int runApp(const AppOptions& o) {
     ro.presentation.height = o.height;
     ro.presentation.gles = o.gles;
     ro.downloads.caBundle = o.caBundle;
-    ro.presentation.vsync = o.screenshot.empty();
+    if (offline) ro.downloads.source = net::HttpOptions::Source::Offline;
+    if (plan.replaying) ro.downloads.source = net::HttpOptions::Source::Replay;
+    ro.presentation.vsync = o.screenshot.empty() && !plan.replaying;
     // A picture is taken at the stored (or given) quality, never a measured one.
-    ro.presentation.chooseQuality = o.screenshot.empty();
+    ro.presentation.chooseQuality = o.screenshot.empty() && !o.screenshotAt;
     // A capture is the null device's frame-exact mix, window or not.
-    ro.presentation.audio = o.audioCapture.empty();
+    ro.presentation.audio = o.audioCapture.empty() && !plan.replaying;
     std::string presentError;
     auto runtime = Runtime::create(std::move(ro), presentError);
     if (!runtime) {
@@ -359,6 +509,7 @@ int runApp(const AppOptions& o) {
     if (!o.quality.empty() && !presentation->headless()) presentation->setQuality(qualityFromName(o.quality));
     // The bot's one level is played from the level scene; a range from the menu.
     std::string first = o.scene.empty() && o.autoplay && !o.firstLevel ? "MainScene" : o.scene;
+    if (plan.replaying) first = plan.recording->header.firstScene;
     if (first.empty()) {
         if (engine.buildList().empty()) {
             std::cerr << assetDir << "/scenes/build.json: the build list is empty\n";
@@ -374,7 +525,27 @@ int runApp(const AppOptions& o) {
     // in the background and the calendar is read once.
     AreaAdMgr::Ins().CreateInstance();
 
-    if (o.autoplay) return runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout);
+    if (plan.replaying) return playRecording(*runtime, *plan.recording, o, std::cout);
+    std::unique_ptr<replay::Recorder> recorder;
+    if (plan.record) {
+        header->firstScene = first;
+        recorder = std::make_unique<replay::Recorder>(*runtime, std::move(*header), o.record);
+        if (!recorder->ok()) {
+            std::cerr << "--record: " << recorder->error() << "\n";
+            return 1;
+        }
+    }
+    auto finishRecording = [&](int status) {
+        if (!recorder) return status;
+        recorder->finish();
+        if (!recorder->ok()) {
+            std::cerr << "--record: " << recorder->error() << "\n";
+            return status == 0 ? 1 : status;
+        }
+        return status;
+    };
+
+    if (o.autoplay) return finishRecording(runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout));
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;
@@ -415,9 +586,58 @@ int runApp(const AppOptions& o) {
     }
     if (!engine.fatalError().empty()) {
         std::cerr << engine.fatalError() << "\n";
-        return 1;
+        return finishRecording(1);
     }
-    return 0;
+    return finishRecording(0);
+}
+
+}  // namespace
+
+int runApp(const AppOptions& o) {
+    registerAllComponents();
+    crosspromo::HostOverrides::promoServer = o.promoServer;
+    crosspromo::HostOverrides::jsonHost = o.jsonHost;
+    const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    if (!o.prefsPath.empty()) setPrefs(Prefs::open(o.prefsPath));
+    if (!o.script.empty()) return runScript(o, assetDir);
+    if (o.replay.empty()) return runGame(o, {.record = !o.record.empty()});
+
+    replay::Recording rec;
+    std::string error;
+    if (!replay::read(o.replay, rec, error)) {
+        std::cerr << "--replay: " << error << "\n";
+        return 2;
+    }
+    if (rec.header.buildId != replay::buildId() && !o.replayAnyBuild) {
+        std::cerr << "--replay: " << o.replay << " was recorded by another build of the game (build " << rec.header.buildId
+                  << ", this is " << replay::buildId()
+                  << "); it would play differently. --replay-any-build plays it all the same\n";
+        return 2;
+    }
+    // The run as it was made: its own command line, played from the file.
+    auto made = parseOptions(rec.header.args, error);
+    if (!made) {
+        std::cerr << "--replay: the recorded command line does not read here: " << error << "\n";
+        return 2;
+    }
+    AppOptions r = *made;
+    r.args = rec.header.args;
+    r.record.clear();
+    r.autoplay = false;  // the bot's fingers are in the file
+    r.prefsPath.clear();
+    r.audioCapture = o.audioCapture;
+    r.screenshot.clear();
+    r.headless = o.headless;
+    r.gles = false;
+    r.render = o.render || o.screenshotAt.has_value();
+    r.until = o.until;
+    r.screenshotAt = o.screenshotAt;
+    r.screenshotAtFile = o.screenshotAtFile;
+    r.width = rec.header.width > 0 ? rec.header.width : r.width;
+    r.height = rec.header.height > 0 ? rec.header.height : r.height;
+    crosspromo::HostOverrides::promoServer = r.promoServer;
+    crosspromo::HostOverrides::jsonHost = r.jsonHost;
+    return runGame(r, {.replaying = true, .recording = &rec});
 }
 
 }  // namespace mecha

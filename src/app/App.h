@@ -32,6 +32,14 @@ struct AppOptions {
     std::string audioCapture;  // --audio-capture FILE.wav: the null device's mix, written there
     std::string quality;      // --quality low|medium|high|auto: the 3D view's quality, stored (empty: as stored)
     int firstLevel = 0, lastLevel = 0;  // --levels A-B: from the menu, every level in turn; 0: the current level
+    std::string record;       // --record FILE: the run's inputs and checkpoints, written as it goes
+    std::string replay;       // --replay FILE: play a recording back and compare
+    bool replayAnyBuild = false;  // --replay-any-build: a recording from another build too
+    std::optional<double> until;  // --until S: the replay stops there (paused, in the window)
+    std::optional<double> screenshotAt;  // --screenshot-at S OUT.png: a picture of that moment of the replay
+    std::string screenshotAtFile;
+    std::vector<std::string> args;  // the command line as given (kept in a recording)
+    std::optional<uint64_t> seed;  // --seed N: the run's random seed (default: fresh, the bot's 1)
 };
 
 // The usage text printed by --help and after a bad command line.

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/Links.h"
 #include "platform/net/Http.h"
+#include "platform/scene/Determinism.h"
 #include "platform/ui/Sprites.h"
 
 namespace mecha {
@@ -44,7 +45,7 @@ Sequence JsonOffline::getData() {
     // cap takes longer to read than a frame lasts.
     std::future<FeedDocument> reading =
         std::async(std::launch::async, [text = std::move(r.body)] { return readFeedDocument(text, std::nullopt); });
-    co_await until([&reading] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    co_await until([&reading] { return run::settled(reading); });
     processDocument(reading.get());
 }
 

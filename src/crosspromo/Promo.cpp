@@ -7,6 +7,7 @@
 #include "crosspromo/JsonScrollHandler.h"
 #include "platform/log/Log.h"
 #include "platform/net/Http.h"
+#include "platform/scene/Determinism.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Sprites.h"
 
@@ -69,7 +70,7 @@ Sequence FeedComponent::fetchFeed(std::string log, std::string server, std::stri
         if (out.doc.ok()) out.copy = out.doc.value;
         return out;
     });
-    co_await until([&reading] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    co_await until([&reading] { return run::settled(reading); });
     preread_ = reading.get();
     const bool ok = process(r.body);
     preread_.reset();
@@ -136,18 +137,18 @@ namespace {
 ui::Refetch refetchOf(std::string address, int fit) {
     struct State {
         net::ImageRequest request;
-        std::chrono::steady_clock::time_point retryAt{};
+        double retryAt = 0;  // the game's real time, so a replay retries in the same frame
     };
     auto state = std::make_shared<State>();
     return [state, address = std::move(address), fit]() -> std::shared_ptr<const Bitmap> {
         if (!state->request) {
-            if (std::chrono::steady_clock::now() < state->retryAt || !net::Http::exists()) return nullptr;
+            if (!Engine::exists() || Engine::current().realTime() < state->retryAt || !net::Http::exists()) return nullptr;
             state->request = net::http().getImage(address, {fit});
         }
         if (!state->request.done()) return nullptr;
         std::shared_ptr<const Bitmap> image = state->request.result().placeholder ? nullptr : state->request.result().image;
         state->request = {};
-        if (!image) state->retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        if (!image) state->retryAt = Engine::current().realTime() + 5;
         return image;
     };
 }

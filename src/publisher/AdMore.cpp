@@ -8,6 +8,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Determinism.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/clock/WallClock.h"
 #include "publisher/MyHelper.h"
@@ -220,8 +221,7 @@ void AdMore::raffleInit() {
     onClick("主抽奖/关闭", [this] { isMoving = false; });
     onClick("主抽奖/领取", [this] {
         if (isMoving) return;
-        static std::mt19937 rng{std::random_device{}()};
-        spin(std::uniform_int_distribution<int>(0, 100)(rng));
+        spin(std::uniform_int_distribution<int>(0, 100)(run::random("lucky wheel")));
     });
     onClick("抽奖/领取/双倍领取", [this] { claimPrize(true); });
     onClick("抽奖/领取/单倍领取", [this] { claimPrize(false); });

@@ -3,18 +3,12 @@
 #include <random>
 
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/Determinism.h"
 
 namespace mecha {
 
-namespace {
-std::mt19937& rng() {
-    static std::mt19937 r{std::random_device{}()};
-    return r;
-}
-}  // namespace
-
 int Patrolligpoints::randomPoint() const {
-    return std::uniform_int_distribution<int>(0, int(waypoints.size()) - 1)(rng());
+    return std::uniform_int_distribution<int>(0, int(waypoints.size()) - 1)(run::random("patrol"));
 }
 
 void Patrolligpoints::start() {

@@ -128,7 +128,9 @@ void Runtime::frame(float realDt) {
         resumed_ = false;
         realDt = 1.0f / 60.0f;  // the time away is not played
     }
+    if (watcher_) watcher_->beforeFrame(realDt);
     engine_->frame(realDt);
+    if (watcher_) watcher_->afterFrame();
 }
 
 }  // namespace mecha

@@ -80,6 +80,15 @@ struct RuntimeOptions {
     std::optional<bool> renderSmoothing;
 };
 
+// Sees every frame the runtime runs (a recording, a replay): before it, with
+// the real frame time it was given (which a replay replaces), and after it.
+class FrameWatcher {
+public:
+    virtual ~FrameWatcher() = default;
+    virtual void beforeFrame(float& realDt) = 0;
+    virtual void afterFrame() = 0;
+};
+
 class Runtime {
 public:
     // nullptr and `error` set when the presentation cannot be made (no display,
@@ -102,6 +111,8 @@ public:
     // timers, the sequences and the sound stand still; the first frame after
     // coming back lasts one 1/60 s frame, whatever time went by.
     void frame(float realDt);
+    // nullptr: none. The watcher outlives its frames or is taken off first.
+    void setFrameWatcher(FrameWatcher* watcher) { watcher_ = watcher; }
 
     // Tests: each facility's turn in a step is reported by name ("input",
     // "native host", "inbox", "downloads", "navigation", "physics", "audio",
@@ -125,6 +136,7 @@ private:
     std::unique_ptr<Steps> steps_;
     std::function<void(std::string_view)> trace_;
     bool resumed_ = false;  // back from the background since the last frame
+    FrameWatcher* watcher_ = nullptr;
 };
 
 }  // namespace mecha

@@ -33,6 +33,7 @@ void Input::deliver() {
         t.delta = {};
         t.began = false;
     }
+    if (deliverHook_) deliverHook_(queue_);
     delivering_ = true;
     while (!queue_.empty()) {
         InputEvent e = queue_.front();

@@ -18,6 +18,7 @@
 // also routes pointers to the interface. Main thread only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -91,6 +92,10 @@ public:
     void push(const InputEvent& e) { queue_.push_back(e); }
     // Starts a frame: clears this-frame flags, applies queued events.
     void deliver();
+    // Sees (a recording) or replaces (a replay) the frame's queued events just
+    // before deliver() applies them; nullptr: none. reset() keeps it.
+    using DeliverHook = std::function<void(std::deque<InputEvent>& queued)>;
+    void setDeliverHook(DeliverHook hook) { deliverHook_ = std::move(hook); }
     void reset();  // forgets everything (new run, focus loss)
 
     bool key(Key k) const { return keys_[size_t(k)].held; }
@@ -140,6 +145,7 @@ private:
     static bool padFor(const std::string& button, PadButton& a, PadButton& b);
 
     std::deque<InputEvent> queue_;
+    DeliverHook deliverHook_;
     State keys_[size_t(Key::Count)];
     std::map<std::string, State, std::less<>> virtualButtons_;
     std::map<std::string, float, std::less<>> virtualAxes_;

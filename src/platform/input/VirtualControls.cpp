@@ -86,7 +86,7 @@ int PadShortcut::pointerId() const {
     int nth = 0;
     for (auto& c : object().components()) {
         if (c.get() == this) break;
-        nth += dynamic_cast<const PadShortcut*>(c.get()) != nullptr;
+        nth += isA<PadShortcut>(c.get());
     }
     int index = int(object().ref().index);
     return (index < 0x4000 ? 0x10000 : 0x40000) + index * 4 + std::min(nth, 3);

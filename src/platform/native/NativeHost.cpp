@@ -11,16 +11,22 @@ std::unique_ptr<NativeHost>& current() {
 }  // namespace
 
 namespace {
-std::function<void()> deliveryOf(CallbackMessage m) {
-    return [m = std::move(m)] {
+NativeHost::DeliveryTap g_tap;
+
+std::function<void()> deliveryOf(CallbackMessage m, bool outside) {
+    return [m = std::move(m), outside] {
+        if (outside && g_tap) g_tap(m);
         if (Engine::exists()) Engine::current().sendMessage(m.object, m.method, m.text);
     };
 }
 }  // namespace
 
+void NativeHost::setDeliveryTap(DeliveryTap tap) { g_tap = std::move(tap); }
+
 void NativeHost::post(CallbackMessage m) {
+    const bool outside = answersFromOutside();
     std::lock_guard lock(mutex_);
-    if (inbox_) inbox_->post(deliveryOf(std::move(m)));
+    if (inbox_) inbox_->post(deliveryOf(std::move(m), outside));
     else early_.push_back(std::move(m));
 }
 
@@ -28,7 +34,7 @@ void NativeHost::setInbox(Inbox* inbox) {
     std::lock_guard lock(mutex_);
     inbox_ = inbox;
     if (!inbox_) return;
-    for (auto& m : early_) inbox_->post(deliveryOf(std::move(m)));
+    for (auto& m : early_) inbox_->post(deliveryOf(std::move(m), answersFromOutside()));
     early_.clear();
 }
 

@@ -10,6 +10,7 @@
 // without the activity), RecordingHost (tests), and the simulated publisher for
 // desktop play (--publisher-sim). Main thread only, except post(), which the
 // Java side calls on its own threads.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,13 @@ public:
     void post(CallbackMessage m);
     // Joins this host to a runtime's inbox, or leaves it with nullptr.
     virtual void setInbox(Inbox* inbox);
+    // Whether its messages come from outside the game (the phone's activity,
+    // on threads of its own): a recording keeps those. A host that answers in
+    // step with the frames (the simulated publisher) is run again by a replay.
+    virtual bool answersFromOutside() const { return true; }
+    // Recording: sees each message from outside as it is delivered; nullptr: none.
+    using DeliveryTap = std::function<void(const CallbackMessage&)>;
+    static void setDeliveryTap(DeliveryTap tap);
     bool postsTo(const Inbox* inbox) const;
 
 protected:
@@ -70,6 +78,7 @@ public:
     void call(std::string_view, std::string_view, std::string_view, std::string_view) override {}
     // There is no share sheet here: the text is logged, not sent anywhere.
     void share(std::string_view subject, std::string_view text) override;
+    bool answersFromOutside() const override { return false; }
 };
 
 // Records every call, for tests and scenario scripts. With a host behind it
@@ -122,6 +131,7 @@ public:
         if (behind_) behind_->setInbox(inbox());
     }
     NativeHost* behind() const { return behind_.get(); }
+    bool answersFromOutside() const override { return behind_ && behind_->answersFromOutside(); }
 
     std::vector<NativeCall> calls;
 

@@ -50,6 +50,7 @@ public:
               std::string_view value) override;
     void share(std::string_view subject, std::string_view text) override;
     void keepScreenOn() override;
+    bool answersFromOutside() const override { return false; }
     void deliver() override;
 
     // What the query `method` answers from now on (replaces a default).

@@ -348,10 +348,12 @@ struct Http::Pending {
     };
     std::unordered_map<uint64_t, Entry> inFlight;
     uint64_t nextId = 1;
+    Http::AnswerTap tap;
 
     void complete(Finished& f) {
         auto it = inFlight.find(f.id);
         if (it == inFlight.end()) return;  // cancelled meanwhile
+        if (tap) tap(f.id, f.image ? nullptr : &f.text, f.image ? &f.picture : nullptr);
         if (f.image) {
             if (auto s = std::get<std::weak_ptr<ImageState>>(it->second.state).lock()) {
                 s->result = std::move(f.picture);
@@ -412,7 +414,7 @@ TextRequest Http::getText(std::string url) {
     auto s = std::make_shared<TextState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<TextState>(s)});
-    worker().submit({id, false, std::move(url), {}, options_.limits});
+    start(id, false, std::move(url), {});
     return TextRequest(std::move(s));
 }
 
@@ -420,8 +422,32 @@ ImageRequest Http::getImage(std::string url, ImageOptions o) {
     auto s = std::make_shared<ImageState>();
     uint64_t id = pending_->nextId++;
     pending_->inFlight.emplace(id, Pending::Entry{std::weak_ptr<ImageState>(s)});
-    worker().submit({id, true, std::move(url), o, options_.limits});
+    start(id, true, std::move(url), o);
     return ImageRequest(std::move(s));
+}
+
+void Http::start(uint64_t id, bool image, std::string url, ImageOptions o) {
+    using Source = HttpOptions::Source;
+    if (options_.source == Source::Network) return worker().submit({id, image, std::move(url), o, options_.limits});
+    if (options_.source == Source::Replay) return;  // the recording answers
+    // Offline: the answer a machine without a network gets, in the next frame.
+    Finished f{id, image, {}, {}};
+    f.text.error = f.picture.error = kOfflineError;
+    inbox_.post([pending = std::weak_ptr<Pending>(pending_), f = std::move(f)]() mutable {
+        if (auto p = pending.lock()) p->complete(f);
+    });
+}
+
+void Http::setAnswerTap(AnswerTap tap) { pending_->tap = std::move(tap); }
+
+void Http::answerText(uint64_t request, Response r) {
+    Finished f{request, false, std::move(r), {}};
+    pending_->complete(f);
+}
+
+void Http::answerImage(uint64_t request, ImageResponse r) {
+    Finished f{request, true, {}, std::move(r)};
+    pending_->complete(f);
 }
 
 size_t Http::inFlight() const { return pending_->inFlight.size(); }
@@ -434,7 +460,7 @@ void Http::sweep() {
     auto& m = pending_->inFlight;
     for (auto it = m.begin(); it != m.end();) {
         if (it->second.expired()) {
-            worker().cancel(it->first);
+            if (worker_) worker_->cancel(it->first);  // offline and replayed runs never start one
             it = m.erase(it);
         } else {
             ++it;

@@ -43,6 +43,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,7 +80,14 @@ struct HttpOptions {
     std::string caBundle;
     // What was read of caBundle (the worker's copy); set by Http itself.
     std::string caBundlePem;
+    // Where answers come from. Offline: no transfer starts; every request is
+    // answered "no answer" in the next frame's deliver step, the same in every
+    // run (the bot's). Replay: no transfer starts; the answers a recording
+    // holds are handed in with answerText/answerImage.
+    enum class Source { Network, Offline, Replay };
+    Source source = Source::Network;
 };
+inline constexpr const char* kOfflineError = "offline: this run makes no downloads";
 constexpr size_t kMaxCaBundleBytes = size_t(4) << 20;  // Debian's whole bundle is about 220 KB
 
 struct Response {
@@ -163,6 +171,16 @@ public:
     // For requests started from now on (tests shorten the timeouts).
     void setLimits(const Limits& limits) { options_.limits = limits; }
 
+    // Recording: called with each answer in the frame it reaches its request
+    // (in the inbox's drain), with the request's number (1, 2, … in the order
+    // the requests were made). Exactly one of text and image is set.
+    using AnswerTap = std::function<void(uint64_t request, const Response* text, const ImageResponse* image)>;
+    void setAnswerTap(AnswerTap tap);
+    // Replay: the answer to that request reaches it now (ignored when it was
+    // cancelled meanwhile, as a late answer is).
+    void answerText(uint64_t request, Response r);
+    void answerImage(uint64_t request, ImageResponse r);
+
     void deliver() override;      // cancels transfers whose handles are all gone (results come through the inbox)
     void sceneLoaded() override;  // the old scene's sequences are gone: same sweep
 
@@ -170,6 +188,7 @@ private:
     struct Worker;
     struct Pending;
     void sweep();
+    void start(uint64_t id, bool image, std::string url, ImageOptions o);
     Worker& worker();
     Engine& engine_;
     Inbox& inbox_;

@@ -13,10 +13,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -529,6 +531,17 @@ Prefs::Kind Prefs::kindOf(std::string_view key) const {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return Kind::None;
     return std::holds_alternative<int>(it->second) ? Kind::Int : Kind::Text;
+}
+
+void Prefs::forEach(const std::function<void(const std::string&, Kind, const std::string&)>& fn) const {
+    std::vector<const KeyMap::value_type*> rows;
+    rows.reserve(cache_.size());
+    for (const auto& row : cache_) rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    for (const auto* row : rows) {
+        if (const int* i = std::get_if<int>(&row->second)) fn(row->first, Kind::Int, std::to_string(*i));
+        else fn(row->first, Kind::Text, std::get<std::string>(row->second));
+    }
 }
 
 void Prefs::setKey(std::string_view key, Value value) {

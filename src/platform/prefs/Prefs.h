@@ -84,6 +84,8 @@ public:
     enum class Kind { None, Int, Text };
     Kind kindOf(std::string_view key) const;
     void deleteAll();
+    // Every key and its value, in key order (an int's value as its decimal text).
+    void forEach(const std::function<void(const std::string& key, Kind kind, const std::string& value)>& fn) const;
     // Runs body (which reads and writes this store) as one transaction; see
     // the contract above. Read what a write depends on inside body.
     void batch(const std::function<void()>& body);

@@ -162,6 +162,15 @@ public:
                 InputEvent ie;
                 if (translateSdlEvent(e, ww, wh, w_, h_, ie)) input().push(ie);
             }
+            // The size drawn at reaches the game as an event too, so a
+            // recording of the window replays at the same size headless.
+            if (w_ != sizeSent_[0] || h_ != sizeSent_[1]) {
+                InputEvent ie;
+                ie.type = InputEvent::Type::Resize;
+                ie.width = sizeSent_[0] = w_;
+                ie.height = sizeSent_[1] = h_;
+                input().push(ie);
+            }
         }
         input().deliver();
         int rw, rh;
@@ -301,6 +310,7 @@ private:
     ui::UiFrame ui_;
     FrameStats stats_;
     int w_, h_;
+    int sizeSent_[2] = {options_.width, options_.height};  // the size the game last heard of
     bool quit_ = false;
     bool gles_ = false;
     bool suspended_ = false;

@@ -14,6 +14,7 @@
 namespace mecha {
 namespace {
 std::vector<MeshRenderer*> g_meshes;
+std::vector<MeshRenderer::Gathered> g_gathered;  // same indices as g_meshes
 std::vector<Camera*> g_cameras;
 std::vector<DirectionalLight*> g_lights;
 std::vector<RenderSettings*> g_settings;
@@ -39,25 +40,51 @@ void MeshRenderer::awake() {
     if (!patternFromName(pattern, pattern_)) logError(object().path() + ": MeshRenderer has no pattern \"" + pattern + "\"");
 }
 
+namespace {
+// The hook every watched object calls (SceneObject::watchDrawnPlace): its
+// renderers' bounds are read again at the next gather.
+void drawnPlaceChanged(SceneObject& o) {
+    for (auto& c : o.components())
+        if (auto* mr = componentAs<MeshRenderer>(c.get())) mr->markGatheredStale();
+}
+}  // namespace
+
+void MeshRenderer::markGatheredStale() {
+    if (slot_ != SIZE_MAX) g_gathered[slot_].stale = true;
+}
+
 void MeshRenderer::onEnable() {
     // Swap-remove slots keep enrolment O(1) for cities of thousands of meshes.
     shapeFromName(shape, shape_);
     patternFromName(pattern, pattern_);
-    if (slot_ != SIZE_MAX) return;
+    if (slot_ != SIZE_MAX) {
+        markGatheredStale();  // the shape may have changed
+        return;
+    }
+    SceneObject::drawnPlaceChanged = &drawnPlaceChanged;
     slot_ = g_meshes.size();
     g_meshes.push_back(this);
+    g_gathered.push_back({this, &object()});
+    object().watchDrawnPlace(+1);
 }
 
 void MeshRenderer::onDisable() {
     if (slot_ == SIZE_MAX) return;
+    object().watchDrawnPlace(-1);
     MeshRenderer* last = g_meshes.back();
     g_meshes[slot_] = last;
+    g_gathered[slot_] = g_gathered.back();
     last->slot_ = slot_;
     g_meshes.pop_back();
+    g_gathered.pop_back();
     slot_ = SIZE_MAX;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return g_meshes; }
+std::vector<MeshRenderer::Gathered>& MeshRenderer::gathered() { return g_gathered; }
+void MeshRenderer::forgetGathered() {
+    for (auto& g : g_gathered) g.stale = true;
+}
 
 namespace {
 // Half extents of each shape's bounding box at unit scale (Shapes.h).
@@ -108,7 +135,7 @@ Camera* Camera::main() {
 
 void DirectionalLight::onEnable() { enrol(g_lights, this); }
 void DirectionalLight::onDisable() { leave(g_lights, this); }
-DirectionalLight* DirectionalLight::main() { return g_lights.empty() ? nullptr : g_lights.front(); }
+DirectionalLight* DirectionalLight::main() { return g_lights.empty() ? nullptr : g_lights.back(); }
 
 void RenderSettings::onEnable() { enrol(g_settings, this); }
 void RenderSettings::onDisable() { leave(g_settings, this); }

@@ -21,14 +21,19 @@ enum class Pattern : uint8_t { Plain, Windows, Road, Grass, Panels };
 inline constexpr const char* kPatternNames[] = {"plain", "windows", "road", "grass", "panels"};
 bool patternFromName(std::string_view name, Pattern& out);
 
-class MeshRenderer final : public Component {
+// What the frame's gather reads of every renderer (its object, its shape, its
+// material) is declared first, so it lies in the renderer's first cache line.
+class alignas(64) MeshRenderer final : public Component {
+    Shape shape_ = Shape::Box;
+    Pattern pattern_ = Pattern::Plain;
+
 public:
-    std::string shape = "box";  // box | cylinder | sphere | capsule | plane | wedge | cone
+    bool castShadows = true;
     Color color{0.8f, 0.8f, 0.8f, 1};
-    std::string pattern = "plain";  // plain | windows | road | grass | panels
     float shininess = 0.2f;  // 0 matte .. 1 polished
     float emission = 0;      // 0 lit by the sun .. 1 glows in its own colour
-    bool castShadows = true;
+    std::string shape = "box";  // box | cylinder | sphere | capsule | plane | wedge | cone
+    std::string pattern = "plain";  // plain | windows | road | grass | panels
     // Not a scene field: set while the game runs, by whoever must show what is
     // behind this mesh (the follow camera, for a body standing in front of the
     // hero). 1 draws it solid; less draws it see-through, its nearest surface
@@ -58,9 +63,28 @@ public:
     // Every MeshRenderer that is active and enabled, in no particular order.
     static const std::vector<MeshRenderer*>& all();
 
+    // What the frame's gather keeps of each renderer in all(), at the same
+    // index: its drawn bounds as of the last gather, so that a mesh out of
+    // view costs one read of this dense list and no visit to the renderer or
+    // its object. `stale` is set whenever the object's drawn place changes or
+    // it is marked for removal (SceneObject::watchDrawnPlace) and when the
+    // renderer is enabled; the gather then reads the object again.
+    struct Gathered {
+        MeshRenderer* renderer;
+        SceneObject* object;
+        Vec3 center{};   // drawn position
+        float radius = 0;
+        bool stale = true;
+        bool gone = false;  // its object is marked for removal
+    };
+    static std::vector<Gathered>& gathered();
+    // Every entry stale: the next gather reads every object (tests compare).
+    static void forgetGathered();
+
+    // Its entry in gathered() is read again at the next gather.
+    void markGatheredStale();
+
 private:
-    Shape shape_ = Shape::Box;
-    Pattern pattern_ = Pattern::Plain;
     size_t slot_ = SIZE_MAX;
 };
 
@@ -211,6 +235,7 @@ public:
             .field("shadows", &DirectionalLight::shadows)
             .field("shadowDistance", &DirectionalLight::shadowDistance);
     }
+    // The light enabled last: a level's own light over the scene's sun.
     static DirectionalLight* main();
 };
 
@@ -224,6 +249,7 @@ public:
     Color fogColor{0.74f, 0.82f, 0.92f, 1};
     float fogStart = 40;
     float fogEnd = 220;
+    float night = 0;  // 0 by day .. 1 at night: the share of the city's windows that are lit follows it
 
     void onEnable() override;
     void onDisable() override;
@@ -235,9 +261,10 @@ public:
             .field("fog", &RenderSettings::fog)
             .field("fogColor", &RenderSettings::fogColor)
             .field("fogStart", &RenderSettings::fogStart)
-            .field("fogEnd", &RenderSettings::fogEnd);
+            .field("fogEnd", &RenderSettings::fogEnd)
+            .field("night", &RenderSettings::night);
     }
-    // The scene's settings; defaults when it has none.
+    // The settings enabled last (a level's own over the scene's); defaults when it has none.
     static const RenderSettings& current();
 };
 

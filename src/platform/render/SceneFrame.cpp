@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneObject.h"
@@ -31,6 +32,54 @@ struct Planes {
     }
 };
 
+// Orders the instances nearest to `eye` first, equally near ones in the order
+// they were gathered. The sort is on 8-byte keys (the squared distance's bits,
+// which order as integers for a positive float, above the instance's index),
+// by radix in three passes: its cost per instance does not grow with the
+// list, as a comparison sort's does, and it moves 8 bytes per step instead of
+// a 96-byte instance. Main thread only (its buffers are kept from frame to frame).
+void sortNearestFirst(std::vector<MeshInstance>& list, Vec3 eye) {
+    const size_t n = list.size();
+    if (n < 2) return;
+    static std::vector<uint64_t> keys, spare;
+    static std::vector<MeshInstance> sorted;
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const MeshInstance& m = list[i];
+        const float dx = m.model[12] - eye.x, dy = m.model[13] - eye.y, dz = m.model[14] - eye.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        uint32_t bits;
+        std::memcpy(&bits, &d2, sizeof bits);
+        if (!(d2 >= 0)) bits = 0x7fffffffu;  // NaN: last
+        keys[i] = uint64_t(bits) << 32 | uint64_t(i);
+    }
+    if (n < 256) {
+        std::sort(keys.begin(), keys.end());
+    } else {
+        // Least significant digit first, 11 + 11 + 10 bits of the distance (its
+        // sign bit is always clear); each pass is stable, so the index order
+        // of equal distances survives.
+        spare.resize(n);
+        constexpr int kShift[3] = {32, 43, 54};
+        constexpr uint32_t kMask[3] = {0x7ff, 0x7ff, 0x3ff};
+        for (int p = 0; p < 3; ++p) {
+            uint32_t counts[2048] = {};
+            for (uint64_t k : keys) ++counts[(k >> kShift[p]) & kMask[p]];
+            uint32_t at = 0;
+            for (uint32_t& c : counts) {
+                const uint32_t here = c;
+                c = at;
+                at += here;
+            }
+            for (uint64_t k : keys) spare[counts[(k >> kShift[p]) & kMask[p]]++] = k;
+            keys.swap(spare);
+        }
+    }
+    sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = list[keys[i] & 0xffffffffu];
+    list.swap(sorted);
+}
+
 }  // namespace
 
 int SceneFrame::drawCalls() const {
@@ -59,6 +108,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     f.fogColor = rs.fogColor;
     f.fogStart = rs.fogStart;
     f.fogEnd = std::max(rs.fogEnd, rs.fogStart + 0.01f);
+    f.night = std::clamp(rs.night, 0.0f, 1.0f);
 
     Camera* cam = Camera::main();
     f.hasCamera = cam != nullptr;
@@ -97,19 +147,44 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
 
     Planes planes;
     planes.fromMatrix(f.viewProj);
-    for (MeshRenderer* mr : MeshRenderer::all()) {
-        SceneObject& o = mr->object();
-        if (o.destroying()) continue;
+    // The dense list of bounds kept beside the renderers: a mesh out of view
+    // and out of the shadow costs one read of it, and only meshes that moved
+    // (or are drawn) visit their renderer and object, scattered over the heap.
+    // So the cost per mesh stays what it is for a small city.
+    std::vector<MeshRenderer::Gathered>& gathered = MeshRenderer::gathered();
+    const size_t count = gathered.size();
+    const float shadowReach = shadowR * 1.45f;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count && gathered[i + 8].stale) __builtin_prefetch(gathered[i + 8].object);
+        MeshRenderer::Gathered& g = gathered[i];
+        if (g.stale) [[unlikely]] {
+            const SceneObject& o = *g.object;
+            g.gone = o.destroying();
+            g.center = o.drawnPosition();  // drawn: smoothing's offset included
+            const Vec3 scale = o.lossyScale();
+            g.radius = kRadius[int(g.renderer->shapeKind())] *
+                       std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+            g.stale = false;
+        }
+        if (g.gone) continue;
         ++f.meshes;
-        Vec3 pos = o.drawnPosition(), scale = o.lossyScale();  // drawn: smoothing's offset included
-        int shape = int(mr->shapeKind());
-        float r = kRadius[shape] * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        bool inView = planes.sphereVisible(pos, r);
-        bool casts = f.shadows && mr->castShadows && distance(pos, shadowCenter) < shadowR * 1.45f + r;
+        const Vec3 pos = g.center;
+        const float r = g.radius;
+        const bool inView = planes.sphereVisible(pos, r);
+        const bool nearShadow = f.shadows && distance(pos, shadowCenter) < shadowReach + r;
+        if (!inView && !nearShadow) {
+            ++f.culled;
+            continue;
+        }
+        MeshRenderer* mr = g.renderer;
+        const bool casts = nearShadow && mr->castShadows;
         if (!inView && !casts) {
             ++f.culled;
             continue;
         }
+        SceneObject& o = *g.object;
+        const Vec3 scale = o.lossyScale();
+        const int shape = int(mr->shapeKind());
         MeshInstance inst;
         Mat4 m = Mat4::trs(pos, o.rotation(), scale);
         std::copy(m.m, m.m + 16, inst.model);
@@ -124,15 +199,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     }
     // Nearest first within each draw: what is hidden behind a near mesh fails
     // the depth test before its pixels are shaded.
-    const Vec3 eye = f.cameraPos;
-    auto nearer = [eye](const MeshInstance& a, const MeshInstance& b) {
-        auto d2 = [eye](const MeshInstance& m) {
-            const float dx = m.model[12] - eye.x, dy = m.model[13] - eye.y, dz = m.model[14] - eye.z;
-            return dx * dx + dy * dy + dz * dz;
-        };
-        return d2(a) < d2(b);
-    };
-    for (auto& list : f.view_) std::sort(list.begin(), list.end(), nearer);
+    for (auto& list : f.view_) sortNearestFirst(list, f.cameraPos);
 }
 
 }  // namespace mecha

@@ -3,7 +3,34 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
+#include <unordered_map>
+
 namespace mecha {
+
+namespace {
+// By type_info's address: two addresses for one class (a class seen through
+// two shared libraries) only make two entries, each with right answers.
+std::unordered_map<const std::type_info*, uint16_t>& classTable() {
+    static std::unordered_map<const std::type_info*, uint16_t> table;
+    return table;
+}
+}  // namespace
+
+uint16_t componentClassOf(const Component& c) {
+    auto& table = classTable();
+    const std::type_info* t = &typeid(c);
+    if (auto it = table.find(t); it != table.end()) return it->second;
+    if (table.size() >= 65534) {
+        // Far beyond any game: classes past this are left unnumbered and are
+        // asked of the language each time, which is slower but right.
+        return 0;
+    }
+    const uint16_t k = uint16_t(table.size() + 1);
+    table.emplace(t, k);
+    return k;
+}
+
+size_t componentClassCount() { return classTable().size() + 1; }
 
 ObjectRef Component::objectRef() const { return object_->ref(); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/ObjectRef.h"
@@ -34,6 +35,8 @@ public:
     SceneObject& object() const { return *object_; }
     ObjectRef objectRef() const;
     const ComponentType* type() const { return type_; }
+    // Its class's number (componentClassOf), 0 until it is attached.
+    uint16_t componentClass() const { return class_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -87,7 +90,59 @@ private:
     bool runs_ = false;            // the per-frame hooks run: started, enabledCalled_, not doomed
     void refreshRuns() { runs_ = started_ && enabledCalled_ && !doomed_; }
     uint32_t sequences_ = 0;       // live sequences, so deactivation skips the scan when 0
+    // Its class's place in the process's table of component classes (see
+    // componentClassOf), given when it is attached to an object; 0 before.
+    uint16_t class_ = 0;
 };
+
+// The number of the dynamic class of `c` in one table for the whole process,
+// from 1; the first component of a class seen adds it. What the per-class
+// lists of the object table are indexed by.
+uint16_t componentClassOf(const Component& c);
+// Classes in the table so far (numbers run 1 .. this - 1).
+size_t componentClassCount();
+
+namespace typecheck {
+// -1 not known yet, 0 no, 1 yes: whether components of each class are a T.
+template <class T> std::vector<int8_t>& verdicts() {
+    static std::vector<int8_t> v;
+    return v;
+}
+template <class T> bool learn(const Component* c, uint16_t k) {
+    const bool yes = dynamic_cast<const T*>(c) != nullptr;
+    if (k != 0) {
+        auto& v = verdicts<T>();
+        if (v.size() <= k) v.resize(size_t(k) + 1, -1);
+        v[k] = yes ? 1 : 0;
+    }
+    return yes;
+}
+}  // namespace typecheck
+
+// Whether `c` is a T (a Component class or an interface one mixes in). The
+// answer is asked of the language once per class and T, then read from a
+// table: lookups by type run in the frame's loops (the interface walk, hit
+// tests, get<T>() on every element) where dynamic_cast's walk of the class
+// tree for every component was a tenth of a large frame.
+template <class T> inline bool isA(const Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;
+    } else {
+        const uint16_t k = c->componentClass();
+        const auto& v = typecheck::verdicts<T>();
+        if (k != 0 && k < v.size() && v[k] >= 0) [[likely]] return v[k] != 0;
+        return typecheck::learn<T>(c, k);
+    }
+}
+// `c` as a T, or nullptr.
+template <class T> inline T* componentAs(Component* c) {
+    if (!c || !isA<T>(c)) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // an interface mixed in: only on a hit
+}
+template <class T> inline const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
 
 template <class T>
 constexpr uint8_t hookMaskOf() {

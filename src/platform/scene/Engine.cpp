@@ -189,8 +189,20 @@ void Engine::objectDeactivated(SceneObject* o) {
     }
 }
 
+bool Engine::comesBefore(const Component* a, const Component* b) {
+    const SceneObject* oa = a->object_;
+    const SceneObject* ob = b->object_;
+    if (oa != ob) return oa->serial_ < ob->serial_;
+    for (auto& c : oa->components_) {
+        if (c.get() == a) return true;
+        if (c.get() == b) return false;
+    }
+    return false;
+}
+
 void Engine::componentAttached(Component* c) {
     frame_.enlist(c);
+    objects_.enlist(c);
     SceneObject* o = c->object_;
     if (o->live_ && o->activeInHierarchy_ && !o->destroying_) {
         Walk walk(*this, "awake/onEnable");

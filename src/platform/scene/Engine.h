@@ -65,12 +65,39 @@ public:
     SceneObject* find(std::string_view nameOrPath) const { return objects_.find(nameOrPath); }
     // Path lookup that also sees inactive objects (tests, tools, the harness).
     SceneObject* findPath(std::string_view path) const { return objects_.findPath(path); }
+    // The enabled T on an active object that comes first in the object list
+    // (and first on its object). It reads the lists of T's classes only, so it
+    // costs what the T components cost, whatever the size of the scene.
     template <class T> T* findObjectOfType() const {
-        for (auto* o : liveObjects())
-            if (o->activeInHierarchy() && !o->destroying())
-                for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) return t;
-        return nullptr;
+        T* best = nullptr;
+        const Component* bestComponent = nullptr;
+        const auto& lists = objects_.byClass();
+        for (size_t k = 0; k < lists.size(); ++k) {
+            const auto& list = lists[k];
+            if (list.empty() || (k != 0 && !isA<T>(list.front()))) continue;
+            for (Component* c : list) {
+                T* t = componentAs<T>(c);
+                if (!t || !c->enabled() || !c->object().activeInHierarchy() || c->object().destroying()) continue;
+                if (!best || comesBefore(c, bestComponent)) {
+                    best = t;
+                    bestComponent = c;
+                }
+            }
+        }
+        return best;
+    }
+    // Every T on a placed object, active or not (marked ones until they are
+    // freed): class by class, in the order they were attached.
+    template <class T> std::vector<T*> allOfType() const {
+        std::vector<T*> out;
+        const auto& lists = objects_.byClass();
+        for (size_t k = 0; k < lists.size(); ++k) {
+            const auto& list = lists[k];
+            if (list.empty() || (k != 0 && !isA<T>(list.front()))) continue;
+            for (Component* c : list)
+                if (T* t = componentAs<T>(c)) out.push_back(t);
+        }
+        return out;
     }
     std::vector<SceneObject*> roots() const { return objects_.roots(); }
     const std::vector<SceneObject*>& liveObjects() const { return objects_.all(); }
@@ -149,6 +176,8 @@ private:
         const char* outer_;
     };
 
+    // a's object comes before b's in the object list, or a comes before b on one object.
+    static bool comesBefore(const Component* a, const Component* b);
     void endOfFrame();
     void freeMarked();
     void performSceneLoad();

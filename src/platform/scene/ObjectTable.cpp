@@ -33,6 +33,7 @@ SceneObject* ObjectTable::place(Engine& engine, std::string name, SceneObject* p
     SceneObject* o = slot.object.get();
     o->engine_ = &engine;
     o->self_ = {index, slot.generation, engineId_};
+    o->serial_ = ++lastSerial_;
     o->name_ = std::move(name);
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);
@@ -45,9 +46,16 @@ SceneObject* ObjectTable::place(Engine& engine, std::string name, SceneObject* p
     return o;
 }
 
+void ObjectTable::enlist(Component* c) {
+    const size_t k = c->componentClass();
+    if (byClass_.size() <= k) byClass_.resize(k + 1);
+    byClass_[k].push_back(c);
+}
+
 void ObjectTable::mark(SceneObject* o) {
     if (o->destroying_) return;
     o->destroying_ = true;
+    o->tellDrawWatchers();  // no longer drawn
     for (auto& c : o->components_) {
         c->doomed_ = true;
         c->refreshRuns();
@@ -84,6 +92,14 @@ void ObjectTable::free(const std::vector<SceneObject*>& dying) {
     for (auto* list : lists)
         list->erase(std::remove_if(list->begin(), list->end(), [](SceneObject* o) { return o->destroying_; }),
                     list->end());
+    // The class lists the dying components are in, each filtered once too (by
+    // their object: one attached after the mark was never doomed itself).
+    std::vector<bool> touched(byClass_.size(), false);
+    for (auto* o : dying)
+        for (auto& c : o->components_) touched[c->componentClass()] = true;
+    for (size_t k = 0; k < byClass_.size(); ++k)
+        if (touched[k])
+            std::erase_if(byClass_[k], [](Component* c) { return c->object_->destroying_; });
     for (auto* o : dying) {
         const uint32_t index = o->self_.index;
         Slot& s = slots_[index];

@@ -11,7 +11,11 @@
 // - mark() marks an object and everything under it for removal; lookups skip
 //   marked objects from then on. Nothing is freed until free(), and freeing
 //   costs one pass per list touched, whatever the number of dying objects.
-// - Lookups see active objects only, except findPath and all().
+// - Every component attached to a placed object is in the list of its class
+//   (componentClassOf) from its attach until its object is freed, so a search
+//   by type costs what the components of that type cost, not what the scene
+//   does.
+// - Lookups see active objects only, except findPath, all() and byClass().
 // It calls no lifecycle hook (the engine does). Main thread only.
 #include <cstdint>
 #include <memory>
@@ -24,6 +28,7 @@
 
 namespace mecha {
 
+class Component;
 class Engine;
 class SceneObject;
 
@@ -47,6 +52,12 @@ public:
     // other parts first), then free() releases them.
     std::vector<SceneObject*> takeMarked();
     void free(const std::vector<SceneObject*>& dying);
+
+    // A component was attached to one of the table's objects.
+    void enlist(Component* c);
+    // Components by class number, each list in attach order; list 0 holds
+    // those of classes left unnumbered. Marked objects' ones stay until freed.
+    const std::vector<std::vector<Component*>>& byClass() const { return byClass_; }
 
     // The object's tag changed from oldTag.
     void retag(SceneObject* o, const std::string& oldTag);
@@ -73,6 +84,8 @@ private:
     size_t liveCount_ = 0;
     std::vector<SceneObject*> objects_;  // live objects in creation order
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+    std::vector<std::vector<Component*>> byClass_;
+    uint64_t lastSerial_ = 0;
     std::vector<SceneObject*> marked_;
 };
 

@@ -38,6 +38,11 @@ void resetAll() {
 
 void onReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 
+void forEachNamed(const std::function<void(const Entry&)>& fn) {
+    for (const Entry* e : entries())
+        if (!e->name().empty()) fn(*e);
+}
+
 const Entry* find(std::string_view name) {
     for (Entry* e : entries())
         if (!e->name().empty() && e->name() == name) return e;

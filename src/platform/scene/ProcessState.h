@@ -72,6 +72,8 @@ private:
 void resetAll();
 // For state that is not one value; runs on every resetAll for the rest of the process.
 void onReset(std::function<void()> reset);
+// Every holder with a name, in registration order.
+void forEachNamed(const std::function<void(const Entry&)>& fn);
 // The holder registered under that name, or nullptr.
 const Entry* find(std::string_view name);
 // The shortest text that reads back as v ("0.5", "12"; a float's 0.1 is "0.1").

@@ -104,6 +104,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 void SceneObject::markWorldStale() {
     if (worldStale_) return;
     worldStale_ = true;
+    tellDrawWatchers();
     for (auto* c : children_) c->markWorldStale();
 }
 
@@ -158,6 +159,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks, cons
     raw->object_ = this;
     raw->hooks_ = hooks;
     raw->type_ = type ? type : registry().typeOf(raw);
+    raw->class_ = componentClassOf(*raw);
     components_.push_back(std::move(c));
     if (engine_) engine_->componentAttached(raw);
     return raw;
@@ -165,13 +167,17 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks, cons
 
 void addDrawOffset(SceneObject& object, Vec3 by, std::vector<ObjectRef>& shifted) {
     object.drawOffset = object.drawOffset + by;
+    object.tellDrawWatchers();
     shifted.push_back(object.ref());
     for (SceneObject* c : object.children()) addDrawOffset(*c, by, shifted);
 }
 
 void clearDrawOffsets(std::vector<ObjectRef>& shifted) {
     for (ObjectRef r : shifted)
-        if (SceneObject* o = r.get()) o->drawOffset = {};
+        if (SceneObject* o = r.get()) {
+            o->drawOffset = {};
+            o->tellDrawWatchers();
+        }
     shifted.clear();
 }
 

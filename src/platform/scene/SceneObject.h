@@ -17,13 +17,16 @@ class Engine;
 struct SceneData;
 struct Pose;
 
-class SceneObject {
+class alignas(64) SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
     ObjectRef ref() const { return self_; }
+    // Rises with every object the engine places: creation order, the order of
+    // the engine's object list.
+    uint64_t serial() const { return serial_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
@@ -86,20 +89,38 @@ public:
     // adds it to position(). Nothing else reads it, and the transform above is
     // never moved for drawing, so gameplay, onDestroy hooks and scene loads see
     // simulated positions only.
+    // Written only by addDrawOffset and clearDrawOffsets, which tell the
+    // object's watchers (below).
     Vec3 drawOffset{};
     Vec3 drawnPosition() const { return position() + drawOffset; }
 
+    // Watching where an object is drawn. A component that keeps a copy of
+    // its object's drawn place (the renderer's cached bounds) counts itself
+    // in with watchDrawnPlace(+1) and out with (-1); while any is counted, the
+    // process's one drawnPlaceChanged hook hears of the object each time its
+    // world transform goes stale (it or an ancestor moved, turned, scaled or
+    // was reparented), its draw offset changes or it is marked for removal.
+    // A transform going stale reaches every fresh object below it (stale
+    // implies stale below), so no change is missed.
+    void watchDrawnPlace(int delta) { drawWatchers_ = uint16_t(int(drawWatchers_) + delta); }
+    static inline void (*drawnPlaceChanged)(SceneObject&) = nullptr;
+    void tellDrawWatchers() {
+        if (drawWatchers_ && drawnPlaceChanged) drawnPlaceChanged(*this);
+    }
+
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // By type, through the table of class answers (isA in Component.h), not
+    // dynamic_cast: these run for every element of the interface each frame.
     template <class T> T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first.
@@ -142,7 +163,7 @@ private:
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (auto* c : children_) c->collectInChildren<T>(out, includeInactive);
     }
     void refreshActive(bool parentActive);
@@ -159,24 +180,29 @@ private:
     void refreshWorld() const;
     void markWorldStale();
 
+    // What the frame's gather reads of every drawn object comes first, with
+    // drawOffset (the first member), inside the object's first cache line: a
+    // city of 200,000 meshes is read one line per object, not three.
+    // Stale implies every descendant is stale too, so marking stops at the
+    // first object already marked.
+    mutable WorldTransform world_;
+    mutable bool worldStale_ = true;
+    bool destroying_ = false;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // false until the object is placed and activated
+    bool keepAlive_ = false;
+    uint16_t drawWatchers_ = 0;
     Engine* engine_ = nullptr;
     ObjectRef self_;
+    uint64_t serial_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    // Stale implies every descendant is stale too, so marking stops at the
-    // first object already marked.
-    mutable WorldTransform world_;
-    mutable bool worldStale_ = true;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // false until the object is placed and activated
-    bool destroying_ = false;
-    bool keepAlive_ = false;
     bool live_ = false;  // placed in the world: lifecycle hooks run
 };
 

@@ -29,7 +29,7 @@ unsigned long g_clicks = 0;
 
 bool receivesPointer(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) return true;
+        if (auto* g = componentAs<Graphic>(c.get()); g && g->enabled() && g->raycastTarget) return true;
     return false;
 }
 
@@ -49,7 +49,7 @@ SceneObject* hitIn(SceneObject* o, const ElementRect& rect, Vec2 p) {
 PointerHandler* handlerOf(SceneObject* o, bool forDrag) {
     for (auto& c : o->components()) {
         if (!c->enabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (!forDrag || h->wantsDrag())) return h;
+        if (auto* h = componentAs<PointerHandler>(c.get()); h && (!forDrag || h->wantsDrag())) return h;
     }
     return nullptr;
 }
@@ -60,19 +60,46 @@ bool alive(const Press& p, ObjectRef ref) {
 
 }  // namespace
 
+namespace {
+// Where an object stands in the scene's drawing order: its root's place in the
+// object list, then its place among its siblings at each level down. Two
+// such keys compare as the objects come in a depth-first walk from the roots.
+std::vector<uint64_t> sceneOrderKey(const SceneObject& o) {
+    std::vector<uint64_t> key;
+    const SceneObject* at = &o;
+    for (; at->parent(); at = at->parent()) {
+        const auto& sib = at->parent()->children();
+        key.push_back(uint64_t(std::find(sib.begin(), sib.end(), at) - sib.begin()));
+    }
+    key.push_back(at->serial());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
 std::vector<Canvas*> rootCanvases() {
     std::vector<Canvas*> out;
     if (!Engine::exists()) return out;
-    for (SceneObject* r : engine().roots()) {
-        if (r->destroying()) continue;
-        for (Canvas* c : r->getAllInChildren<Canvas>()) {
-            if (!c->isActiveAndEnabled()) continue;
-            SceneObject* up = c->object().parent();
-            if (up && canvasOf(*up)) continue;
-            out.push_back(c);
-        }
+    // From the engine's list of canvases, not a walk of the scene: this runs
+    // every frame (drawing, pads, hit tests) and a scene holds a few canvases
+    // among many thousands of objects.
+    struct Entry {
+        Canvas* canvas;
+        std::vector<uint64_t> key;
+    };
+    std::vector<Entry> found;
+    for (Canvas* c : engine().allOfType<Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        SceneObject* up = c->object().parent();
+        if (up && canvasOf(*up)) continue;  // inside another canvas: drawn as its part
+        found.push_back({c, sceneOrderKey(c->object())});
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.key < b.key;
+    });
+    out.reserve(found.size());
+    for (auto& e : found) out.push_back(e.canvas);
     return out;
 }
 

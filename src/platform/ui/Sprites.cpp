@@ -297,14 +297,17 @@ bool addSprite(const std::string& name, const Bitmap& picture, float border) {
 }
 
 namespace {
-using PictureClock = std::chrono::steady_clock;
-constexpr auto kShownGrace = std::chrono::seconds(2);
+// The game's real time, not the machine's: which pictures are dropped (and
+// downloaded again) must not depend on how fast frames were made.
+double pictureClock() { return Engine::exists() ? Engine::current().realTime() : 0.0; }
+constexpr double kShownGrace = 2;  // seconds
+constexpr double kNeverShown = -1e9;
 
 struct PictureSlot {
     std::shared_ptr<const Bitmap> pixels;  // null while dropped
     Refetch refetch;                       // none: never dropped
     uint64_t lastUse = 0;                  // the use counter when last added or shown
-    PictureClock::time_point shownAt{};    // when the interface last drew it
+    double shownAt = kNeverShown;          // when the interface last drew it
 };
 // Downloaded pictures, each the whole of its own texture; index texture - 1.
 std::vector<PictureSlot>& pictures() {
@@ -322,7 +325,7 @@ size_t bytesOf(const Bitmap& b) { return size_t(b.width) * size_t(b.height) * 4;
 // sparing what was drawn within the grace.
 void keepBudget() {
     if (g_held <= g_budget) return;
-    const auto now = PictureClock::now();
+    const double now = pictureClock();
     std::vector<size_t> order;
     for (size_t i = 0; i < pictures().size(); ++i) {
         const PictureSlot& p = pictures()[i];
@@ -347,7 +350,7 @@ std::string addPicture(std::shared_ptr<const Bitmap> picture, Refetch refetch) {
     Sprite s;
     s.rect = {0, 0, picture->width, picture->height};
     if (refetch) g_held += bytesOf(*picture);
-    pictures().push_back({std::move(picture), std::move(refetch), ++g_uses, {}});
+    pictures().push_back({std::move(picture), std::move(refetch), ++g_uses, kNeverShown});
     s.texture = int(pictures().size());
     std::string name = "picture/" + std::to_string(s.texture);
     table()[name] = s;
@@ -366,7 +369,7 @@ bool notePictureShown(int texture) {
     if (texture <= 0 || size_t(texture) > pictures().size()) return false;
     PictureSlot& p = pictures()[size_t(texture) - 1];
     p.lastUse = ++g_uses;
-    p.shownAt = PictureClock::now();
+    p.shownAt = pictureClock();
     if (p.pixels) return true;
     std::shared_ptr<const Bitmap> back = p.refetch ? p.refetch() : nullptr;
     if (!back || back->empty()) return false;

@@ -53,9 +53,9 @@ private:
         for (auto& comp : o.components()) {
             if (!comp->enabled()) continue;
             const int before = out_.elements;
-            if (auto* img = dynamic_cast<Image*>(comp.get())) image(o, *img, rect);
-            else if (auto* txt = dynamic_cast<Text*>(comp.get())) text(*txt, rect);
-            else if (auto* qg = dynamic_cast<QuadGraphic*>(comp.get())) quads(*qg, rect);
+            if (auto* img = componentAs<Image>(comp.get())) image(o, *img, rect);
+            else if (auto* txt = componentAs<Text>(comp.get())) text(*txt, rect);
+            else if (auto* qg = componentAs<QuadGraphic>(comp.get())) quads(*qg, rect);
             if (out_.recordObjects && out_.elements != before) out_.drawnObjects.push_back(&o);
         }
         for (SceneObject* k : o.children()) {

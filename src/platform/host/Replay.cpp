@@ -1,0 +1,1015 @@
+#include "platform/host/Replay.h"
+
+#include <link.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Quality.h"
+#include "platform/scene/ProcessState.h"
+
+namespace mecha::replay {
+
+namespace {
+
+constexpr char kMagic[8] = {'M', 'E', 'C', 'H', 'A', 'R', 'E', 'C'};
+enum ChunkType : uint8_t { kHeader = 'H', kSecond = 'S', kEnd = 'E' };
+// A chunk's payload is never larger than this: a longer length field is damage.
+constexpr uint32_t kMaxChunk = 64u << 20;
+
+// ------------------------------------------------------------------ bytes
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+struct Out {
+    std::string b;
+    void u8(uint8_t v) { b.push_back(char(v)); }
+    void var(uint64_t v) {
+        while (v >= 0x80) {
+            u8(uint8_t(v) | 0x80);
+            v >>= 7;
+        }
+        u8(uint8_t(v));
+    }
+    void zig(int64_t v) { var((uint64_t(v) << 1) ^ uint64_t(v >> 63)); }
+    void fixed(uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) u8(uint8_t(v >> (8 * i)));
+    }
+    void f32(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        fixed(u, 4);
+    }
+    void f64(double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        fixed(u, 8);
+    }
+    void str(std::string_view s) {
+        var(s.size());
+        b.append(s);
+    }
+};
+
+struct In {
+    const uint8_t* p;
+    const uint8_t* end;
+    bool bad = false;
+    explicit In(std::string_view s) : p(reinterpret_cast<const uint8_t*>(s.data())), end(p + s.size()) {}
+    bool done() const { return p >= end; }
+    uint8_t u8() {
+        if (p >= end) {
+            bad = true;
+            return 0;
+        }
+        return *p++;
+    }
+    uint64_t var() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            uint8_t c = u8();
+            v |= uint64_t(c & 0x7f) << shift;
+            if (!(c & 0x80)) return v;
+        }
+        bad = true;
+        return v;
+    }
+    int64_t zig() {
+        uint64_t v = var();
+        return int64_t(v >> 1) ^ -int64_t(v & 1);
+    }
+    uint64_t fixed(int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= uint64_t(u8()) << (8 * i);
+        return v;
+    }
+    float f32() {
+        uint32_t u = uint32_t(fixed(4));
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    double f64() {
+        uint64_t u = fixed(8);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+    }
+    std::string str() {
+        uint64_t n = var();
+        if (n > uint64_t(end - p)) {
+            bad = true;
+            p = end;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(p), size_t(n));
+        p += n;
+        return s;
+    }
+};
+
+std::string chunk(uint8_t type, const std::string& payload) {
+    Out o;
+    o.u8(type);
+    o.fixed(payload.size(), 4);
+    o.b += payload;
+    o.fixed(crc32(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()), 4);
+    return o.b;
+}
+
+// ------------------------------------------------------------------ records
+
+void putEvent(Out& o, const InputEvent& e) {
+    using T = InputEvent::Type;
+    o.u8(uint8_t(e.type));
+    switch (e.type) {
+        case T::KeyDown:
+        case T::KeyUp: o.u8(uint8_t(e.key)); break;
+        case T::PointerDown:
+        case T::PointerMove:
+        case T::PointerUp:
+            o.zig(e.pointer);
+            o.f32(e.pos.x);
+            o.f32(e.pos.y);
+            break;
+        case T::Wheel:
+            o.f32(e.pos.x);
+            o.f32(e.pos.y);
+            o.f32(e.wheel);
+            break;
+        case T::Resize:
+            o.var(uint64_t(std::max(e.width, 0)));
+            o.var(uint64_t(std::max(e.height, 0)));
+            break;
+        case T::Quit: break;
+        case T::PadDown:
+        case T::PadUp:
+            o.zig(e.pad);
+            o.u8(uint8_t(e.padButton));
+            break;
+        case T::PadAxisMove:
+            o.zig(e.pad);
+            o.u8(uint8_t(e.padAxis));
+            o.f32(e.value);
+            break;
+        case T::PadRemoved: o.zig(e.pad); break;
+    }
+}
+
+bool getEvent(In& in, InputEvent& e) {
+    using T = InputEvent::Type;
+    uint8_t type = in.u8();
+    if (type > uint8_t(T::PadRemoved)) return false;
+    e = {};
+    e.type = T(type);
+    switch (e.type) {
+        case T::KeyDown:
+        case T::KeyUp: {
+            uint8_t k = in.u8();
+            if (k >= uint8_t(Key::Count)) return false;
+            e.key = Key(k);
+            break;
+        }
+        case T::PointerDown:
+        case T::PointerMove:
+        case T::PointerUp:
+            e.pointer = int(in.zig());
+            e.pos.x = in.f32();
+            e.pos.y = in.f32();
+            break;
+        case T::Wheel:
+            e.pos.x = in.f32();
+            e.pos.y = in.f32();
+            e.wheel = in.f32();
+            break;
+        case T::Resize:
+            e.width = int(in.var());
+            e.height = int(in.var());
+            break;
+        case T::Quit: break;
+        case T::PadDown:
+        case T::PadUp: {
+            e.pad = int(in.zig());
+            uint8_t b = in.u8();
+            if (b >= uint8_t(PadButton::Count)) return false;
+            e.padButton = PadButton(b);
+            break;
+        }
+        case T::PadAxisMove: {
+            e.pad = int(in.zig());
+            uint8_t a = in.u8();
+            if (a >= uint8_t(PadAxis::Count)) return false;
+            e.padAxis = PadAxis(a);
+            e.value = in.f32();
+            break;
+        }
+        case T::PadRemoved: e.pad = int(in.zig()); break;
+    }
+    return !in.bad;
+}
+
+void putOutside(Out& o, const Outside& x) {
+    o.u8(uint8_t(x.kind));
+    switch (x.kind) {
+        case Outside::Kind::Message:
+            o.str(x.message.object);
+            o.str(x.message.method);
+            o.str(x.message.text);
+            break;
+        case Outside::Kind::Text:
+            o.var(x.request);
+            o.zig(x.text.status);
+            o.str(x.text.error);
+            o.str(x.text.body);
+            break;
+        case Outside::Kind::Image: {
+            o.var(x.request);
+            o.zig(x.image.status);
+            o.str(x.image.error);
+            o.u8(x.image.placeholder);
+            const Bitmap* b = x.image.image.get();
+            o.u8(b != nullptr);
+            if (b) {
+                o.var(uint64_t(b->width));
+                o.var(uint64_t(b->height));
+                o.str(std::string_view(reinterpret_cast<const char*>(b->rgba.data()), b->rgba.size()));
+            }
+            break;
+        }
+    }
+}
+
+bool getOutside(In& in, Outside& x) {
+    uint8_t kind = in.u8();
+    if (kind > uint8_t(Outside::Kind::Image)) return false;
+    x = {};
+    x.kind = Outside::Kind(kind);
+    switch (x.kind) {
+        case Outside::Kind::Message:
+            x.message.object = in.str();
+            x.message.method = in.str();
+            x.message.text = in.str();
+            break;
+        case Outside::Kind::Text:
+            x.request = in.var();
+            x.text.status = long(in.zig());
+            x.text.error = in.str();
+            x.text.body = in.str();
+            break;
+        case Outside::Kind::Image: {
+            x.request = in.var();
+            x.image.status = long(in.zig());
+            x.image.error = in.str();
+            x.image.placeholder = in.u8() != 0;
+            if (in.u8()) {
+                auto b = std::make_shared<Bitmap>();
+                b->width = int(in.var());
+                b->height = int(in.var());
+                std::string px = in.str();
+                if (px.size() != size_t(b->width) * size_t(b->height) * 4) return false;
+                b->rgba.assign(px.begin(), px.end());
+                x.image.image = std::move(b);
+            }
+            break;
+        }
+    }
+    return !in.bad;
+}
+
+// A frame: one flags byte (the time changed, input, things from outside), then what they say.
+void putFrame(Out& o, const Frame& f, float& lastDt) {
+    uint8_t flags = (f.dt != lastDt ? 1 : 0) | (f.input.empty() ? 0 : 2) | (f.outside.empty() ? 0 : 4);
+    o.u8(flags);
+    if (flags & 1) o.f32(f.dt);
+    lastDt = f.dt;
+    if (flags & 2) {
+        o.var(f.input.size());
+        for (const InputEvent& e : f.input) putEvent(o, e);
+    }
+    if (flags & 4) {
+        o.var(f.outside.size());
+        for (const Outside& x : f.outside) putOutside(o, x);
+    }
+}
+
+bool getFrame(In& in, Frame& f, float& lastDt) {
+    uint8_t flags = in.u8();
+    if (flags > 7) return false;
+    f.dt = (flags & 1) ? in.f32() : lastDt;
+    lastDt = f.dt;
+    if (flags & 2) {
+        uint64_t n = in.var();
+        if (n > uint64_t(in.end - in.p)) return false;
+        f.input.resize(size_t(n));
+        for (auto& e : f.input)
+            if (!getEvent(in, e)) return false;
+    }
+    if (flags & 4) {
+        uint64_t n = in.var();
+        if (n > uint64_t(in.end - in.p)) return false;
+        f.outside.resize(size_t(n));
+        for (auto& x : f.outside)
+            if (!getOutside(in, x)) return false;
+    }
+    return !in.bad;
+}
+
+std::string headerPayload(const Header& h) {
+    Out o;
+    o.var(h.version);
+    o.str(h.buildId);
+    o.fixed(h.seed, 8);
+    o.var(h.args.size());
+    for (auto& a : h.args) o.str(a);
+    o.str(h.firstScene);
+    o.zig(h.wallClockMs);
+    o.zig(h.zoneOffset);
+    o.var(uint64_t(h.width));
+    o.var(uint64_t(h.height));
+    o.var(h.store.size());
+    for (auto& r : h.store) {
+        o.str(r.key);
+        o.u8(r.isInt);
+        o.str(r.value);
+    }
+    return o.b;
+}
+
+bool getHeader(In& in, Header& h, std::string& error) {
+    h.version = uint32_t(in.var());
+    if (h.version != kVersion) {
+        error = "a recording of format version " + std::to_string(h.version) + "; this build reads version " +
+                std::to_string(kVersion);
+        return false;
+    }
+    h.buildId = in.str();
+    h.seed = in.fixed(8);
+    uint64_t n = in.var();
+    for (uint64_t i = 0; i < n && !in.bad; ++i) h.args.push_back(in.str());
+    h.firstScene = in.str();
+    h.wallClockMs = in.zig();
+    h.zoneOffset = int(in.zig());
+    h.width = int(in.var());
+    h.height = int(in.var());
+    n = in.var();
+    for (uint64_t i = 0; i < n && !in.bad; ++i) {
+        StoreRow r;
+        r.key = in.str();
+        r.isInt = in.u8() != 0;
+        r.value = in.str();
+        h.store.push_back(std::move(r));
+    }
+    if (in.bad) error = "the header is damaged";
+    return !in.bad;
+}
+
+std::string secondPayload(uint64_t first, const std::string& frames, uint64_t count, const Checkpoint* cp) {
+    Out o;
+    o.var(first);
+    o.var(count);
+    o.b += frames;
+    o.u8(cp != nullptr);
+    if (cp) {
+        o.f64(cp->second);
+        o.fixed(cp->hash, 8);
+        o.str(cp->delta);
+    }
+    return o.b;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ build id
+
+std::string buildId() {
+    static const std::string id = [] {
+        std::string found;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto& out = *static_cast<std::string*>(data);
+                // The first object is the program itself.
+                for (int i = 0; i < info->dlpi_phnum && out.empty(); ++i) {
+                    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                    if (ph.p_type != PT_NOTE) continue;
+                    const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+                    const char* end = p + ph.p_memsz;
+                    while (p + sizeof(ElfW(Nhdr)) <= end) {
+                        auto* n = reinterpret_cast<const ElfW(Nhdr)*>(p);
+                        const char* name = p + sizeof(ElfW(Nhdr));
+                        const char* desc = name + ((n->n_namesz + 3) & ~3u);
+                        if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                            static const char* hex = "0123456789abcdef";
+                            for (uint32_t k = 0; k < n->n_descsz; ++k) {
+                                out += hex[uint8_t(desc[k]) >> 4];
+                                out += hex[uint8_t(desc[k]) & 15];
+                            }
+                            break;
+                        }
+                        p = desc + ((n->n_descsz + 3) & ~3u);
+                    }
+                }
+                return 1;  // the program only
+            },
+            &found);
+        // A program linked without a build id: its own compile time is the best we have.
+        return found.empty() ? std::string("built ") + __DATE__ + " " + __TIME__ : found;
+    }();
+    return id;
+}
+
+// ------------------------------------------------------------------ files
+
+bool read(const std::string& path, Recording& out, std::string& error) {
+    out = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string data;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+    if (data.size() < 8 || std::memcmp(data.data(), kMagic, 8) != 0) {
+        error = path + ": not a recording of this game";
+        return false;
+    }
+    size_t at = 8;
+    bool haveHeader = false;
+    float lastDt = 0;
+    while (at + 9 <= data.size()) {
+        const uint8_t type = uint8_t(data[at]);
+        In len(std::string_view(data).substr(at + 1, 4));
+        const uint64_t size = len.fixed(4);
+        if (size > kMaxChunk || at + 5 + size + 4 > data.size()) break;  // cut off mid-chunk
+        const std::string_view payload = std::string_view(data).substr(at + 5, size);
+        In crcIn(std::string_view(data).substr(at + 5 + size, 4));
+        if (uint32_t(crcIn.fixed(4)) != crc32(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()))
+            break;  // a chunk written only in part
+        at += 5 + size + 4;
+        In in(payload);
+        if (type == kHeader) {
+            if (!getHeader(in, out.header, error)) {
+                error = path + ": " + error;
+                return false;
+            }
+            haveHeader = true;
+        } else if (type == kSecond && haveHeader) {
+            const uint64_t first = in.var(), count = in.var();
+            if (first != out.frames.size() || count > size) break;
+            std::vector<Frame> frames;
+            frames.resize(size_t(count));
+            bool good = true;
+            for (auto& fr : frames) good = good && getFrame(in, fr, lastDt);
+            Checkpoint cp;
+            const bool hasCheckpoint = good && in.u8();
+            if (hasCheckpoint) {
+                cp.frame = first + count - 1;
+                cp.second = in.f64();
+                cp.hash = in.fixed(8);
+                cp.delta = in.str();
+            }
+            if (!good || in.bad) break;
+            for (auto& fr : frames) out.frames.push_back(std::move(fr));
+            if (hasCheckpoint) out.checkpoints.push_back(std::move(cp));
+        } else if (type == kEnd) {
+            out.ended = true;
+            break;
+        } else {
+            break;
+        }
+    }
+    if (!haveHeader) {
+        error = path + ": the recording has no whole header";
+        return false;
+    }
+    return true;
+}
+
+bool write(const std::string& path, const Recording& r, std::string& error) {
+    std::string data(kMagic, 8);
+    data += chunk(kHeader, headerPayload(r.header));
+    // One chunk per checkpoint (and one for frames after the last).
+    size_t frame = 0;
+    float lastDt = 0;
+    auto emit = [&](size_t upTo, const Checkpoint* cp) {
+        Out frames;
+        for (size_t i = frame; i < upTo; ++i) putFrame(frames, r.frames[i], lastDt);
+        data += chunk(kSecond, secondPayload(frame, frames.b, upTo - frame, cp));
+        frame = upTo;
+    };
+    for (const Checkpoint& cp : r.checkpoints) emit(size_t(cp.frame) + 1, &cp);
+    if (frame < r.frames.size()) emit(r.frames.size(), nullptr);
+    if (r.ended) data += chunk(kEnd, {});
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    if (std::fclose(f) != 0 || !ok) {
+        error = path + ": the recording could not be written";
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ state
+
+namespace {
+
+// The fields of an object a checkpoint keeps, in this order.
+constexpr const char* kFieldNames[] = {
+    "position.x", "position.y", "position.z", "rotation.x", "rotation.y", "rotation.z", "rotation.w",
+    "scale.x",    "scale.y",    "scale.z",    "active",     "velocity.x", "velocity.y", "velocity.z",
+    "angularVelocity.x", "angularVelocity.y", "angularVelocity.z"};
+constexpr int kFields = 17;
+
+struct Values {
+    float v[kFields] = {};
+    uint32_t has = 0;  // bit per field (bodies alone have velocities)
+};
+
+Values valuesOf(const SceneObject& o) {
+    Values r;
+    const Vec3 p = o.localPosition(), s = o.localScale();
+    const Quat q = o.localRotation();
+    const float base[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, o.activeSelf() ? 1.0f : 0.0f};
+    std::memcpy(r.v, base, sizeof base);
+    r.has = (1u << 11) - 1;
+    for (const auto& c : o.components())
+        if (auto* body = dynamic_cast<const Rigidbody*>(c.get())) {
+            const Vec3 v = body->velocity(), w = body->angularVelocity();
+            const float more[] = {v.x, v.y, v.z, w.x, w.y, w.z};
+            std::memcpy(r.v + 11, more, sizeof more);
+            r.has |= ((1u << 6) - 1) << 11;
+            break;
+        }
+    return r;
+}
+
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+struct Hash {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(const void* p, size_t n) {
+        auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    void add(std::string_view s) {
+        add(s.data(), s.size());
+        add("\0", 1);
+    }
+};
+
+std::string floatText(float f) { return processstate::shortest(f); }
+
+}  // namespace
+
+struct StateDigest::Impl {
+    struct Slot {
+        uint32_t generation = 0, engine = 0;
+        uint32_t id = 0;  // 0: empty
+        uint64_t seen = 0;
+        Values last;
+    };
+    std::vector<Slot> slots;
+    uint32_t nextId = 1;
+    uint64_t epoch = 0;
+    std::vector<std::string> statics;  // by registration order of named holders
+    std::map<std::string, std::string> store;  // key -> kind letter + value
+};
+
+struct StateDigest::Decoded {
+    std::vector<std::string> paths{""};  // by id
+    std::unordered_map<uint64_t, float> values;  // id << 5 | field
+    std::map<std::string, std::string> statics;
+    std::map<std::string, std::string> store;
+    uint32_t nextId = 1;
+};
+
+StateDigest::StateDigest() : impl_(std::make_unique<Impl>()) {}
+StateDigest::~StateDigest() = default;
+
+std::unique_ptr<StateDigest::Decoded> StateDigest::emptyState() { return std::make_unique<Decoded>(); }
+
+// The change: objects (new ones with their path, gone ones with an empty
+// mask, then the fields that changed), then named statics, then store keys.
+Checkpoint StateDigest::take(Engine& engine) {
+    Impl& m = *impl_;
+    ++m.epoch;
+    Hash hash;
+    Out objs;
+    uint64_t objCount = 0;
+    for (SceneObject* o : engine.liveObjects()) {
+        if (!o || o->destroying()) continue;
+        const ObjectRef ref = o->ref();
+        if (ref.index >= m.slots.size()) m.slots.resize(ref.index + 1);
+        Impl::Slot& slot = m.slots[ref.index];
+        Out one;
+        bool fresh = false;
+        if (slot.id == 0 || slot.generation != ref.generation || slot.engine != ref.engine) {
+            if (slot.id != 0) {  // the slot's old object went without a checkpoint seeing it go
+                objs.var(uint64_t(slot.id) << 1);
+                objs.var(0);
+                ++objCount;
+            }
+            slot = {};
+            slot.id = m.nextId++;
+            slot.generation = ref.generation;
+            slot.engine = ref.engine;
+            fresh = true;
+        }
+        slot.seen = m.epoch;
+        const Values v = valuesOf(*o);
+        hash.add(&slot.id, 4);
+        hash.add(&v.has, 4);
+        uint32_t changed = 0;
+        for (int f = 0; f < kFields; ++f) {
+            if (!(v.has >> f & 1)) continue;
+            hash.add(&v.v[f], 4);
+            if (fresh || !(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
+        }
+        if (!fresh && changed == 0 && v.has == slot.last.has) continue;
+        if (fresh) {
+            objs.var(uint64_t(slot.id) << 1 | 1);
+            objs.str(o->path());
+        } else {
+            objs.var(uint64_t(slot.id) << 1);
+        }
+        // A field an object no longer has (a body taken off) is sent as zero.
+        changed |= slot.last.has & ~v.has;
+        objs.var(uint64_t(changed) << 1 | 1);  // the low bit set: a live object
+        for (int f = 0; f < kFields; ++f)
+            if (changed >> f & 1) objs.f32(v.has >> f & 1 ? v.v[f] : 0.0f);
+        slot.last = v;
+        ++objCount;
+    }
+    for (Impl::Slot& slot : m.slots)
+        if (slot.id != 0 && slot.seen != m.epoch) {
+            objs.var(uint64_t(slot.id) << 1);
+            objs.var(0);
+            ++objCount;
+            slot = {};
+        }
+
+    Out statics;
+    uint64_t staticCount = 0;
+    size_t i = 0;
+    processstate::forEachNamed([&](const processstate::Entry& e) {
+        std::string text = e.text();
+        hash.add(e.name());
+        hash.add(text);
+        if (i >= m.statics.size()) m.statics.emplace_back("\x01");  // never a value's text
+        if (m.statics[i] != text) {
+            statics.str(e.name());
+            statics.str(text);
+            m.statics[i] = std::move(text);
+            ++staticCount;
+        }
+        ++i;
+    });
+
+    Out store;
+    uint64_t storeCount = 0;
+    std::map<std::string, std::string> now;
+    prefs().forEach([&](const std::string& key, Prefs::Kind kind, const std::string& value) {
+        // The window's measured quality is the machine's speed, not play: a
+        // headless replay never measures it.
+        if (key == kQualityKey || key == kMeasuredQualityKey) return;
+        now[key] = (kind == Prefs::Kind::Int ? "i" : "s") + value;
+    });
+    for (auto& [key, value] : now) {
+        hash.add(key);
+        hash.add(value);
+        auto it = m.store.find(key);
+        if (it == m.store.end() || it->second != value) {
+            store.str(key);
+            store.str(value);
+            ++storeCount;
+        }
+    }
+    for (auto& [key, value] : m.store)
+        if (!now.count(key)) {
+            store.str(key);
+            store.str("");  // gone
+            ++storeCount;
+        }
+    m.store = std::move(now);
+
+    Checkpoint cp;
+    Out d;
+    d.var(objCount);
+    d.b += objs.b;
+    d.var(staticCount);
+    d.b += statics.b;
+    d.var(storeCount);
+    d.b += store.b;
+    cp.delta = std::move(d.b);
+    cp.hash = hash.h;
+    cp.second = std::floor(engine.time());
+    return cp;
+}
+
+namespace {
+
+// One change of a checkpoint, named for a person: the object's path and the field.
+struct Change {
+    std::string object, field;
+    std::optional<std::string> value;  // nullopt: absent
+};
+
+// Reads a delta against `state` (updated), listing its changes.
+void decode(StateDigest::Decoded& state, const std::string& delta, std::vector<Change>* changes) {
+    In in(delta);
+    uint64_t n = in.var();
+    for (uint64_t k = 0; k < n && !in.bad; ++k) {
+        const uint64_t head = in.var();
+        const uint32_t id = uint32_t(head >> 1);
+        if (head & 1) {
+            if (id >= state.paths.size()) state.paths.resize(id + 1);
+            state.paths[id] = in.str();
+            state.nextId = std::max(state.nextId, id + 1);
+            if (changes) changes->push_back({state.paths[id], "(the object)", "present"});
+        }
+        if (id >= state.paths.size()) {
+            in.bad = true;
+            break;
+        }
+        const uint64_t mask = in.var();
+        if (mask == 0) {  // gone
+            if (changes) changes->push_back({state.paths[id], "(the object)", std::nullopt});
+            for (int f = 0; f < kFields; ++f) state.values.erase(uint64_t(id) << 5 | uint64_t(f));
+            continue;
+        }
+        for (int f = 0; f < kFields; ++f)
+            if (mask >> (f + 1) & 1) {
+                const float v = in.f32();
+                state.values[uint64_t(id) << 5 | uint64_t(f)] = v;
+                if (changes) changes->push_back({state.paths[id], kFieldNames[f], floatText(v)});
+            }
+    }
+    n = in.var();
+    for (uint64_t k = 0; k < n && !in.bad; ++k) {
+        std::string name = in.str(), text = in.str();
+        if (changes) changes->push_back({"static", name, text});
+        state.statics[name] = std::move(text);
+    }
+    n = in.var();
+    for (uint64_t k = 0; k < n && !in.bad; ++k) {
+        std::string key = in.str(), value = in.str();
+        if (changes)
+            changes->push_back({"store", key, value.empty() ? std::nullopt : std::optional(value.substr(1))});
+        if (value.empty()) state.store.erase(key);
+        else state.store[key] = std::move(value);
+    }
+}
+
+std::optional<std::string> valueIn(const StateDigest::Decoded& s, const std::string& object, const std::string& field) {
+    if (object == "static") {
+        auto it = s.statics.find(field);
+        return it == s.statics.end() ? std::nullopt : std::optional(it->second);
+    }
+    if (object == "store") {
+        auto it = s.store.find(field);
+        return it == s.store.end() ? std::nullopt : std::optional(it->second.substr(1));
+    }
+    for (size_t id = s.paths.size(); id-- > 1;) {
+        if (s.paths[id] != object) continue;
+        if (field == "(the object)") {
+            bool any = false;
+            for (int f = 0; f < kFields && !any; ++f) any = s.values.count(uint64_t(id) << 5 | uint64_t(f)) > 0;
+            if (any) return std::string("present");
+            continue;
+        }
+        for (int f = 0; f < kFields; ++f)
+            if (field == kFieldNames[f]) {
+                auto it = s.values.find(uint64_t(id) << 5 | uint64_t(f));
+                if (it != s.values.end()) return floatText(it->second);
+            }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void StateDigest::apply(Decoded& state, const std::string& delta) { decode(state, delta, nullptr); }
+
+std::string StateDigest::firstDifference(Decoded& before, const std::string& recorded, const std::string& replayed) {
+    Decoded rec = before, rep = before;
+    std::vector<Change> recChanges, repChanges;
+    decode(rec, recorded, &recChanges);
+    decode(rep, replayed, &repChanges);
+    // In the order the replay walked the state, then what only the recording changed.
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (auto* list : {&repChanges, &recChanges})
+        for (const Change& c : *list) keys.emplace_back(c.object, c.field);
+    for (auto& [object, field] : keys) {
+        auto a = valueIn(rec, object, field), b = valueIn(rep, object, field);
+        if (a != b)
+            return object + " " + field + " recorded " + a.value_or("absent") + ", replayed " + b.value_or("absent");
+    }
+    return "the checksum (the changes read the same)";
+}
+
+// ------------------------------------------------------------------ recorder
+
+Recorder::Recorder(Runtime& runtime, Header header, std::string path)
+    : runtime_(runtime), header_(std::move(header)), path_(std::move(path)) {
+    headerChunk_ = chunk(kHeader, headerPayload(header_));
+    chunks_.push_back(headerChunk_);
+    if (!path_.empty()) {
+        file_ = std::fopen(path_.c_str(), "wb");
+        if (!file_) {
+            error_ = path_ + ": " + std::strerror(errno);
+        } else {
+            std::fwrite(kMagic, 1, 8, file_);
+            std::fwrite(headerChunk_.data(), 1, headerChunk_.size(), file_);
+            std::fflush(file_);
+        }
+    }
+    runtime_.setFrameWatcher(this);
+    input().setDeliverHook([this](std::deque<InputEvent>& q) { current_.input.assign(q.begin(), q.end()); });
+    NativeHost::setDeliveryTap([this](const CallbackMessage& m) {
+        Outside x;
+        x.kind = Outside::Kind::Message;
+        x.message = m;
+        current_.outside.push_back(std::move(x));
+    });
+    runtime_.downloads().setAnswerTap([this](uint64_t request, const net::Response* text, const net::ImageResponse* image) {
+        Outside x;
+        x.request = request;
+        if (text) {
+            x.kind = Outside::Kind::Text;
+            x.text = *text;
+        } else {
+            x.kind = Outside::Kind::Image;
+            x.image = *image;
+        }
+        current_.outside.push_back(std::move(x));
+    });
+    // The first checkpoint holds the whole state before the first frame.
+    lastSecond_ = (long long)std::floor(runtime_.engine().time());
+    digest_.take(runtime_.engine());
+}
+
+Recorder::~Recorder() {
+    runtime_.setFrameWatcher(nullptr);
+    input().setDeliverHook(nullptr);
+    NativeHost::setDeliveryTap(nullptr);
+    runtime_.downloads().setAnswerTap(nullptr);
+    if (file_) std::fclose(file_);
+}
+
+void Recorder::beforeFrame(float& realDt) {
+    current_ = {};
+    current_.dt = realDt;
+}
+
+void Recorder::afterFrame() {
+    Out frame;
+    putFrame(frame, current_, lastDt_);
+    pending_ += frame.b;
+    ++chunkFrames_;
+    ++frameIndex_;
+    const long long second = (long long)std::floor(runtime_.engine().time());
+    if (second > lastSecond_) {
+        lastSecond_ = second;
+        Checkpoint cp = digest_.take(runtime_.engine());
+        flushChunk(&cp);
+    } else if (chunkFrames_ >= 60) {
+        flushChunk(nullptr);  // game time standing still (a pause): the frames are kept all the same
+    }
+}
+
+void Recorder::flushChunk(const Checkpoint* cp) {
+    if (chunkFrames_ == 0 && !cp) return;
+    std::string c = chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, cp));
+    if (file_) {
+        std::fwrite(c.data(), 1, c.size(), file_);
+        std::fflush(file_);
+    }
+    chunks_.push_back(std::move(c));
+    pending_.clear();
+    chunkFirst_ += chunkFrames_;
+    chunkFrames_ = 0;
+}
+
+void Recorder::finish() {
+    if (finished_) return;
+    finished_ = true;
+    flushChunk(nullptr);
+    std::string end = chunk(kEnd, {});
+    if (file_) {
+        std::fwrite(end.data(), 1, end.size(), file_);
+        if (std::fflush(file_) != 0 && error_.empty()) error_ = path_ + ": the recording could not be written";
+    }
+}
+
+bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(kMagic, 1, 8, f) == 8;
+    for (const std::string& c : chunks_) ok = ok && std::fwrite(c.data(), 1, c.size(), f) == c.size();
+    if (std::fclose(f) != 0 || !ok) {
+        error = path + ": could not be written";
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ player
+
+Player::Player(Runtime& runtime, const Recording& recording)
+    : runtime_(runtime), rec_(recording), state_(StateDigest::emptyState()) {
+    runtime_.setFrameWatcher(this);
+    // The frame's events are the recorded ones, whatever the window sends.
+    input().setDeliverHook([this](std::deque<InputEvent>& q) {
+        q.clear();
+        if (next_ < rec_.frames.size()) q.assign(rec_.frames[next_].input.begin(), rec_.frames[next_].input.end());
+    });
+    // The recording's first checkpoint is the state before the first frame;
+    // the replay's own first take is its starting point.
+    StateDigest::apply(*state_, digest_.take(runtime_.engine()).delta);
+}
+
+Player::~Player() {
+    runtime_.setFrameWatcher(nullptr);
+    input().setDeliverHook(nullptr);
+}
+
+void Player::beforeFrame(float& realDt) {
+    if (next_ >= rec_.frames.size()) return;
+    const Frame& f = rec_.frames[next_];
+    realDt = f.dt;
+    // What came from outside reaches the game where it did: in the inbox's turn.
+    for (const Outside& x : f.outside) {
+        Runtime* rt = &runtime_;
+        runtime_.inbox().post([rt, x] {
+            switch (x.kind) {
+                case Outside::Kind::Message:
+                    rt->engine().sendMessage(x.message.object, x.message.method, x.message.text);
+                    break;
+                case Outside::Kind::Text: rt->downloads().answerText(x.request, x.text); break;
+                case Outside::Kind::Image: rt->downloads().answerImage(x.request, x.image); break;
+            }
+        });
+    }
+}
+
+void Player::afterFrame() {
+    const uint64_t frame = next_++;
+    if (nextCheckpoint_ >= rec_.checkpoints.size() || rec_.checkpoints[nextCheckpoint_].frame != frame) return;
+    const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
+    Checkpoint got = digest_.take(runtime_.engine());
+    if (got.hash == want.hash && got.delta == want.delta) {
+        StateDigest::apply(*state_, want.delta);
+        ++matched_;
+        return;
+    }
+    diverged_ = true;
+    divergedFrame_ = frame;
+    divergedSecond_ = want.second;
+    difference_ = StateDigest::firstDifference(*state_, want.delta, got.delta);
+}
+
+std::string Player::verdict() const {
+    if (diverged_) {
+        char second[32];
+        std::snprintf(second, sizeof second, "%.0f", divergedSecond_);
+        return "replay: diverged at frame " + std::to_string(divergedFrame_ + 1) + " (second " + second +
+               "): first difference " + difference_;
+    }
+    return "replay: identical, " + std::to_string(next_) + " frames, " + std::to_string(matched_) + " checkpoints";
+}
+
+}  // namespace mecha::replay

@@ -1,0 +1,145 @@
+// Record and replay through the game's binary: the bot's run recorded twice
+// gives the same checkpoints, and replays identically; a changed key press,
+// another build and a cut-off file each end the way a tester needs to read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host/Replay.h"
+#include "support/RunMecha.h"
+#include "support/Sanitized.h"
+
+using namespace mecha;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Levels 1-3 from the menu; one level under the sanitizers, where it is slow.
+const char* botLevels() { return mecha::testing::kSanitizedBuild ? "1" : "1-3"; }
+
+std::string tempFile(const std::string& name) {
+    return (fs::temp_directory_path() / ("mecha-replay-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+// One recording of the bot, made once for the tests that edit it.
+const std::string& botRecording() {
+    static const std::string path = [] {
+        std::string p = tempFile("bot.rec");
+        auto r = test::runMecha(std::string("--headless --autoplay --levels ") + botLevels() + " --record " + p);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return p;
+    }();
+    return path;
+}
+
+replay::Recording load(const std::string& path) {
+    replay::Recording rec;
+    std::string error;
+    EXPECT_TRUE(replay::read(path, rec, error)) << error;
+    return rec;
+}
+
+}  // namespace
+
+TEST(Replay, TheBotsRunIsTheSameTwiceAndReplaysIdentically) {
+    const std::string again = tempFile("again.rec");
+    auto made = test::runMecha(std::string("--headless --autoplay --levels ") + botLevels() + " --record " + again);
+    ASSERT_EQ(made.status, 0) << made.out;
+    replay::Recording a = load(botRecording()), b = load(again);
+    ASSERT_TRUE(a.ended);
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    ASSERT_EQ(a.checkpoints.size(), b.checkpoints.size());
+    ASSERT_GT(a.checkpoints.size(), 10u);
+    for (size_t i = 0; i < a.checkpoints.size(); ++i)
+        ASSERT_EQ(a.checkpoints[i].hash, b.checkpoints[i].hash) << "checkpoint " << i << ", second " << a.checkpoints[i].second;
+
+    auto r = test::runMecha("--replay " + botRecording());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("replay: identical, " + std::to_string(a.frames.size()) + " frames, " +
+                         std::to_string(a.checkpoints.size()) + " checkpoints"),
+              std::string::npos)
+        << r.out;
+    fs::remove(again);
+}
+
+TEST(Replay, OneChangedKeyPressDivergesAtItsSecond) {
+    replay::Recording rec = load(botRecording());
+    // The bot's first strike (F) in the level: it becomes a jump.
+    size_t changed = 0;
+    for (size_t i = 0; i < rec.frames.size() && !changed; ++i)
+        for (InputEvent& e : rec.frames[i].input)
+            if (e.type == InputEvent::Type::KeyDown && e.key == Key::F) {
+                e.key = Key::Space;
+                changed = i;
+                break;
+            }
+    ASSERT_GT(changed, 0u);
+    for (size_t i = changed + 1; i < rec.frames.size(); ++i)
+        for (InputEvent& e : rec.frames[i].input)
+            if (e.type == InputEvent::Type::KeyUp && e.key == Key::F) {
+                e.key = Key::Space;
+                i = rec.frames.size();
+                break;
+            }
+    const std::string edited = tempFile("edited.rec");
+    std::string error;
+    ASSERT_TRUE(replay::write(edited, rec, error)) << error;
+    auto r = test::runMecha("--replay " + edited);
+    EXPECT_EQ(r.status, 1) << r.out;
+    // Found at the first checkpoint after the change: the end of its second.
+    size_t at = 0;
+    while (at < rec.checkpoints.size() && rec.checkpoints[at].frame < changed) ++at;
+    ASSERT_LT(at, rec.checkpoints.size());
+    const std::string want = "replay: diverged at frame " + std::to_string(rec.checkpoints[at].frame + 1) + " (second ";
+    EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+    EXPECT_NE(r.out.find("): first difference "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" recorded "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", replayed "), std::string::npos) << r.out;
+    fs::remove(edited);
+}
+
+TEST(Replay, ARecordingFromAnotherBuildIsRefusedUnlessAsked) {
+    replay::Recording rec = load(botRecording());
+    rec.header.buildId = "0123456789abcdef";
+    const std::string other = tempFile("other.rec");
+    std::string error;
+    ASSERT_TRUE(replay::write(other, rec, error)) << error;
+    auto refused = test::runMecha("--replay " + other);
+    EXPECT_EQ(refused.status, 2) << refused.out;
+    EXPECT_NE(refused.out.find("was recorded by another build of the game (build 0123456789abcdef"), std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("--replay-any-build plays it all the same"), std::string::npos) << refused.out;
+    auto played = test::runMecha("--replay " + other + " --replay-any-build");
+    EXPECT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find("replay: identical, "), std::string::npos) << played.out;
+    fs::remove(other);
+}
+
+// A run killed mid-way leaves a file cut anywhere: it replays up to its last whole second.
+TEST(Replay, ACutOffRecordingReplaysUpToItsLastWholeSecond) {
+    std::ifstream in(botRecording(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string cut = tempFile("cut.rec");
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+    replay::Recording rec = load(cut);
+    EXPECT_FALSE(rec.ended);
+    ASSERT_GT(rec.checkpoints.size(), 2u);
+    auto r = test::runMecha("--replay " + cut);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("replay: the recording was cut short"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("replay: identical, " + std::to_string(rec.frames.size()) + " frames, " +
+                         std::to_string(rec.checkpoints.size()) + " checkpoints"),
+              std::string::npos)
+        << r.out;
+    fs::remove(cut);
+}
+
+TEST(Replay, NotARecordingIsRefusedWithItsName) {
+    const std::string junk = tempFile("junk.rec");
+    std::ofstream(junk) << "not a recording\n";
+    auto r = test::runMecha("--replay " + junk);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(junk + ": not a recording of this game"), std::string::npos) << r.out;
+    fs::remove(junk);
+}
