@@ -119,7 +119,27 @@ void SeeThrough::onDisable() { leave(g_seeThrough, this); }
 const std::vector<SeeThrough*>& SeeThrough::all() { return g_seeThrough; }
 
 bool SeeThrough::nearSegment(Vec3 a, Vec3 b, float pad) const {
-    for (const MeshRenderer* m : object().getAllInChildren<MeshRenderer>())
+    const SceneObject& o = object();
+    // A cheap first test: how far its meshes reach from its own origin. Its
+    // children's reach is found once (a prop keeps its shape); a mesh of its
+    // own (a puff, a flying chunk) is measured each time, as it grows.
+    auto radius = [](const MeshRenderer& m) {
+        const Vec3 sc = m.object().lossyScale();
+        const float* half = kHalf[int(m.shapeKind())];
+        return Vec3{half[0] * sc.x, half[1] * sc.y, half[2] * sc.z}.length();
+    };
+    if (reach_ < 0) {
+        reach_ = 0;
+        for (const MeshRenderer* m : o.getAllInChildren<MeshRenderer>(true))
+            if (&m->object() != &o) reach_ = std::max(reach_, (m->object().position() - o.position()).length() + radius(*m));
+    }
+    float reach = reach_;
+    if (const MeshRenderer* own = o.get<MeshRenderer>()) reach = std::max(reach, radius(*own));
+    const Vec3 d = b - a;
+    const float span = dot(d, d);
+    const float t = span > 0 ? std::clamp(dot(o.position() - a, d) / span, 0.0f, 1.0f) : 0.0f;
+    if ((a + d * t - o.position()).length() > reach + pad) return false;
+    for (const MeshRenderer* m : o.getAllInChildren<MeshRenderer>())
         if (m->nearSegment(a, b, pad)) return true;
     return false;
 }

@@ -218,6 +218,9 @@ public:
     static const std::vector<SeeThrough*>& all();
     // Whether any of its drawn meshes comes within `pad` of the segment.
     bool nearSegment(Vec3 a, Vec3 b, float pad) const;
+
+private:
+    mutable float reach_ = -1;  // metres its meshes reach from its origin; found at the first test
 };
 
 class DirectionalLight final : public Component {
