@@ -1,7 +1,7 @@
 // Pictures of every screen of the build list (and the panels a player meets
 // first) on a 20:9 phone held sideways and on a 4:3 tablet, drawn in a real
 // window: scripts/shape-screenshots keeps docs/screenshots/shapes/ current
-// with them, at half size. Made on request only (MECHA_SHOTS_DIR set): two
+// with them, at a third of their size. Made on request only (MECHA_SHOTS_DIR set): two
 // dozen full-size frames of software GL are too slow for every test run; the
 // layout they show is checked on every run by PhoneShapes.
 #include <gtest/gtest.h>
@@ -22,20 +22,22 @@ using namespace mecha;
 
 namespace {
 
-// Each 2 x 2 block of pixels averaged into one: the picture at half its size.
-Bitmap halved(const Bitmap& b) {
+// Each 3 x 3 block of pixels averaged into one: the picture at a third of its
+// size, big enough to judge a layout by, small enough to keep in the tree.
+Bitmap shrunk(const Bitmap& b) {
+    constexpr int k = 3;
     Bitmap out;
-    out.width = b.width / 2;
-    out.height = b.height / 2;
+    out.width = b.width / k;
+    out.height = b.height / k;
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
             for (int c = 0; c < 4; ++c) {
-                auto px = [&](int dx, int dy) {
-                    return int(b.rgba[(size_t(2 * y + dy) * size_t(b.width) + size_t(2 * x + dx)) * 4 + size_t(c)]);
-                };
-                out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + size_t(c)] =
-                    uint8_t((px(0, 0) + px(1, 0) + px(0, 1) + px(1, 1) + 2) / 4);
+                int sum = 0;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx)
+                        sum += b.rgba[(size_t(k * y + dy) * size_t(b.width) + size_t(k * x + dx)) * 4 + size_t(c)];
+                out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + k * k / 2) / (k * k));
             }
     return out;
 }
@@ -100,7 +102,7 @@ TEST(ShapePictures, EveryScreenOnAPhoneAndATablet) {
             EXPECT_GT(colours.size(), 500u) << p.name << ": a real picture, not a blank one";
             std::string error;
             const std::string file = std::string(dir) + "/" + p.name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-            EXPECT_TRUE(writePng(file, halved(b), error)) << error;
+            EXPECT_TRUE(writePng(file, shrunk(b), error)) << error;
             scenes.insert(p.scene);
         }
         Harness probe;
