@@ -6,6 +6,7 @@
 // layout they show is checked on every run by PhoneShapes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -86,7 +87,16 @@ TEST(ShapePictures, EveryScreenOnAPhoneAndATablet) {
         {"loading-main-menu", "Loading_mm", 1.0, nullptr},
         {"chapter-1", "1", 1.0, nullptr},
     };
-    for (auto [w, h] : {std::pair{2400, 1080}, {2048, 1536}}) {
+    // One shape a run (MECHA_SHOT_SIZE, "2400x1080"; both when unset): the
+    // interface atlas keeps every glyph size a process has drawn, and two big
+    // shapes' worth of every screen's labels do not fit in it together.
+    std::vector<std::pair<int, int>> shapes = {{2400, 1080}, {2048, 1536}};
+    if (const char* only = std::getenv("MECHA_SHOT_SIZE")) {
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(only, "%dx%d", &w, &h), 2) << only;
+        shapes = {{w, h}};
+    }
+    for (auto [w, h] : shapes) {
         std::set<std::string> scenes;
         for (const Picture& p : pictures) {
             Harness run(defaultAssetDir(), false, /*window=*/true, w, h);
