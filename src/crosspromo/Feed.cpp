@@ -110,6 +110,27 @@ FeedDocument readFeedDocument(std::string_view text, std::optional<std::string_v
         if (wrongKind(*name == *ownPackage ? std::span<const char* const>(kOwnKeys) : kListedKeys)) return d;
     }
     d.title = *textOf(v, "title");
+    // Dropped here, on the thread that reads the feed, so that the frame that
+    // takes it walks a few dozen entries however many thousand it lists.
+    json& list = parsed.value["games"];
+    json kept = json::array();
+    size_t listed = 0;
+    for (json& g : list) {
+        bool own = false;
+        bool counts = true;  // a game a pass lists (or stops at, lacking a package name)
+        if (ownPackage) {
+            auto name = textOf(g, "packagename");
+            own = name && *name == *ownPackage;
+            counts = !own;
+        }
+        if (listed >= kMaxListedGames && !own) {
+            ++d.skipped;
+            continue;
+        }
+        if (counts) ++listed;
+        kept.push_back(std::move(g));
+    }
+    list = std::move(kept);
     d.value = std::move(parsed.value);
     return d;
 }
@@ -124,6 +145,7 @@ FeedPass readFeedPass(const FeedDocument& doc, std::optional<std::string_view> o
         return pass;
     }
     const json& games = *found;
+    pass.skipped = doc.skipped;
     for (size_t i = 0; i < games.size(); ++i) {
         const json& g = games[i];
         // Made only for an error: a feed may hold thousands of entries.

@@ -30,8 +30,11 @@ inline constexpr JsonLimits kFeedLimits{size_t(1) << 20, 16};
 inline constexpr size_t kMaxListedGames = 50;
 
 struct FeedDocument {
+    // The checked document with only the entries a pass can reach: every one
+    // up to the kMaxListedGames-th listed game, and own entries past it.
     nlohmann::json value;
     std::string title;
+    size_t skipped = 0;  // the other games past the cap: counted and dropped
     std::string error;  // empty when the document passed its checks
     bool ok() const { return error.empty(); }
 };

@@ -17,10 +17,17 @@ float EnemyHealthBars::opacity(float health, float maxHealth, float secondsSince
 
 void EnemyHealthBars::lateUpdate() {
     bars_.clear();
+    seenNext_.clear();
+    const float dt = engine().deltaTime();
     for (SceneObject* e : engine().findAllWithTag(enemyTag)) {
         const auto* c = e->get<CharacterBase>();
         if (!c) continue;
-        const float a = opacity(c->health, c->maxHealth, c->secondsSinceDamage(), c->dead());
+        // Not every hit goes through takeDamage: watch the health fall.
+        Seen s{c->health, 1e9f};
+        if (auto it = seen_.find(e); it != seen_.end())
+            s.sinceDrop = c->health < it->second.health ? 0 : it->second.sinceDrop + dt;
+        seenNext_[e] = s;
+        const float a = opacity(c->health, c->maxHealth, std::min(c->secondsSinceDamage(), s.sinceDrop), c->dead());
         if (a <= 0) continue;
         // Over the body's top, whatever the kind's size.
         float top = 2;
@@ -28,6 +35,7 @@ void EnemyHealthBars::lateUpdate() {
         top = top * e->lossyScale().y + overHead;
         bars_.push_back({e, top, std::clamp(c->health / c->maxHealth, 0.0f, 1.0f), a});
     }
+    seen_.swap(seenNext_);  // enemies gone from the level are forgotten
 }
 
 void EnemyHealthBars::quads(Vec2 lo, Vec2 hi, std::vector<Quad>& out) {

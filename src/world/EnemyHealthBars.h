@@ -4,12 +4,15 @@
 // takes its enemy below full health and stays while the fight goes on; after
 // kShowFor seconds without a blow it fades out over kFade (the enemy's health
 // then starts coming back), and it goes at once with a death or at full
-// health. Every bar is a few solid quads in the interface's own vertex list:
+// health. A blow is any fall of the health, however it came (a strike, a
+// thrown car, a power's hit box taking its 50 straight off the health).
+// Every bar is a few solid quads in the interface's own vertex list:
 // a hundred enemies in a fight cost a few hundred quads and no draw call of
 // their own. The bar keeps one size on screen wherever its enemy stands, so
 // a far one reads as well as a near one; enemies beyond `range`, behind the
 // camera or off the screen get none.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Widgets.h"
@@ -59,7 +62,12 @@ public:
     }
 
 private:
+    struct Seen {
+        float health;     // at the last look
+        float sinceDrop;  // game seconds since the health last fell
+    };
     std::vector<Bar> bars_;
+    std::unordered_map<const SceneObject*, Seen> seen_, seenNext_;
 };
 
 }  // namespace mecha

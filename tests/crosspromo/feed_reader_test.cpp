@@ -178,6 +178,16 @@ TEST(FeedReader, APassListsAtMostTheCapAndCountsTheRest) {
     for (const auto& l : mecha::logcapture::lines()) told += l.text.find("are skipped") != std::string::npos;
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(mecha::logcapture::contains("feed: 71 more games past the first 50 are skipped"));
+
+    // The document keeps only what a pass reaches (the listed games and the
+    // own entry), so the frame that takes a feed of thousands walks 51.
+    EXPECT_EQ(doc.value["games"].size(), kMaxListedGames + 1);
+    FeedPass none = readFeedPass(doc, "own", {}, true);
+    EXPECT_EQ(none.skipped, 120u + 1) << "a pass that lists nothing skips every other game";
+    FeedDocument alternate = readFeedDocument(text, std::nullopt);
+    ASSERT_TRUE(alternate.ok()) << alternate.error;
+    EXPECT_EQ(alternate.value["games"].size(), kMaxListedGames);
+    EXPECT_EQ(readFeedPass(alternate, std::nullopt, {"icon"}).skipped, 122 - kMaxListedGames);
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ struct Fight : test::LevelInPlay {
 };
 
 // Only the enemy hit has a bar, over its head where the camera sees it, its
-// fill the health left; it goes a few seconds after the last blow.
+// fill the health left; it goes a few seconds after the last blow, whatever
+// the blow was.
 TEST(EnemyHealthBars, OnlyTheEnemyHitHasABarOverItsHeadAndItGoesWhenLeftAlone) {
     Fight f;
     auto e = f.enemies();
-    ASSERT_GE(e.size(), 2u);
+    ASSERT_GE(e.size(), 3u);
     f.h.frames(2);
     EXPECT_TRUE(f.bars().bars().empty()) << "nobody hurt, no bars";
     CharacterBase* hit = e[0];
@@ -95,6 +96,14 @@ TEST(EnemyHealthBars, OnlyTheEnemyHitHasABarOverItsHeadAndItGoesWhenLeftAlone) {
     e[1]->kill();
     f.h.frames(2);
     EXPECT_TRUE(f.bars().bars().empty()) << "a dead enemy has no bar";
+
+    // A power's hit box takes its 50 straight off the health, past takeDamage: still a blow.
+    e[2]->health -= e[2]->maxHealth * 0.3f;
+    f.h.frames(1);
+    ASSERT_EQ(f.bars().bars().size(), 1u);
+    EXPECT_EQ(f.bars().bars()[0].enemy, &e[2]->object());
+    f.h.seconds(EnemyHealthBars::kShowFor + 0.2);
+    EXPECT_TRUE(f.bars().bars().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/character/CharacterBase.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/ScenePaths.h"
 #include "support/LevelScene.h"
 
 using namespace mecha;
@@ -89,6 +90,13 @@ TEST(Minimap, InTheLevelTheMapTurnsWithTheCameraUnderItsNorthMark) {
     const float arrow = m.find(std::string(kMap) + "/Plan/Hero")->get<ui::RectTransform>()->rotation;
     const Vec2 facing = minimap::onMap({}, hf, 1, heading);
     EXPECT_NEAR(std::remainder(arrow - std::atan2(facing.y, facing.x) / kDegToRad, 360.f), 0, 0.5f);
+
+    // Folded into the car, the map follows the car's camera.
+    ASSERT_TRUE(m.h.tap(paths::MainScene::kCarButton));
+    m.h.seconds(2);
+    const Camera* car = Camera::main();
+    ASSERT_EQ(&car->object(), m.find("/CarCamera"));
+    EXPECT_NEAR(std::remainder(m.view().turn() - minimap::headingOf(car->object().forward(), 0), 360.f), 0, 0.5f);
 }
 
 // Level 8: the captive's marker rides the edge towards the cage until it is

@@ -83,7 +83,8 @@ def cracks():
 
 def projectile():
     """A plasma ball: a dynamic body without gravity pushed by move_ball, a hit
-    trigger tagged "E_Plane" around it, a glow that pulses and bursts at the end."""
+    trigger tagged "E_Plane" around it, a glow that pulses and bursts at the end,
+    and a trail of motes behind it."""
     core = mesh("Core", "sphere", [0, 0, 0], [0.9, 0.9, 0.9], [0.85, 0.97, 1, 1], emission=1.0, shadows=False)
     shell = mesh("Shell", "sphere", [0, 0, 0], [1.6, 1.6, 1.6], GLOW2, emission=0.9, shadows=False)
     trail = mesh("Trail", "cone", [0, 0, -0.9], [0.7, 1.0, 0.7], GLOW2, rot=[-90, 0, 0], emission=0.8, shadows=False)
@@ -98,7 +99,9 @@ def projectile():
                                        key(2.7, scale=[1, 1.8, 1]), key(2.8, scale=[0.01, 0.01, 0.01])]}]}]}
     return {"name": "Projectile", "components": [
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 0.5},
-        {"type": "move_ball"}, anim],
+        {"type": "move_ball"}, anim,
+        # A short trail of glowing motes behind it.
+        {"type": "TrailEmitter", "perSecond": 45, "color": GLOW2}],
         "children": [core, shell, trail,
                      {"name": "Hit", "tag": "E_Plane", "components": [
                          {"type": "SphereCollider", "isTrigger": True, "radius": 1.0}]}]}
@@ -215,7 +218,8 @@ def throw_car(kind):
     return {"name": f"Throw{name}", "components": [
         {"type": "Rigidbody", "mass": 2.5, "angularDrag": 0.2, "friction": 0.6},
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]},
-        {"type": "ImpactDebris"}, vehicles.wheels_component(car_spec(kind))] + light_bar(kind),
+        # A crash leaves the wreck smoking for a few seconds.
+        {"type": "ImpactDebris", "smoke": 5}, vehicles.wheels_component(car_spec(kind))] + light_bar(kind),
         "children": parts + [{"name": "Hit", "tag": "E_Plane", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.6, h + 0.6, ln + 0.6],
              "center": [0, 0.35 + h * 0.25, 0]}]}]}

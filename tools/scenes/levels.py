@@ -19,6 +19,7 @@ A level whose kill target counts its map's or police squad's enemies says so
 (map_counts, police_counts)."""
 import math
 
+from .daylight import light
 from .story_texts import STORIES, portrait_of
 from .world_props import SIGHT_RANGE
 
@@ -94,6 +95,12 @@ TRAFFIC_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("traffic")}
 ARMS = [(0, 1), (1, 0), (0, -1), (-1, 0)]
 
 
+def hour_of(n):
+    """The campaign runs through a day: the first levels in the morning, then
+    noon, dusk and, for the last five, the night."""
+    return "morning" if n <= 4 else "noon" if n <= 10 else "dusk" if n <= 15 else "night"
+
+
 def mission_time(n):
     bot = LEVELS[n - 1]["bot"]
     return int(math.ceil((bot + MARGIN_SECONDS + MARGIN_SHARE * bot) / 5.0) * 5)
@@ -138,7 +145,7 @@ def level(n):
     root = f"/Level{n}"
     # Blocks are entered from the street that runs round them; crossings from 30 m down one arm.
     children = [{"name": "Start", "position": P(c, start_arm, 28 if block else 30, y=0.1),
-                 "rotation": [0, facing(start_arm), 0]}]
+                 "rotation": [0, facing(start_arm), 0]}, light(hour_of(n))]
 
     enemies = []
     if n == 1:

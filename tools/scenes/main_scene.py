@@ -56,10 +56,9 @@ def city_colliders():
     walls = []
     for k, (x, z, sx, sz) in enumerate([(CITY_EDGE, 0, 1, 2 * CITY_EDGE), (-CITY_EDGE, 0, 1, 2 * CITY_EDGE),
                                         (0, CITY_EDGE, 2 * CITY_EDGE, 1), (0, -CITY_EDGE, 2 * CITY_EDGE, 1)]):
+        # Unseen: the city goes on beyond them (the City template's skyline).
         walls.append({"name": f"Edge{k}", "position": [x, 1.5, z],
-                      "components": [{"type": "BoxCollider", "size": [sx, 3, sz]}],
-                      "children": [{"name": "Wall", "scale": [sx, 3, sz], "components": [
-                          {"type": "MeshRenderer", "shape": "box", "color": [0.55, 0.56, 0.6, 1], "pattern": "panels"}]}]})
+                      "components": [{"type": "BoxCollider", "size": [sx, 3, sz]}]})
     return [{"template": "City"}, {"name": "CitySolids", "children": [ground] + walls + solid}]
 
 
@@ -115,6 +114,8 @@ def world():
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
              "smoothing": 6}]},
         {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
+        # The pool of the level's effects (dust, sparks, the projectile's trail, wreck smoke) and its budget.
+        {"name": "Effects", "components": [{"type": "ParticleField", "capacity": 160, "perFrame": 40}]},
     ] + city_colliders() + [
         {"name": "Players", "children": [hero(r) for r in ROBOTS]},
         {"name": "Cars", "children": [car_form(r) for r in ROBOTS]},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Particles.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,6 +11,9 @@
 #include "platform/scene/Engine.h"
 
 namespace mecha {
+namespace {
+constexpr float kPuffEvery = 0.12f;  // seconds between puffs of a smoking wreck
+}  // namespace
 
 void DebrisPiece::update() {
     float dt = engine().deltaTime();
@@ -32,6 +36,14 @@ void DebrisPiece::update() {
 void ImpactDebris::awake() { body_ = object().get<Rigidbody>(); }
 
 void ImpactDebris::fixedUpdate() {
+    if (smokeLeft_ > 0) {
+        smokeLeft_ -= Engine::kFixedDeltaTime;
+        sincePuff_ += Engine::kFixedDeltaTime;
+        if (sincePuff_ >= kPuffEvery) {
+            sincePuff_ = 0;
+            particles::emit(Puff::Smoke, object().position() + Vec3{0, 0.9f, 0}, 1, Vec3{0, 1, 0});
+        }
+    }
     if (!body_) return;
     sinceBurst_ += Engine::kFixedDeltaTime;
     Vec3 v = body_->velocity();
@@ -43,6 +55,7 @@ void ImpactDebris::fixedUpdate() {
 
 void ImpactDebris::burst(Vec3 at) {
     sinceBurst_ = 0;
+    smokeLeft_ = std::max(smokeLeft_, smoke);
     ++bursts_;
     auto rnd = [this] {  // [0, 1): the look of the burst only
         seed_ = seed_ * 1664525u + 1013904223u;

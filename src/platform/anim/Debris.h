@@ -4,7 +4,8 @@
 // object's rigid body and bursts when one physics step takes more than
 // `impactSpeed` m/s off its velocity; each chunk is a scene object of its own
 // (a DebrisPiece with a mesh) that flies on after the car is gone and removes
-// itself after `life` seconds of game time.
+// itself after `life` seconds of game time. A crash with `smoke` set leaves
+// the wreck smoking for that many seconds (the scene's particle field).
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -31,6 +32,7 @@ public:
     float size = 0.22f;     // metres across a chunk
     float life = 1.2f;      // seconds
     Color color{0.3f, 0.3f, 0.33f, 1};
+    float smoke = 0;        // seconds the wreck smokes after a crash
 
     void awake() override;
     void fixedUpdate() override;
@@ -44,7 +46,8 @@ public:
             .field("speed", &ImpactDebris::speed)
             .field("size", &ImpactDebris::size)
             .field("life", &ImpactDebris::life)
-            .field("color", &ImpactDebris::color);
+            .field("color", &ImpactDebris::color)
+            .field("smoke", &ImpactDebris::smoke);
     }
 
 private:
@@ -52,6 +55,7 @@ private:
     Vec3 last_{};
     bool seen_ = false;
     float sinceBurst_ = 1e9f;
+    float smokeLeft_ = 0, sincePuff_ = 0;
     int bursts_ = 0;
     uint32_t seed_ = 12345;
 };

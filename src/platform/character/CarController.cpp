@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/Particles.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -52,6 +53,12 @@ void CarController::fixedUpdate() {
     }
     // Sideways slide dies off: tyres, not ice.
     Vec3 side = Vec3{v.x, 0, v.z} - fwd * along;
+    // A skid (sliding fast, or braking hard at speed) raises dust behind the rear wheels.
+    const float slide = side.length();
+    if ((slide > kSkidSlide || (brake_ > 0.5f && along > kSkidSlide * 2)) && ++skidStep_ % 3 == 0) {
+        const Vec3 rear = object().position() - fwd * 1.6f + Vec3{0, 0.15f, 0};
+        particles::emit(Puff::Dust, rear, 2, Vec3{0, 0.3f, 0} - fwd);
+    }
     body_->addForce(side * -std::min(1.0f, grip * dt), ForceMode::VelocityChange);
     // Turning needs rolling; backwards it turns the other way, as a car does.
     float roll = std::clamp(along / 5.0f, -1.0f, 1.0f);

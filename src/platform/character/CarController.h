@@ -49,6 +49,8 @@ public:
     }
 
 private:
+    static constexpr float kSkidSlide = 4.0f;  // m/s sideways that raises dust
+    int skidStep_ = 0;
     void stepUp(Vec3 fwd, float along);
     Rigidbody* body_ = nullptr;
     float throttle_ = 0, brake_ = 0, steer_ = 0;

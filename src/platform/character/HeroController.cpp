@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/Particles.h"
 #include "platform/character/EnemyAI.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -152,6 +153,9 @@ void HeroController::checkGround() {
     grounded_ = near && (sinceJump_ > kJumpBuffer || vy <= 0);
     if (!grounded_) fallSpeed_ = std::max(fallSpeed_, -vy);
     if (grounded_ && !was) {
+        // A hard landing kicks up dust round the feet, more the harder it was.
+        if (fallSpeed_ > kDustFall)
+            particles::emit(Puff::Dust, hit.point + Vec3{0, 0.1f, 0}, std::clamp(int(fallSpeed_ * 1.2f), 6, 16));
         onLanded.emit(fallSpeed_);
         fallSpeed_ = 0;
     }
@@ -265,6 +269,9 @@ void HeroController::attack() {
         if (d > attackRange) continue;
         if (d > 1e-3f && dot(to / d, fwd) < cosHalf) continue;
         enemy->takeDamage(attackDamage, &object());
+        // Sparks fly where the fist meets the armour, back towards the hero.
+        particles::emit(Puff::Spark, enemy->object().position() + Vec3{0, 1.2f, 0} - to.normalized() * 0.4f, 10,
+                        Vec3{0, 0.6f, 0} - to.normalized());
         landed = true;
     }
     // A blow that lands is felt: the camera gives a little. One that finds

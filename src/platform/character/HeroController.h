@@ -179,6 +179,7 @@ protected:
     float standHeight_ = 2, standCenterY_ = 1, standRadius_ = 0.5f;
     float fallSpeed_ = 0;
     static constexpr float kJumpBuffer = 0.15f;  // seconds
+    static constexpr float kDustFall = 4.0f;     // m/s of fall that lands in a puff of dust
     float jumpWait_ = 0, sinceJump_ = 1e9f;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/anim/CarParts.h"
 #include "platform/anim/Debris.h"
+#include "platform/anim/Particles.h"
 #include "platform/anim/PopIn.h"
 #include "platform/input/PadNavigator.h"
 #include "platform/input/VirtualControls.h"
@@ -48,6 +49,8 @@ void registerPlatformComponents() {
     r.add<ImpactDebris>();
     r.add<Wheels>();
     r.add<LightBar>();
+    r.add<ParticleField>();
+    r.add<TrailEmitter>();
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<FollowCamera>();

@@ -272,6 +272,7 @@ void GlRenderer::useMeshProgram(const SceneFrame& scene, const Mat4& viewProj) {
     glUniform3f(mesh_.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
     glUniform1f(mesh_.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
     glUniform1f(mesh_.loc("uShadowTexel"), 1.0f / kShadowSize);
+    glUniform1f(mesh_.loc("uNight"), scene.night);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(mesh_.loc("uShadow"), 0);
@@ -430,6 +431,7 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
         setColor(sky_.loc("uGround"), scene.fog ? scene.fogColor : scene.groundAmbient);
         setVec3(sky_.loc("uToLight"), scene.toLight);
         setVec3(sky_.loc("uLightColor"), scene.lightColor);
+        glUniform1f(sky_.loc("uNight"), scene.night);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;

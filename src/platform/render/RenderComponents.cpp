@@ -96,7 +96,7 @@ Camera* Camera::main() {
 
 void DirectionalLight::onEnable() { enrol(g_lights, this); }
 void DirectionalLight::onDisable() { leave(g_lights, this); }
-DirectionalLight* DirectionalLight::main() { return g_lights.empty() ? nullptr : g_lights.front(); }
+DirectionalLight* DirectionalLight::main() { return g_lights.empty() ? nullptr : g_lights.back(); }
 
 void RenderSettings::onEnable() { enrol(g_settings, this); }
 void RenderSettings::onDisable() { leave(g_settings, this); }

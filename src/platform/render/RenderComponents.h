@@ -195,6 +195,7 @@ public:
             .field("shadows", &DirectionalLight::shadows)
             .field("shadowDistance", &DirectionalLight::shadowDistance);
     }
+    // The light enabled last: a level's own light over the scene's sun.
     static DirectionalLight* main();
 };
 
@@ -208,6 +209,7 @@ public:
     Color fogColor{0.74f, 0.82f, 0.92f, 1};
     float fogStart = 40;
     float fogEnd = 220;
+    float night = 0;  // 0 by day .. 1 at night: the share of the city's windows that are lit follows it
 
     void onEnable() override;
     void onDisable() override;
@@ -219,9 +221,10 @@ public:
             .field("fog", &RenderSettings::fog)
             .field("fogColor", &RenderSettings::fogColor)
             .field("fogStart", &RenderSettings::fogStart)
-            .field("fogEnd", &RenderSettings::fogEnd);
+            .field("fogEnd", &RenderSettings::fogEnd)
+            .field("night", &RenderSettings::night);
     }
-    // The scene's settings; defaults when it has none.
+    // The settings enabled last (a level's own over the scene's); defaults when it has none.
     static const RenderSettings& current();
 };
 

@@ -108,6 +108,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     f.fogColor = rs.fogColor;
     f.fogStart = rs.fogStart;
     f.fogEnd = std::max(rs.fogEnd, rs.fogStart + 0.01f);
+    f.night = std::clamp(rs.night, 0.0f, 1.0f);
 
     Camera* cam = Camera::main();
     f.hasCamera = cam != nullptr;

@@ -35,6 +35,7 @@ struct SceneFrame {
     Color skyTop, skyHorizon, ambient, groundAmbient, fogColor;
     bool fog = false;
     float fogStart = 0, fogEnd = 1;
+    float night = 0;  // 0 by day .. 1 at night
 
     std::vector<MeshInstance> view_[kShapeCount];    // visible to the camera, solid
     std::vector<MeshInstance> faded_[kShapeCount];   // visible and see-through (opacity < 1), drawn last

@@ -57,6 +57,7 @@ uniform vec3 uFog;          // start, end, on
 uniform vec3 uShapeHalf;    // the shape's half extents at unit scale
 uniform float uShadowOn;
 uniform float uShadowTexel;
+uniform float uNight;       // 0 by day .. 1 at night: how many windows are lit
 uniform sampler2DShadow uShadow;
 layout(location = 0) out vec4 fragColor;
 
@@ -123,13 +124,17 @@ void main() {
             vec2 key = floor(cell) + vec2(mod(seed, 61.0) * 7.31,
                                           floor(seed / 61.0) * 1.7 + round(vLocalN.x) * 3.0 + round(vLocalN.z) * 5.0);
             float r = hash(key);
-            vec3 glass = r > 0.8 ? vec3(1.0, 0.85, 0.55) : mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), r);
-            float lit = r > 0.8 ? 0.55 : 0.0;
-            // The mean window: one in five lit, the rest spread over the dark-to-light glass.
-            vec3 meanGlass = 0.2 * vec3(1.0, 0.85, 0.55) + 0.8 * mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), 0.4);
+            // One window in five is lit by day, more than half at night, and brighter.
+            float litShare = mix(0.2, 0.55, uNight);
+            float glow1 = mix(0.55, 1.1, uNight);
+            vec3 dark = mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), r) * (1.0 - 0.6 * uNight);
+            vec3 glass = r > 1.0 - litShare ? vec3(1.0, 0.85, 0.55) : dark;
+            float lit = r > 1.0 - litShare ? glow1 : 0.0;
+            // The mean window: the lit share of warm light, the rest spread over the dark-to-light glass.
+            vec3 meanGlass = litShare * vec3(1.0, 0.85, 0.55) + (1.0 - litShare) * mix(vec3(0.12, 0.18, 0.26), vec3(0.42, 0.55, 0.68), 0.4) * (1.0 - 0.6 * uNight);
             float fade = cellFade(max(dCell.x, dCell.y));
             glass = mix(glass, meanGlass, fade);
-            lit = mix(lit, 0.11, fade);
+            lit = mix(lit, litShare * glow1, fade);
             float street = 1.0 - boxFiltered(v, -1e4, 3.0, dv) * 0.28;
             base = mix(base * street, glass, win);
             glow = lit * win;
@@ -213,7 +218,14 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
+uniform float uNight;
 layout(location = 0) out vec4 fragColor;
+float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), f.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
@@ -221,6 +233,20 @@ void main() {
     vec3 col = up > 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
     float sun = max(dot(dir, uToLight), 0.0);
     col += uLightColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    if (up > 0.0) {
+        // Clouds on a flat layer overhead: three octaves of value noise, thinned
+        // towards the horizon where the layer is seen edge on.
+        vec2 p = dir.xz / (up + 0.12) * 1.6;
+        float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.15;
+        float cover = smoothstep(0.5, 0.78, n) * smoothstep(0.0, 0.25, up);
+        vec3 lit = mix(uHorizon, vec3(1.0), 0.55) * (0.55 + 0.45 * min(length(uLightColor), 1.2));
+        vec3 cloud = mix(lit, uHorizon * 0.8, smoothstep(0.65, 0.95, n) * 0.5);
+        col = mix(col, cloud, cover * 0.85);
+        // Stars at night, between the clouds.
+        vec2 cell = floor(dir.xz / (up + 0.3) * 90.0);
+        float star = step(0.996, hash2(cell)) * uNight * (1.0 - cover) * smoothstep(0.1, 0.4, up);
+        col += vec3(star * 0.9);
+    }
     fragColor = vec4(col, 1.0);
 }
 )";
