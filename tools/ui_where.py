@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Where an interface element of a scene sits on a 1280x720 window, for
-driving the real window with xdotool: prints the element's centre as "X Y" in
-window pixels (y down).
+"""Where an interface element of a scene sits on a 1280x720 window (or one of
+another size), for driving the real window with xdotool: prints the element's
+centre as "X Y" in window pixels (y down).
 
     tools/ui_where.py MainScene /Canvas/InstructionPanel/Box/Continue
+    tools/ui_where.py --size 2400x1080 MainScene /Canvas/InstructionPanel/Box/Continue
 
 It reads the scene file as the game's layout does (anchors, pivots, sizes;
-placed templates with their overrides), for canvases whose reference
-resolution is the window's own size."""
+placed templates with their overrides), for canvases of a 1280x720 reference
+resolution that match width and height halfway, as the game's all do: on
+another window the canvas scales by the square root of the two ratios."""
 import json
 import os
 import sys
@@ -53,10 +55,16 @@ def child_rect(parent, rt):
 
 
 def main():
-    scene, path = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    width, height = W, H
+    if args and args[0] == "--size":
+        width, height = (int(v) for v in args[1].split("x"))
+        args = args[2:]
+    scene, path = args[0], args[1]
+    scale = ((width / W) * (height / H)) ** 0.5
     with open(os.path.join(ASSETS, "scenes", scene + ".json"), encoding="utf-8") as f:
         nodes = json.load(f)["objects"]
-    r = (0, 0, W, H)
+    r = (0, 0, width / scale, height / scale)
     for name in path.strip("/").split("/"):
         node = next((expand(n) for n in nodes if expand(n).get("name") == name), None)
         if node is None:
@@ -65,7 +73,7 @@ def main():
         if rt:
             r = child_rect(r, rt)
         nodes = node.get("children", [])
-    print(round((r[0] + r[2]) / 2), round(H - (r[1] + r[3]) / 2))
+    print(round((r[0] + r[2]) / 2 * scale), round(height - (r[1] + r[3]) / 2 * scale))
 
 
 if __name__ == "__main__":

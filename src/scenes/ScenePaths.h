@@ -81,6 +81,7 @@ namespace paths::Home {
 inline constexpr const char* kBack = "/Canvas/Back";
 // pad A
 inline constexpr const char* kStart = "/Canvas/Start";
+inline constexpr const char* kHubCoinUse = "/AdMore/主页/CoinUse";
 // pad A
 inline constexpr const char* kSignInDay1 = "/AdMore/签到/主签到/Day1/guang";
 // pad A
@@ -105,6 +106,7 @@ inline constexpr const char* kReminderOK = "/EyeProtection/Reminder/Box/OK";
 
 namespace paths::InappScene {
 
+inline constexpr const char* kCelebration = "/Canvas/Celebration";
 // pad B (Escape)
 inline constexpr const char* kBack = "/Canvas/Header/Back";
 // pad Y

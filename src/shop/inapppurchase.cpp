@@ -104,6 +104,24 @@ void inapppurchase::start() {
 
 void inapppurchase::update() {
     if (input().keyDown(Key::R)) AddCoins(kDeveloperCoins);
+    if (celebrating_ > 0 && (celebrating_ -= engine().deltaTime()) <= 0) endCelebration(true);
+}
+
+void inapppurchase::celebrate() {
+    setActive(Celebration, false);  // shown again, its burst starts over
+    setActive(Celebration, true);
+    if (SceneObject* robot = items[size_t(currentItem)].get())
+        if (auto* anim = robot->getInChildren<Animator>(true); anim && !CelebrationPose.empty())
+            anim->play(CelebrationPose, 0.15f);
+    celebrating_ = std::max(celebrateSeconds, 0.1f);
+}
+
+void inapppurchase::endCelebration(bool idle) {
+    celebrating_ = 0;
+    setActive(Celebration, false);
+    if (!idle || !inRange(currentItem)) return;
+    if (SceneObject* robot = items[size_t(currentItem)].get())
+        if (auto* anim = robot->getInChildren<Animator>(true)) anim->play(Animations[size_t(currentItem)], 0.25f);
 }
 
 void inapppurchase::lateUpdate() {
@@ -133,6 +151,7 @@ void inapppurchase::PreviousItem() {
 }
 
 void inapppurchase::show(int from) {
+    if (celebrating_ > 0) endCelebration(false);  // the next robot comes on in its own state
     const int i = currentItem;
     const bool isOwned = owned(i);
     setActive(items[size_t(from)], false);
@@ -175,6 +194,7 @@ void inapppurchase::Buy() {
     audio::Mixer::current().play(audio::findClip("purchase"), 0.9f, false);
     setPrice(kOwnedLabel);
     setBars(currentItem);
+    celebrate();
 }
 
 void inapppurchase::Play() {

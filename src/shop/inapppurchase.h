@@ -51,9 +51,15 @@ public:
     int currentItem = 0;
     int BuyItem = 0;                    // the robot bought last in this visit
     ObjectRef left_B, right_B;
+    // The moment of a purchase: the burst shown over the stage (its animator
+    // replays each time it is shown) and the pose the new robot strikes, for
+    // celebrateSeconds; then the burst goes and the robot idles again.
+    ObjectRef Celebration;
+    std::string CelebrationPose;
+    float celebrateSeconds = 2.5f;
 
     void start() override;
-    void update() override;      // the developer's R key
+    void update() override;      // the developer's R key; the purchase's moment runs out
     void lateUpdate() override;  // lock, arrows and balance follow the state
 
     void NextItem();
@@ -94,6 +100,9 @@ public:
             .field("BuyItem", &inapppurchase::BuyItem)
             .field("left_B", &inapppurchase::left_B)
             .field("right_B", &inapppurchase::right_B)
+            .field("Celebration", &inapppurchase::Celebration)
+            .field("CelebrationPose", &inapppurchase::CelebrationPose)
+            .field("celebrateSeconds", &inapppurchase::celebrateSeconds)
             .action("NextItem", &inapppurchase::NextItem)
             .action("PreviousItem", &inapppurchase::PreviousItem)
             .action("Buy", &inapppurchase::Buy)
@@ -113,6 +122,9 @@ private:
     // Whether `index` lies inside every parallel array; logs the fault once per visit.
     bool inRange(int index);
     bool rangeLogged_ = false;
+    void celebrate();
+    void endCelebration(bool idle);
+    float celebrating_ = 0;  // seconds of the purchase's moment left
 };
 
 }  // namespace mecha

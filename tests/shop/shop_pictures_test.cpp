@@ -65,7 +65,7 @@ TEST(ShopPictures, OwnedLockedAndNotEnoughCoins) {
         Bitmap b;
         ASSERT_NO_FATAL_FAILURE(test::shoot(h, shot.file, &b));
         // The button in the lower right: blue "play" when owned, orange "buy" when not.
-        const Rgb button = at(b, b.width - 64, b.height - 60);
+        const Rgb button = at(b, b.width - 120, b.height - 60);
         if (shot.tapBuy) {
             EXPECT_LT(button.r + button.g + button.b, 3 * 160) << shot.file << ": the panel dims the screen";
         } else if (owned) {

@@ -8,6 +8,8 @@
 
 #include "app/Harness.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
@@ -187,6 +189,42 @@ TEST_F(ShopTest, ABalanceEqualToThePriceBuysAndOneCoinShortOpensThePanel) {
             EXPECT_EQ(h->engine().sceneName(), "LevelManager");
         }
     }
+}
+
+// A purchase is a moment: the chime, a burst over the stage and the new robot's
+// victory pose, which end on their own (or at the next robot) and never come
+// with a purchase that failed.
+TEST_F(ShopTest, BuyingARobotCelebratesItAndTooFewCoinsDoNot) {
+    prefs().setInt("Score", kThunder - 1);
+    inapppurchase& s = open();
+    allowAdverts();
+    ASSERT_TRUE(h->tap(paths::InappScene::kNext));  // Thunder
+    Animator* thunder = s.items[1]->getInChildren<Animator>(true);
+    ASSERT_NE(thunder, nullptr);
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    EXPECT_FALSE(shown(paths::InappScene::kCelebration)) << "one coin short";
+    EXPECT_EQ(thunder->currentState(), "Idle");
+    ASSERT_TRUE(h->tap(paths::InappScene::kClose));
+
+    prefs().setInt("Score", kThunder);
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    EXPECT_TRUE(shown(paths::InappScene::kCelebration));
+    EXPECT_EQ(thunder->currentState(), s.CelebrationPose);
+    EXPECT_FALSE(s.CelebrationPose.empty());
+    EXPECT_EQ(audio::Mixer::current().voicesOf(audio::findClip("purchase")), 1);
+    h->seconds(1.0);
+    EXPECT_TRUE(shown(paths::InappScene::kCelebration)) << "a moment, not a flicker";
+    h->seconds(s.celebrateSeconds);
+    EXPECT_FALSE(shown(paths::InappScene::kCelebration));
+    EXPECT_EQ(thunder->currentState(), "Idle");
+
+    // Bought again (a fresh visit, Titan) and left at once for the next robot: the moment ends with it.
+    prefs().setInt("Score", kTitan);
+    ASSERT_TRUE(h->tap(paths::InappScene::kNext));  // Titan
+    ASSERT_TRUE(h->tap(paths::InappScene::kBuy));
+    EXPECT_TRUE(shown(paths::InappScene::kCelebration));
+    ASSERT_TRUE(h->tap(paths::InappScene::kPrevious));
+    EXPECT_FALSE(shown(paths::InappScene::kCelebration));
 }
 
 TEST_F(ShopTest, BuyDebitsTheKeyTheSceneNamesAndTheDisplayKeepsShowingScore) {

@@ -85,9 +85,11 @@ def mark(o, pad=None, spot=None, path=None):
     return o
 
 
-def label(name, text, size, r=FULL, color=WHITE, align="middleCenter"):
-    return ui(name, [r, {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align,
-                         "raycastTarget": False}])
+def label(name, text, size, r=FULL, color=WHITE, align="middleCenter", wrap=True):
+    t = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if not wrap:
+        t["wrap"] = False
+    return ui(name, [r, t])
 
 
 def panel(color, sprite="panel"):
@@ -143,7 +145,7 @@ def progress_bar(name, y, duration, with_percent=True):
     comps = [at((0.5, 0), (0, y), (720, 34)), panel([0.1, 0.12, 0.18, 0.9]),
              {"type": "LoadingBar", "bar": f"/Canvas/{name}/Fill", "duration": duration}]
     if with_percent:
-        kids.append(label("Percent", "0%", 24, at((1, 0.5), (50, 0), (90, 34)), [0.8, 1, 0.85, 1]))
+        kids.append(label("Percent", "0%", 27, at((1, 0.5), (50, 0), (90, 34)), [0.8, 1, 0.85, 1]))
         comps[2]["percent"] = f"/Canvas/{name}/Percent"
     return ui(name, comps, kids)
 

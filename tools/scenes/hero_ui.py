@@ -28,7 +28,7 @@ def ability_button(name, spot, sprite, color, binding, text, pad, active=False):
         ui("Ring", [FULL, {"type": "Image", "sprite": "ring", "color": [1, 1, 1, 0.6], "raycastTarget": False}]),
         ui("Icon", [at((0.5, 0.5), (0, 8), (side, side)),
                     {"type": "Image", "sprite": sprite, "color": WHITE, "raycastTarget": False}]),
-        label("Label", text, 20, at((0.5, 0), (0, 22), (spot[1][0], 26))),
+        label("Label", text, 27, at((0.5, 0), (0, 22), (spot[1][0], 26))),
     ], active=active, spot=spot, pad=pad)
 
 
@@ -184,8 +184,9 @@ def hero_minimap():
         ]),
         ui("Frame", [FULL, {"type": "Image", "sprite": "panel_outline", "imageType": "sliced", "color": [1, 1, 1, 0.5],
                             "raycastTarget": False}]),
-        # On a dark disc so it reads over the streets wherever it rides.
-        ui("North", [at((0.5, 0.5), (0, 66), (26, 26)),
+        # On a dark disc so it reads over the streets wherever it rides; the
+        # letter at the smallest size text may have.
+        ui("North", [at((0.5, 0.5), (0, 66), (36, 36)),
                      {"type": "Image", "sprite": "circle", "color": [0.08, 0.1, 0.14, 0.9], "raycastTarget": False}],
-           [label("Text", "北", 18, at((0.5, 0.5), (0, 0), (26, 24)), [1, 0.4, 0.35, 1])]),
+           [label("Text", "北", 27, at((0.5, 0.5), (0, 0), (36, 32)), [1, 0.4, 0.35, 1])]),
     ])

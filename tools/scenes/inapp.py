@@ -4,6 +4,7 @@ lit, turning stage in a showroom, each with its car form on a plinth beside
 it; the interface around them shows the name, the stat bars, the price tag,
 the coin balance, the arrows, buy / play and the not-enough-coins panel."""
 import json
+import math
 import os
 
 from .common import (BLUE, DIM, FULL, GOLD, GREEN, NAVY, ORANGE, ROOT, WHITE, at, button, call, canvas, group,
@@ -126,7 +127,7 @@ def icon(name, sprite, r, color=WHITE):
 def stat_row(name, title, sprite, color, y, fill):
     return ui(name + "Row", [at((0, 1), (24, y), (312, 44), pivot=(0, 1))], [
         icon("Icon", sprite, at((0, 0.5), (16, 0), (30, 30)), color),
-        label("Title", title, 22, at((0, 0.5), (40, 0), (70, 30), pivot=(0, 0.5)), MUTED, "middleLeft"),
+        label("Title", title, 27, at((0, 0.5), (40, 0), (70, 30), pivot=(0, 0.5)), MUTED, "middleLeft"),
         ui("Back", [at((0, 0.5), (112, 0), (196, 16), pivot=(0, 0.5)), panel([0.16, 0.18, 0.26, 1], "pill")]),
         # The bar the shop fills: a plain filled image over its back.
         ui(name, [at((0, 0.5), (112, 0), (196, 16), pivot=(0, 0.5)),
@@ -141,15 +142,15 @@ def info_card(bars):
     for i, r in enumerate(ROBOTS):
         captions.append(ui(f"Name{i}", [FULL], [
             label("Title", r["title"], 44, at((0, 1), (24, -20), (320, 56), pivot=(0, 1)), WHITE, "middleLeft"),
-            label("Model", r["template"].upper() + "  ·  " + r["tagline"], 18,
-                  at((0, 1), (26, -76), (320, 26), pivot=(0, 1)), r["glow"], "middleLeft"),
+            label("Model", r["tagline"], 27,
+                  at((0, 1), (26, -76), (320, 32), pivot=(0, 1)), r["glow"], "middleLeft"),
         ], active=i == 0))
     rows = [
         stat_row("Health", "生命", "heart", [0.35, 0.9, 0.5, 1], -128, bars["health"]),
         stat_row("Damage", "攻击", "lightning", [1.0, 0.5, 0.3, 1], -176, bars["damage"]),
         stat_row("Sprint", "速度", "arrow_right", [0.35, 0.75, 1.0, 1], -224, bars["sprint"]),
     ]
-    return ui("Info", [at((0, 0.5), (124, 40), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
+    return ui("Info", [at((0, 0.5), (156, 40), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
         ui("Names", [FULL], captions),
         ui("Divider", [at((0, 1), (24, -112), (312, 2), pivot=(0, 1)), {"type": "Image", "color": [1, 1, 1, 0.12],
                                                                          "raycastTarget": False}]),
@@ -161,11 +162,13 @@ def header():
     return ui("Header", [rect((0, 1), (1, 1), (0, 0), (0, 96), pivot=(0.5, 1))], [
         ui("Shade", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.7], "raycastTarget": False}]),
         label("Title", "机甲商店", 48, at((0.5, 0.5), (0, 0), (400, 60)), GOLD),
-        button("Back", at((0, 0.5), (70, 0), (76, 76)), "", NAVY, call(SHOP, "inapppurchase.back"), sprite="circle",
+        button("Back", at((0, 0.5), (98, 0), (76, 76)), "", NAVY, call(SHOP, "inapppurchase.back"), sprite="circle",
                pad=("B", BACK), children=[icon("Icon", "arrow_left", at((0.5, 0.5), (0, 0), (40, 40)))]),
-        ui("Coins", [at((1, 0.5), (-150, 0), (250, 60)), panel([0.12, 0.15, 0.27, 1], "pill")], [
+        # The game's own coins, by name: the publisher's hub counts coins of its own.
+        ui("Coins", [at((1, 0.5), (-210, 0), (300, 60)), panel([0.12, 0.15, 0.27, 1], "pill")], [
             icon("Icon", "coin", at((0, 0.5), (32, 0), (46, 46))),
-            label("Amount", "0", 30, at((0, 0.5), (66, 0), (120, 44), pivot=(0, 0.5)), GOLD, "middleLeft"),
+            label("Amount", "0", 30, at((0, 0.5), (168, 0), (108, 44), pivot=(1, 0.5)), GOLD, "middleRight"),
+            label("Unit", "金币", 27, at((0, 0.5), (176, 0), (60, 44), pivot=(0, 0.5)), GOLD, "middleLeft"),
             # A coin video from the balance itself, as shops do.
             button("Video", at((1, 0.5), (-32, 0), (48, 48)), "", GREEN, call(SHOP, "inapppurchase.WatchVideo"),
                    sprite="circle", pad="Y", children=[label("Plus", "+", 36, FULL, WHITE)]),
@@ -184,11 +187,11 @@ def lock():
     """Shown for a robot not owned: the display dims, a padlock badge sits
     over the stage and the price tag gets its coin."""
     return ui("Lock", [FULL], [
-        ui("Dim", [at((0.5, 0.5), (20, 20), (1500, 1150)),
+        ui("Dim", [at((0.5, 0.5), (20, 20), (1800, 1150)),
                    {"type": "Image", "sprite": "glow", "color": [0.0, 0.0, 0.02, 0.55], "raycastTarget": False}]),
         ui("Badge", [at((0.5, 0), (40, 160), (210, 60)), panel([0.05, 0.06, 0.1, 0.92], "pill")], [
             icon("Icon", "lock", at((0, 0.5), (38, 0), (36, 36)), GOLD),
-            label("Text", "尚未解锁", 26, at((0, 0.5), (64, 0), (130, 40), pivot=(0, 0.5)), WHITE, "middleLeft"),
+            label("Text", "尚未解锁", 27, at((0, 0.5), (64, 0), (130, 40), pivot=(0, 0.5)), WHITE, "middleLeft"),
         ]),
         icon("TagCoin", "coin", at((0.5, 0), (-58, 78), (40, 40))),
     ], active=False)
@@ -200,12 +203,51 @@ def price_tag():
     ])
 
 
+CELEBRATION_POSE = "Victory11"  # the robots' own victory: arms up, a hop, fists pumping
+
+
+def celebration():
+    """A purchase's moment, over the stage: a flash of light behind the robot,
+    stars and sparks bursting out of it and falling away, and a banner; the
+    shop shows it when a robot is bought (its animator starts over each time)."""
+    colors = [GOLD, [1, 0.45, 0.3, 1], [0.4, 0.8, 1, 1], [0.5, 1, 0.5, 1], WHITE]
+    centre = (0, 60)
+    parts = [icon("Flash", "glow", at((0.5, 0.5), centre, (760, 760)), [1, 0.85, 0.4, 0.8])]
+    tracks = [{"part": "Flash", "keys": [{"t": 0, "scale": 0.2}, {"t": 0.35, "scale": 1.2}, {"t": 1.4, "scale": 1.0},
+                                        {"t": 2.4, "scale": 0}]}]
+    n = 22
+    for i in range(n):
+        a = 2 * math.pi * i / n + 0.15
+        d = 250 + 110 * ((i * 7) % 5) / 4
+        x, y = round(math.cos(a) * d * 1.35, 1), round(math.sin(a) * d, 1)
+        star = i % 2 == 0
+        side = 46 if star else 16 + 6 * (i % 3)
+        parts.append(icon(f"Spark{i}", "star" if star else "circle", at((0.5, 0.5), centre, (side, side)),
+                          colors[i % len(colors)]))
+        spin = 1 if i % 3 else -1
+        tracks.append({"part": f"Spark{i}", "keys": [
+            {"t": 0, "pos": [0, 0, 0], "rot": [0, 0, 0], "scale": 0.3},
+            {"t": 0.7, "pos": [x, y, 0], "rot": [0, 0, 200 * spin], "scale": 1.2},
+            {"t": 1.8, "pos": [round(x * 1.05, 1), round(y - 60, 1), 0], "rot": [0, 0, 320 * spin], "scale": 1.0},
+            {"t": 2.4, "pos": [round(x * 1.07, 1), round(y - 90, 1), 0], "rot": [0, 0, 360 * spin], "scale": 0}]})
+    banner = ui("Banner", [at((0.5, 0), (40, 170), (380, 76)), panel(ORANGE, "pill")], [
+        icon("Star", "star", at((0, 0.5), (44, 0), (44, 44)), WHITE),
+        label("Text", "新机甲到手！", 38, rect((0, 0), (1, 1), (24, 0), (-48, 0)), WHITE),
+    ])
+    parts.append(banner)
+    tracks.append({"part": "Banner", "keys": [{"t": 0, "pos": [0, -40, 0], "scale": 0.6}, {"t": 0.3, "pos": [0, 0, 0], "scale": 1.1},
+                                             {"t": 0.45, "pos": [0, 0, 0], "scale": 1.0}]})
+    anim = {"type": "Animator", "defaultState": "Burst",
+            "states": [{"name": "Burst", "length": 2.4, "loop": False, "tracks": tracks}]}
+    return ui("Celebration", [FULL, anim], parts, active=False, path=True)
+
+
 def buy_panel():
     box = ui("Box", [at((0.5, 0.5), (0, 0), (620, 380)), panel([0.07, 0.1, 0.18, 0.98])], [
         icon("Glow", "glow", at((0.5, 1), (0, -90), (260, 200)), [1.0, 0.8, 0.3, 0.35]),
         icon("Coin", "coin", at((0.5, 1), (0, -90), (96, 96))),
         label("Title", "金币不足", 44, at((0.5, 1), (0, -175), (560, 56)), GOLD),
-        label("Text", "观看一段视频，立得 500 金币", 26, at((0.5, 1), (0, -225), (560, 40)), MUTED),
+        label("Text", "观看一段视频，立得 500 金币", 27, at((0.5, 1), (0, -225), (560, 40)), MUTED),
         button("Video", at((0.5, 0), (0, 62), (320, 80)), "看视频 +500", GREEN, call(SHOP, "inapppurchase.WatchVideo"),
                size=34, pad="A", children=[icon("Icon", "play", at((0, 0.5), (44, 0), (34, 34)))]),
         button("Close", at((1, 1), (-34, -34), (56, 56)), "×", [0.3, 0.33, 0.42, 1],
@@ -227,21 +269,23 @@ def interface(bars):
         "price": f"{SHOP}/Price/Label", "TotalCoins": f"{SHOP}/Header/Coins/Amount",
         "BuyButton": f"{SHOP}/Buy", "PlayButton": f"{SHOP}/Play", "WatchVideoButton": f"{SHOP}/BuyPanel/Box/Video",
         "PlayerPreference": "Score", "Buy_canvas": f"{SHOP}/BuyPanel", "SceneName": "LevelManager",
-        "left_B": f"{SHOP}/Previous", "right_B": f"{SHOP}/Next"}
+        "left_B": f"{SHOP}/Previous", "right_B": f"{SHOP}/Next",
+        "Celebration": f"{SHOP}/Celebration", "CelebrationPose": CELEBRATION_POSE, "celebrateSeconds": 2.5}
     caption = {"type": "ShopCaption", "shop": SHOP, "captions": [f"{SHOP}/Info/Names/Name{i}" for i in range(len(ROBOTS))]}
     # The lock's shade dims the stage and what lies under it in this order
     # (the price tag, whose coin it adds); the header and the card stay bright.
     return canvas([
         price_tag(),
         lock(),
+        celebration(),
         header(),
         info_card(bars[0]),
-        arrow("Previous", "arrow_left", 0, 70, "inapppurchase.PreviousItem", "DPadLeft"),
-        arrow("Next", "arrow_right", 1, -70, "inapppurchase.NextItem", "DPadRight"),
+        arrow("Previous", "arrow_left", 0, 100, "inapppurchase.PreviousItem", "DPadLeft"),
+        arrow("Next", "arrow_right", 1, -100, "inapppurchase.NextItem", "DPadRight"),
         # Buy and Play share the spot and the pad button: one shows at a time.
-        button("Buy", at((1, 0), (-170, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40, pad="A",
+        button("Buy", at((1, 0), (-196, 78), (260, 84)), "购买", ORANGE, call(SHOP, "inapppurchase.Buy"), size=40, pad="A",
                children=[icon("Icon", "coin", at((0, 0.5), (40, 0), (40, 40)))]),
-        button("Play", at((1, 0), (-170, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40, pad="A",
+        button("Play", at((1, 0), (-196, 78), (260, 84)), "出战", BLUE, call(SHOP, "inapppurchase.Play"), size=40, pad="A",
                children=[icon("Icon", "play", at((0, 0.5), (40, 0), (34, 34)))]),
     ] + shop_promo() + [
         buy_panel(),

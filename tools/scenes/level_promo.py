@@ -11,7 +11,7 @@ JSON_HOST = "https://json.mecha-city.example"
 
 def promo_slide():
     """The template of one banner in the level select's strip (the banners are 3:1)."""
-    return ui("PromoSlide", [at((0.5, 1), (0, 0), (180, 60), (0.5, 1)),
+    return ui("PromoSlide", [at((0.5, 1), (0, 0), (138, 46), (0.5, 1)),
                              {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                              {"type": "Button", "onClick": []}])
 
@@ -23,7 +23,7 @@ def icon_placeholder(path, size, caption):
     kids = [ui("Robot", [at((0.5, 0.5), (0, 10 if caption else 4), (size * 0.5, size * 0.5)),
                          {"type": "Image", "sprite": "robot", "color": [0.85, 0.92, 1, 0.95], "raycastTarget": False}])]
     if caption:
-        kids.append(label("Caption", "更多游戏", 18, at((0.5, 0), (0, 16), (size, 24)), [1, 0.82, 0.3, 1]))
+        kids.append(label("Caption", "更多游戏", 27, at((0.5, 0), (0, 16), (size, 24)), [1, 0.82, 0.3, 1]))
     placeholder = ui("Placeholder", [rect((0, 0), (1, 1), (0, 0), (-8, -8)),
                                      {"type": "Image", "sprite": "panel", "imageType": "sliced",
                                       "color": [0.2, 0.32, 0.58, 1], "raycastTarget": False}], kids)
@@ -34,13 +34,13 @@ def other_games_button():
     """The alternate feed's button (tagged CPButton): its first icon comes up once the icons are in."""
     b = "/Canvas/OtherGames"
     placeholder, shows = icon_placeholder(b, 150, caption=False)
-    return ui("OtherGames", [at((0, 0.5), (115, -20), (150, 150)),
+    return ui("OtherGames", [at((0, 0.5), (138, -20), (150, 150)),
                              {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                              {"type": "Button", "onClick": [call(b, "JsonOffline.CrossPromotionClick")]},
                              {"type": "JsonOffline", "JsonHost": JSON_HOST}, shows], [
         placeholder,
         ui("Badge", [at((0.5, 0), (0, -24), (150, 40)), panel(ORANGE, "pill")], [
-            label("Label", "更多游戏", 24),
+            label("Label", "更多游戏", 27),
         ]),
     ], tag="CPButton")
 
@@ -48,7 +48,7 @@ def other_games_button():
 def promo_strip():
     """The banner strip: hidden until its feed component has its banners; the
     list itself is built from the game's cross-promotion catalogue."""
-    scroll = ui("Scroll", [at((0.5, 0.5), (0, -24), (200, 380)),
+    scroll = ui("Scroll", [at((0.5, 0.5), (0, -24), (156, 380)),
                            {"type": "ScrollRect", "content": f"{STRIP}/Scroll/Viewport/Content",
                             "viewport": f"{STRIP}/Scroll/Viewport", "horizontal": False},
                            {"type": "AutoScrollVertical"}], [
@@ -57,8 +57,9 @@ def promo_strip():
                            {"type": "VerticalLayoutGroup", "spacing": 12, "padding": 10}]),
         ]),
     ])
-    return ui("PromoStrip", [at((1, 0.5), (-115, 10), (220, 450)), panel([0.06, 0.09, 0.16, 0.92])], [
-        label("Heading", "热门推荐", 28, at((0.5, 1), (0, -26), (200, 40)), [1, 0.82, 0.3, 1]),
+    # Clear of the grid on a 16:9 screen and of a camera cut-out on a wider one.
+    return ui("PromoStrip", [at((1, 0.5), (-150, 10), (170, 450)), panel([0.06, 0.09, 0.16, 0.92])], [
+        label("Heading", "热门推荐", 28, at((0.5, 1), (0, -26), (160, 40)), [1, 0.82, 0.3, 1]),
         scroll,
     ], active=False)
 
@@ -93,12 +94,12 @@ def shop_promo():
                            {"type": "VerticalLayoutGroup", "spacing": 10, "padding": 8}]),
         ]),
     ])
-    shelf = ui("PromoShelf", [at((0, 0), (150, 120), (220, 200)), panel([0.06, 0.09, 0.16, 0.92])], [
-        label("Heading", "热门推荐", 24, at((0.5, 1), (0, -20), (200, 32)), [1, 0.82, 0.3, 1]),
+    shelf = ui("PromoShelf", [at((0, 0), (162, 120), (220, 200)), panel([0.06, 0.09, 0.16, 0.92])], [
+        label("Heading", "热门推荐", 27, at((0.5, 1), (0, -20), (200, 32)), [1, 0.82, 0.3, 1]),
         scroll,
     ], active=False)
     placeholder, shows = icon_placeholder("/Canvas/PromoIcon", 110, caption=True)
-    icon = ui("PromoIcon", [at((0, 0), (340, 90), (110, 110)),
+    icon = ui("PromoIcon", [at((0, 0), (350, 90), (110, 110)),
                             {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                             {"type": "Button", "onClick": [call("/Canvas/PromoIcon", "JsonConvert.CrossPromotionClick")]},
                             {"type": "JsonConvert"}, shows], [placeholder], active=False, tag="CPButton")

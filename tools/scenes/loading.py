@@ -8,7 +8,7 @@ def loading_screen(loader, title, tip, yaw):
     c = canvas([
         ui("Shade", [rect((0, 0), (1, 0.34)), {"type": "Image", "color": [0.03, 0.05, 0.1, 0.78], "raycastTarget": False}]),
         label("Title", title, 64, at((0.5, 0), (0, 190), (900, 80)), GOLD),
-        label("Tip", tip, 26, at((0.5, 0), (0, 140), (1000, 40)), [0.85, 0.9, 1, 1]),
+        label("Tip", tip, 27, at((0.5, 0), (0, 140), (1000, 40)), [0.85, 0.9, 1, 1]),
         progress_bar("Bar", 80, 3.0),
     ])
     return {"objects": backdrop(distance=8, height=1.4, yaw=yaw, look=1.5) + [c,

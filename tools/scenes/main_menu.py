@@ -19,7 +19,8 @@ def scene():
             label("Title", "机甲城市", 96, rect((0, 0.3), (1, 1)), GOLD),
             label("Subtitle", "MECHA CITY · 变形机甲 保卫城市", 28, rect((0, 0), (1, 0.36)), [0.85, 0.9, 1, 1]),
         ]),
-        ui("Buttons", [at((0.5, 0), (0, 70), (900, 90)), appear(["More", "Share", "Exit"])], [
+        # Clear of the compliance links along the bottom edge, also while the row rises into place.
+        ui("Buttons", [at((0.5, 0), (0, 86), (900, 90)), appear(["More", "Share", "Exit"], rise=40)], [
             button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps"), pad="X"),
             button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share"), pad="Y"),
             button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit"), pad=("B", BACK)),
@@ -27,10 +28,10 @@ def scene():
         ui("PlayGroup", [at((0.5, 0), (0, 200), (400, 110)), appear(["Play"], rise=80, length=0.5)], [
             button("Play", rect((0, 0), (1, 1)), "开始游戏", ORANGE, call(h, "Handling.play"), size=52, pad="A"),
         ]),
-        ui("Sound", [at((1, 1), (-70, -60), (96, 96)), panel(NAVY, "circle"),
+        ui("Sound", [at((1, 1), (-106, -60), (96, 96)), panel(NAVY, "circle"),
                      {"type": "Button", "onClick": [call(h, "Handling.VolumeHandler")]}], [
-            label("On", "音乐\n开", 24, color=[0.6, 1, 0.7, 1]),
-            ui("Off", [FULL], [label("Text", "音乐\n关", 24, color=[1, 0.6, 0.55, 1])], active=False),
+            label("On", "音乐\n开", 27, color=[0.6, 1, 0.7, 1]),
+            ui("Off", [FULL], [label("Text", "音乐\n关", 27, color=[1, 0.6, 0.55, 1])], active=False),
         ], pad="Back"),
     ])
     rate = ui("RateDialog", [FULL, {"type": "Image", "color": DIM}, {"type": "ActiveSwitch"}], [
@@ -76,7 +77,7 @@ def scene():
     music = {"name": "Music", "tag": "Music", "components": [
         {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 1.0},
         {"type": "Dontdestroyonload_sound"}]}
-    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=9, height=1.0, yaw=195, look=1.3, car_spot=MENU_CAR) + [music, root]))}
+    return {"objects": pad_navigator(pad_shortcuts(backdrop(distance=12, height=1.0, yaw=195, look=0.8, car_spot=MENU_CAR) + [music, root]))}
 
 
 
@@ -121,19 +122,19 @@ def cross_promo_panel(h):
 
 def promo_icon_button():
     """The icon button (tagged CPButton): cycles through the games' icons; a tap opens the one on show."""
-    return ui("CPShort", [at((0, 0.5), (110, 40), (150, 150)),
+    return ui("CPShort", [at((0, 0.5), (136, 40), (150, 150)),
                           {"type": "Image", "sprite": "panel", "imageType": "sliced", "color": [0.16, 0.2, 0.3, 1]},
                           {"type": "Button", "onClick": [call("/Canvas/CPShort", "JsonConvert.CrossPromotionClick")]},
                           {"type": "JsonConvert"}], [
         ui("Badge", [at((0.5, 0), (0, -24), (150, 40)), panel(ORANGE, "pill")], [
-            label("Label", "热门游戏", 24),
+            label("Label", "热门游戏", 27),
         ]),
     ], active=False, tag="CPButton")
 
 
 def featured_button(h):
     """Shows the interstitial; there from the second visit of a run, once the feed is in."""
-    return button("Featured", at((0, 1), (130, -60), (220, 72)), "精品推荐", [0.85, 0.35, 0.75, 1],
+    return button("Featured", at((0, 1), (170, -60), (220, 72)), "精品推荐", [0.85, 0.35, 0.75, 1],
                   call(h, "Handling.check_inter"), size=32)
 
 
@@ -141,12 +142,13 @@ def interstitial():
     """The full-screen advert for one game; its close button comes up 2 seconds after it."""
     i = "/Canvas/Interstitial"
     panel_ = ui("Panel", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.92]}], [
-        ui("Frame", [at((0.5, 0.5), (0, 50), (984, 564)), panel([1, 0.82, 0.3, 1], "panel_outline")]),
-        ui("Picture", [at((0.5, 0.5), (0, 50), (960, 540)), {"type": "Image", "color": [1, 1, 1, 1],
+        # Small enough to stand whole between the top edge and the buttons on a 21:9 screen.
+        ui("Frame", [at((0.5, 0.5), (0, 48), (904, 519)), panel([1, 0.82, 0.3, 1], "panel_outline")]),
+        ui("Picture", [at((0.5, 0.5), (0, 48), (880, 495)), {"type": "Image", "color": [1, 1, 1, 1],
                                                              "raycastTarget": False}]),
         label("Name", "", 40, at((0.5, 0), (-150, 60), (640, 60)), WHITE, "middleLeft"),
         button("Install", at((0.5, 0), (330, 60), (280, 76)), "立即安装", GREEN, call(i, "Zelk_Ads.InstallNow"), size=36, pad="A"),
-        button("Close", at((0.5, 0.5), (480, 320), (64, 64)), "×", RED, call(i, "Zelk_Ads.Cross"), sprite="circle",
+        button("Close", at((0.5, 0.5), (486, 266), (64, 64)), "×", RED, call(i, "Zelk_Ads.Cross"), sprite="circle",
                size=40, pad=("B", BACK)),
     ], active=False)
     panel_["children"][-1]["active"] = False  # the close button waits its 2 seconds

@@ -153,7 +153,7 @@ def round_button(name, spot, sprite, color, binding=None, virtual=None, text=Non
         icon_rect["rotation"] = icon_turn
     kids.append(icon("Icon", sprite, icon_rect))
     if text:
-        kids.append(label("Label", text, 20, at((0.5, 0), (0, 22), (size, 26))))
+        kids.append(label("Label", text, 27, at((0.5, 0), (0, 22), (size, 26))))
     return ui(name, comps, kids, active=active, tag=tag, spot=spot, **marks)
 
 
@@ -173,7 +173,7 @@ def profile(k, r):
     c = r["colors"]["main"]
     return ui(f"Profile{k}", [at((0, 0.5), (44, 0), (72, 72)), {"type": "Image", "sprite": "circle", "color": c}], [
         icon("Icon", "robot", at((0.5, 0.5), (0, 0), (46, 46))),
-        label("Name", r["title"], 22, at((0, 0.5), (140, 22), (140, 30)), WHITE, "middleLeft"),
+        label("Name", r["title"], 27, at((0, 0.5), (140, 22), (140, 30)), WHITE, "middleLeft"),
     ], active=False)
 
 
@@ -197,7 +197,7 @@ def hud():
     kills = ui("KillPanel", [at((0.5, 1), (0, -88), (150, 44), pivot=(0.5, 1)),
                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
         icon("Fist", "fist", at((0, 0.5), (28, 0), (26, 26)), [1, 0.5, 0.4, 1]),
-        label("Kills", "0 / 0", 26, rect((0, 0), (1, 1), (14, 0), (-36, 0)), WHITE),
+        label("Kills", "0 / 0", 27, rect((0, 0), (1, 1), (14, 0), (-36, 0)), WHITE),
     ])
     # The key line under the kills (key levels only): what is left of the
     # objective. It pops in each time it appears.
@@ -209,12 +209,13 @@ def hud():
                            "raycastTarget": False}], [
             icon("Key", "key", at((0, 0.5), (32, 0), (32, 32)), GOLD),
             label("Text", "找到钥匙！", 28, rect((0, 0), (1, 1), (22, 0), (-50, 0)), [1, 0.92, 0.6, 1])])], active=False)
-    coins = ui("CoinPanel", [at((1, 1), (-110, -18), (220, 64), pivot=(1, 1)),
+    # The pause button in the corner keeps clear of a camera cut-out at the screen's end.
+    coins = ui("CoinPanel", [at((1, 1), (-134, -18), (220, 64), pivot=(1, 1)),
                              {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK}], [
         icon("Coin", "coin", at((0, 0.5), (34, 0), (42, 42))),
         label("Score", "0", 34, rect((0, 0), (1, 1), (22, 0), (-52, 0)), GOLD),
     ])
-    pause = ui("PauseButton", [at((1, 1), (-50, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
+    pause = ui("PauseButton", [at((1, 1), (-92, -50), (68, 68)), {"type": "Image", "sprite": "circle", "color": DARK},
                                {"type": "Button", "onClick": [call(M, "LevelController.pause")]}], [
         icon("Icon", "pause", at((0.5, 0.5), (0, 0), (32, 32)))], active=False, pad=("Start", BACK))
     # The minimap: a drawn plan of the streets that moves under the hero, with the enemies on it.
@@ -237,7 +238,7 @@ def pedal_tag(text):
     pavement, and white letters alone get lost on the white markings."""
     return ui("Tag", [at((0.5, 0), (0, -20), (76, 32)),
                       {"type": "Image", "sprite": "pill", "imageType": "sliced", "color": DARK, "raycastTarget": False}],
-              [label("Label", text, 22, FULL)])
+              [label("Label", text, 27, FULL)])
 
 
 def controls():
@@ -323,10 +324,11 @@ def instruction_panel():
             label("Time", "任务时间", 28, rect((0, 0), (1, 0.5), (50, 0), (-100, 0)), WHITE, "middleLeft"),
         ]),
     ]
-    buttons = [text_button("Continue", at((0.5, 0), (0, 60), (280, 80)), "继续", ORANGE,
+    # The way back before the level starts (the pause button comes with Continue)
+    # beside it, the pair centred under the goals.
+    buttons = [text_button("Continue", at((0.5, 0), (110, 60), (280, 80)), "继续", ORANGE,
                            call(M, "LevelController.Continue"), "play", 36, pad="A", path="InstructionContinue"),
-               # The way back before the level starts (the pause button comes with Continue).
-               text_button("Home", at((0, 0), (115, 60), (170, 64)), "主页", GREY, call(M, "LevelController.home"), "home", 26,
+               text_button("Home", at((0.5, 0), (-150, 60), (200, 72)), "主页", GREY, call(M, "LevelController.home"), "home", 30,
                            pad=("B", BACK), path="InstructionHome")]
     return dialog("InstructionPanel", "任务简报", [0.16, 0.38, 0.8, 1], body, buttons, size=(720, 470), active=True)
 

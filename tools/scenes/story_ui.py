@@ -37,7 +37,7 @@ def story_panel():
                                                          "color": [0.9, 0.55, 0.1, 1], "raycastTarget": False}],
            [label("Title", "剧情", 30, FULL, WHITE)]),
         portrait, text, cont,
-        label("Hint", "击败新出现的敌人", 22, at((1, 0), (-130, 110), (260, 30)), GOLD),
+        label("Hint", "击败新出现的敌人", 27, at((1, 0), (-130, 110), (260, 30)), GOLD),
     ])
     return ui("StoryPanel", [FULL, {"type": "Image", "color": [0.02, 0.03, 0.06, 0.35]},
                              {"type": "story_can_enem_contr", "story_canvas": PANEL}], [box], active=False, path=True)

@@ -172,6 +172,25 @@ void drawBuiltIns() {
             }
         return b;
     }());
+    // The publisher hub's own token: a cut gem in its own colours (rose crown,
+    // deeper pavilion facets, a glint), so its balance never reads as the
+    // game's round gold coin.
+    add("gem", [] {
+        const float vx[5] = {-0.5f, 0.5f, 0.95f, 0, -0.95f}, vy[5] = {0.72f, 0.72f, 0.28f, -0.9f, 0.28f};
+        Bitmap b = drawSdf(128, [&](float x, float y) { return polygon(x, y, vx, vy, 5); });
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                float fx = (x + 0.5f) / 64 - 1, fy = 1 - (y + 0.5f) / 64;
+                float shade = fy > 0.28f ? 1.15f : (fx < -0.25f ? 0.95f : (fx > 0.25f ? 0.7f : 0.82f));
+                if (std::fabs(fy - 0.28f) < 0.035f) shade = 0.6f;  // the girdle
+                if (circle(fx + 0.3f, fy - 0.5f, 0.1f) < 0) shade = 1.6f;
+                uint8_t* p = b.at(x, y);
+                p[0] = uint8_t(std::min(255.0f, 220 * shade));
+                p[1] = uint8_t(std::min(255.0f, 70 * shade));
+                p[2] = uint8_t(std::min(255.0f, 190 * shade));
+            }
+        return b;
+    }());
     // Icons of the level's interface.
     add("wheel", drawSdf(128, [](float x, float y) {
         float rim = std::fabs(circle(x, y, 0.84f)) - 0.12f;
