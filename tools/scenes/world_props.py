@@ -75,6 +75,12 @@ def enemy_body(main, trim, dark, hat):
 
 # Metres within which an enemy sees the hero; levels keep their start points farther.
 SIGHT_RANGE = 16
+# A crowd takes turns: this many strike the hero at once (levels may allow more),
+# the rest wait a few steps off; the first blow of each comes a moment after it
+# closes in, so a newcomer sees it coming.
+ENGAGE_LIMIT = 1
+HOLD_RANGE = 3.5
+FIRST_STRIKE_DELAY = 0.6
 
 
 def enemy(name, main, trim, dark, hat, health, damage, speed):
@@ -85,7 +91,8 @@ def enemy(name, main, trim, dark, hat, health, damage, speed):
         enemy_animator(),
         # The kill tally counts it; destroy_enemy removes the body 5 s after its death.
         {"type": "EnemyCharacter", "maxHealth": health, "health": health, "attackDamage": damage, "chaseSpeed": speed,
-         "sightRange": SIGHT_RANGE, "corpseTime": 0},
+         "sightRange": SIGHT_RANGE, "corpseTime": 0, "engageLimit": ENGAGE_LIMIT, "holdRange": HOLD_RANGE,
+         "firstStrikeDelay": FIRST_STRIKE_DELAY},
         {"type": "destroy_enemy"},
         {"type": "Enemy_bonus", "bonus_thing": "world/CoinDrop"}],
         "children": [
