@@ -14,11 +14,14 @@
 #include "app/ScriptRunner.h"
 #include "crosspromo/Promo.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/host/Replay.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Quality.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
@@ -485,6 +488,7 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
         setNativeHost(std::move(sim));
     }
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    GlRenderer::setProgramCacheDir(programcache::defaultDir());  // shaders compiled once per driver
     RuntimeOptions ro;
     ro.assetDir = assetDir;
     ro.registerGameTypes = registerAllComponents;
@@ -602,6 +606,11 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    // A window's first frame does not wait for the music to be made; a
+    // capture, a scenario, a recording or a replay hears every sound from its
+    // first frame.
+    audio::makeLongClipsInBackground(!o.headless && o.script.empty() && o.audioCapture.empty() && !o.autoplay &&
+                                     o.record.empty() && o.replay.empty());
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
     crosspromo::HostOverrides::jsonHost = o.jsonHost;
