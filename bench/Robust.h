@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace mecha::bench {
@@ -39,6 +40,28 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Runs the bodies in turns: round after round, each body `calls` times in a
+// row, timed in this thread's CPU time. Per body, its seconds per call in each
+// round; a body and its baseline side by side in one round saw the same load.
+inline std::vector<std::vector<double>> inTurns(int rounds, int calls,
+                                                const std::vector<std::function<void()>>& bodies) {
+    std::vector<std::vector<double>> out(bodies.size());
+    for (int r = 0; r < rounds; ++r)
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            const double t0 = threadCpuSeconds();
+            for (int i = 0; i < calls; ++i) bodies[b]();
+            out[b].push_back((threadCpuSeconds() - t0) / calls);
+        }
+    return out;
+}
+// The median over rounds of a[i] / b[i].
+inline double medianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0) r.push_back(a[i] / b[i]);
+    return median(r);
 }
 
 }  // namespace mecha::bench

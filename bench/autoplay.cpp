@@ -48,13 +48,13 @@ void autoplay_levels_1_20(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(autoplay_levels_1_20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(autoplay_levels_1_20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::kRepeats);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double wall = reporter.time["autoplay_levels_1_20/iterations:3/manual_time"] / 1000.0;
+    const double wall = reporter.medianReal("autoplay_levels_1_20") / 1000.0;
     std::printf("figure: autoplay_levels_1_20 = %.2f s (wall time of the whole run; %.0f s of game time, %.0f frames)\n",
                 wall, g_gameSeconds, g_frames);
     std::printf("figure: autoplay_levels_1_20_speed = %.0f x real time (goal >= 100; %.0f frames per second)\n",

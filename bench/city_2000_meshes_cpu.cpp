@@ -30,7 +30,7 @@ void city_2000_meshes_cpu(benchmark::State& state) {
 }
 // Depth 4 is the game's city; depth 12 shows gathering does not grow with depth
 // (world transforms are cached, not walked up the hierarchy per mesh).
-BENCHMARK(city_2000_meshes_cpu)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(city_2000_meshes_cpu)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(bench::kRepeats);
 
 }  // namespace
 
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ms = reporter.cpu["city_2000_meshes_cpu/4"];
-    const double deep = reporter.cpu["city_2000_meshes_cpu/12"];
+    const double ms = reporter.medianCpu("city_2000_meshes_cpu/4");
+    const double deep = reporter.medianCpu("city_2000_meshes_cpu/12");
     std::printf("figure: city_2000_meshes_cpu = %.2f ms (goal < 2 ms per frame, %d meshes at depth 4)\n", ms, g_meshes);
     std::printf("figure: city_gather_depth_12_vs_4 = %.2f (goal <= 1.15)\n", ms > 0 ? deep / ms : 0);
     std::printf("figure: city_2000_meshes_draw_calls = %d calls\n", g_calls);

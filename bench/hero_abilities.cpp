@@ -92,14 +92,14 @@ void hero_abilities_frame_cpu(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(hero_abilities_frame_cpu)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(hero_abilities_frame_cpu)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(bench::kRepeats);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("figure: hero_abilities_frame_cpu = %.0f us (goal <= 1000; level %d, %d enemies, %s, %d smashes, %d cars thrown)\n",
-                reporter.cpu["hero_abilities_frame_cpu/min_time:2.000"], g_level, g_enemies,
+    std::printf("figure: hero_abilities_frame_cpu = %.0f us (goal <= 1000; median of 5; level %d, %d enemies, %s, %d smashes, %d cars thrown)\n",
+                reporter.medianCpu("hero_abilities_frame_cpu"), g_level, g_enemies,
                 g_flying ? "flying" : "NOT flying", g_smashes, g_throws);
     return 0;
 }

@@ -34,7 +34,7 @@ void calendar_64k_unclosed(benchmark::State& state) {
         benchmark::DoNotOptimize(AreaAdMgr::ReadCalendar(doc, why));
     }
 }
-BENCHMARK(calendar_64k_unclosed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calendar_64k_unclosed)->Unit(benchmark::kMicrosecond)->Repetitions(bench::kRepeats);
 
 void calendar_64k_entries(benchmark::State& state) {
     const std::string doc = entries();
@@ -45,7 +45,7 @@ void calendar_64k_entries(benchmark::State& state) {
         benchmark::DoNotOptimize(list);
     }
 }
-BENCHMARK(calendar_64k_entries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calendar_64k_entries)->Unit(benchmark::kMicrosecond)->Repetitions(bench::kRepeats);
 
 }  // namespace
 
@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
     bench::Collect collect;
     ::benchmark::RunSpecifiedBenchmarks(&collect);
     for (const char* name : {"calendar_64k_unclosed", "calendar_64k_entries"})
-        std::printf("figure: %s = %.3f ms (goal < 200 ms)\n", name, collect.time[name] / 1000);
+        std::printf("figure: %s = %.3f ms (goal < 200 ms; median of 5)\n", name, collect.medianReal(name) / 1000);
     return 0;
 }

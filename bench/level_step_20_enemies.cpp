@@ -46,18 +46,18 @@ void level_step_20_enemies_awake_bodies(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(level_step_20_enemies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(level_step_20_enemies_awake_bodies)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(level_step_20_enemies)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(bench::kRepeats);
+BENCHMARK(level_step_20_enemies_awake_bodies)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(bench::kRepeats);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("figure: level_step_20_enemies = %.3f ms (goal <= 2)\n",
-                reporter.time["level_step_20_enemies/min_time:2.000"]);
+    std::printf("figure: level_step_20_enemies = %.3f ms (goal <= 2; CPU time, median of 5)\n",
+                reporter.medianCpu("level_step_20_enemies"));
     std::printf("figure: level_step_20_enemies_chasing = %d enemies (of %d, level %d)\n", g_chasing, g_enemies, g_level);
-    std::printf("figure: level_step_20_enemies_awake_bodies = %.3f ms (goal <= 2)\n",
-                reporter.time["level_step_20_enemies_awake_bodies/min_time:2.000"]);
+    std::printf("figure: level_step_20_enemies_awake_bodies = %.3f ms (goal <= 2; CPU time, median of 5)\n",
+                reporter.medianCpu("level_step_20_enemies_awake_bodies"));
     std::printf("figure: level_step_crates_moving = %.1f of %d bodies on average\n", g_moving, g_bodies);
     return 0;
 }

@@ -85,9 +85,9 @@ void mainscene_load_fresh_unshipped(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(mainscene_frame_cpu_heaviest_level)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(mainscene_load_warm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK(mainscene_load_fresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(mainscene_frame_cpu_heaviest_level)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(bench::kRepeats);
+BENCHMARK(mainscene_load_warm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8)->Repetitions(bench::kRepeats);
+BENCHMARK(mainscene_load_fresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(bench::kRepeats);
 BENCHMARK(mainscene_load_fresh_unshipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
@@ -95,13 +95,13 @@ int main(int argc, char** argv) {
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::filesystem::remove_all(cacheDir());
-    std::printf("figure: mainscene_frame_cpu_heaviest_level = %.0f us (goal <= 1000; level %d, %d enemies, %d chasing)\n",
-                reporter.cpu["mainscene_frame_cpu_heaviest_level/min_time:2.000"], g_level, g_enemies, g_chasing);
-    std::printf("figure: mainscene_load_warm = %.1f ms (goal <= 60)\n",
-                reporter.time["mainscene_load_warm/iterations:8/manual_time"]);
-    std::printf("figure: mainscene_load_fresh = %.1f ms (goal <= 120)\n",
-                reporter.time["mainscene_load_fresh/iterations:5/manual_time"]);
+    std::printf("figure: mainscene_frame_cpu_heaviest_level = %.0f us (goal <= 1000; median of 5; level %d, %d enemies, %d chasing)\n",
+                reporter.medianCpu("mainscene_frame_cpu_heaviest_level"), g_level, g_enemies, g_chasing);
+    std::printf("figure: mainscene_load_warm = %.1f ms (goal <= 60; median of 5 x 8 loads)\n",
+                reporter.medianReal("mainscene_load_warm"));
+    std::printf("figure: mainscene_load_fresh = %.1f ms (goal <= 120; median of 5 x 5 loads)\n",
+                reporter.medianReal("mainscene_load_fresh"));
     std::printf("figure: mainscene_load_fresh_unshipped = %.1f ms (without the shipped navmeshes)\n",
-                reporter.time["mainscene_load_fresh_unshipped/iterations:3/manual_time"]);
+                reporter.medianReal("mainscene_load_fresh_unshipped"));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
+#include "Robust.h"
 
 #include <cstdio>
 #include <functional>
@@ -34,25 +35,25 @@ public:
 };
 
 
-// The runtime alone: no physics, navigation or presentation in the frame, so the
-// figure is the cost of walking the hooks (plus the frame's empty phases).
-void update_hooks_runtime(benchmark::State& state) {
-    test::TempAssets assets;
-    Engine engine(assets.dir());
-    for (int i = 0; i < kCount; ++i) engine.create("S" + std::to_string(i))->add<Spinner>();
-    engine.frame(1.0f / 60);
-    for (auto _ : state) engine.frame(1.0f / 60);
-}
-
-// The baseline: the same components, one virtual call each, nothing else.
-void update_hooks_virtual_loop(benchmark::State& state) {
+// The runtime alone (no physics, navigation or presentation in the frame, so
+// the figure is the cost of walking the hooks plus the frame's empty phases)
+// against the baseline: the same components, one virtual call each, nothing
+// else. The two take turns in one loop.
+std::vector<double> g_hooks, g_hooksBaseline;
+void update_hooks_vs_virtual_loop(benchmark::State& state) {
     test::TempAssets assets;
     Engine engine(assets.dir());
     std::vector<Component*> raw;
     for (int i = 0; i < kCount; ++i) raw.push_back(engine.create("S" + std::to_string(i))->add<Spinner>());
+    engine.frame(1.0f / 60);
     for (auto _ : state) {
-        for (Component* c : raw) c->update();
-        benchmark::ClobberMemory();
+        auto t = bench::inTurns(15, 40, {[&] { engine.frame(1.0f / 60); },
+                                         [&] {
+                                             for (Component* c : raw) c->update();
+                                             benchmark::ClobberMemory();
+                                         }});
+        g_hooks = t[0];
+        g_hooksBaseline = t[1];
     }
 }
 
@@ -73,22 +74,38 @@ std::vector<Sequence> counters(int& n) {
     return out;
 }
 
-void sequence_resume_runtime(benchmark::State& state) {
+// The scheduler resuming 10,000 sequences a frame against its floor: the same
+// coroutines resumed straight from a list of handles, no waits checked. What
+// is left between the two is the scheduler's own cost; what lies between the
+// floor and the function calls is the coroutine frames themselves (one heap
+// frame each, cold in cache). The runtime and its floor take turns in one loop.
+std::vector<double> g_scheduler, g_bare;
+void sequence_scheduler_vs_bare_resume(benchmark::State& state) {
     test::TempAssets assets;
     Engine engine(assets.dir());
-    int resumed = 0;
+    int resumed = 0, n = 0;
     std::vector<Waiter*> owners;
     for (int i = 0; i < 100; ++i) owners.push_back(engine.create("W")->add<Waiter>());
     std::vector<Sequence> made = counters(resumed);
     for (int i = 0; i < kCount; ++i) owners[i % 100]->startSequence(std::move(made[i]));
-    for (auto _ : state) engine.frame(1.0f / 60);
+    std::vector<Sequence::Handle> handles;
+    for (Sequence& s : counters(n)) handles.push_back(s.release());
+    for (auto h : handles) h.resume();
+    for (auto _ : state) {
+        auto t = bench::inTurns(15, 40, {[&] { engine.frame(1.0f / 60); },
+                                         [&] {
+                                             for (auto h : handles) h.resume();
+                                             benchmark::ClobberMemory();
+                                         }});
+        g_scheduler = t[0];
+        g_bare = t[1];
+    }
+    for (auto h : handles) h.destroy();
     benchmark::DoNotOptimize(resumed);
+    benchmark::DoNotOptimize(n);
 }
 
-// The floor under the scheduler: the same coroutines resumed straight from a
-// list of handles, no waits checked. What is left between this and the runtime
-// figure is the scheduler's own cost; what lies between this and the function
-// calls is the coroutine frames themselves (one heap frame each, cold in cache).
+// The same floor alone, for the figure of the coroutines against plain calls.
 void sequence_resume_bare_handles(benchmark::State& state) {
     int n = 0;
     std::vector<Sequence::Handle> handles;
@@ -205,38 +222,33 @@ void scene_unload_100000_objects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(update_hooks_runtime);
-BENCHMARK(update_hooks_virtual_loop);
-BENCHMARK(sequence_resume_runtime);
+BENCHMARK(update_hooks_vs_virtual_loop)->Iterations(1);
+BENCHMARK(sequence_scheduler_vs_bare_resume)->Iterations(1);
 BENCHMARK(sequence_resume_bare_handles);
 BENCHMARK(sequence_resume_function_calls);
 BENCHMARK(find_by_tag_10000);
 // Enough loads per repetition, and the median of several, that a busy machine
 // moves the figure little.
-BENCHMARK(scene_load_5000_objects)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(scene_load_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(scene_unload_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(scene_load_5000_objects)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(bench::kRepeats);
+BENCHMARK(scene_load_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(bench::kRepeats);
+BENCHMARK(scene_unload_100000_objects)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(bench::kRepeats);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
     registry().add<Spinner>("BenchSpinner");  // the game has a Spinner of its own
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ns = [&](const char* n) { return reporter.time.count(n) ? reporter.time[n] : 0.0; };
-    std::printf("figure: update_hooks_vs_virtual_loop = %.2f ratio (goal <= 1.5)\n",
-                ns("update_hooks_runtime") / ns("update_hooks_virtual_loop"));
-    std::printf("figure: sequence_scheduler_vs_bare_resume = %.2f ratio (goal <= 1.3)\n",
-                ns("sequence_resume_runtime") / ns("sequence_resume_bare_handles"));
+    auto ns = [&](const char* n) { return reporter.medianReal(n); };
+    std::printf("figure: update_hooks_vs_virtual_loop = %.2f ratio (goal <= 1.5; median of %zu interleaved turns)\n",
+                bench::medianRatio(g_hooks, g_hooksBaseline), g_hooks.size());
+    std::printf("figure: sequence_scheduler_vs_bare_resume = %.2f ratio (goal <= 1.3; median of %zu interleaved turns)\n",
+                bench::medianRatio(g_scheduler, g_bare), g_scheduler.size());
     std::printf("figure: sequence_bare_resume_vs_function_call = %.2f ratio (the coroutines alone, no scheduler)\n",
                 ns("sequence_resume_bare_handles") / ns("sequence_resume_function_calls"));
     std::printf("figure: find_by_tag_10000 = %.1f ns\n", ns("find_by_tag_10000"));
-    std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50; median of 5 x 20 loads)\n",
-                ns("scene_load_5000_objects/iterations:20/repeats:5_median"));
-    const double load = ns("scene_load_100000_objects/iterations:3"), unload = ns("scene_unload_100000_objects/iterations:3");
+    std::printf("figure: scene_load_5000_objects = %.1f ms (goal < 50; median of %d x 20 loads)\n",
+                ns("scene_load_5000_objects"), bench::kRepeats);
+    const double load = ns("scene_load_100000_objects"), unload = ns("scene_unload_100000_objects");
     std::printf("figure: scene_unload_100000_objects = %.1f ms (goal <= 2 x loading them: %.1f ms, ratio %.2f)\n",
                 unload, 2 * load, load > 0 ? unload / load : 0.0);
     return 0;

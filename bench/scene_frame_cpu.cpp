@@ -53,8 +53,8 @@ void scene_frame_cpu(benchmark::State& state, const std::string& scene) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(scene_frame_cpu, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scene_frame_cpu, LevelManager, std::string("LevelManager"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scene_frame_cpu, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMicrosecond)->Repetitions(bench::kRepeats);
+BENCHMARK_CAPTURE(scene_frame_cpu, LevelManager, std::string("LevelManager"))->Unit(benchmark::kMicrosecond)->Repetitions(bench::kRepeats);
 
 int main(int argc, char** argv) {
     bench::initialize(argc, argv);
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* scene : {"MainMenu", "LevelManager"}) {
         const std::string name = std::string("scene_frame_cpu/") + scene;
-        if (!reporter.cpu.count(name) || !g_seen.count(scene)) continue;
-        std::printf("figure: scene_frame_cpu_%s = %.1f us (goal <= 150; %d meshes, %d interface elements)\n", scene,
-                    reporter.cpu[name], g_seen[scene].meshes, g_seen[scene].uiElements);
+        if (!reporter.cpuRuns.count(name) || !g_seen.count(scene)) continue;
+        std::printf("figure: scene_frame_cpu_%s = %.1f us (goal <= 150; median of 5; %d meshes, %d interface elements)\n", scene,
+                    reporter.medianCpu(name), g_seen[scene].meshes, g_seen[scene].uiElements);
     }
     return 0;
 }

@@ -28,7 +28,7 @@ void ui_500_elements_cpu(benchmark::State& state) {
     g_calls = int(f.commands.size());
     g_elements = f.elements;
 }
-BENCHMARK(ui_500_elements_cpu)->Unit(benchmark::kMillisecond);
+BENCHMARK(ui_500_elements_cpu)->Unit(benchmark::kMillisecond)->Repetitions(bench::kRepeats);
 
 }  // namespace
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ms = reporter.firstCpu();
-    std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame, %d elements)\n", ms, g_elements);
+    std::printf("figure: ui_500_elements_cpu = %.3f ms (goal < 1 ms per frame; median of 5; %d elements)\n", ms, g_elements);
     std::printf("figure: ui_500_elements_draw_calls = %d calls\n", g_calls);
     return 0;
 }

@@ -42,6 +42,7 @@ void NavMeshAgent::onDisable() {
 }
 
 void NavMeshAgent::join(NavWorld& w) {
+    waitingPath_.valid = false;  // a new mesh, perhaps
     dtCrowd* crowd = w.crowd();
     if (!crowd || index_ >= 0) return;
     Vec3 at;
@@ -175,12 +176,23 @@ float NavMeshAgent::remainingDistance() const {
     if (index_ < 0 || !movingTo_) return distance(at, destination_);
     const dtCrowdAgent* ag = world_->crowd()->getAgent(index_);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-        // Planned on the next step; answer with the path the crowd will find.
-        std::vector<Vec3> path;
-        if (!world_->findPath(at, destination_, &path)) return distance(at, destination_);
-        float d = 0;
-        for (size_t i = 1; i < path.size(); ++i) d += distance(path[i - 1], path[i]);
-        return d;
+        // Planned on a later step; answer with the path the crowd will find.
+        // With many agents asking at once the crowd plans a few each step and
+        // the others wait their turn, asked every step whether they have
+        // arrived: the path is searched once for where the agent stands and
+        // kept while it stands there (within a centimetre) and the
+        // destination stays.
+        if (!waitingPath_.valid || distance(at, waitingPath_.from) > 0.01f || waitingPath_.to != destination_) {
+            std::vector<Vec3> path;
+            float d = 0;
+            if (!world_->findPath(at, destination_, &path)) {
+                d = distance(at, destination_);
+            } else {
+                for (size_t i = 1; i < path.size(); ++i) d += distance(path[i - 1], path[i]);
+            }
+            waitingPath_ = {at, destination_, d, true};
+        }
+        return waitingPath_.length;
     }
     if (ag->ncorners == 0) return distance(at, v3(ag->targetPos));
     float d = 0;

@@ -78,6 +78,14 @@ private:
     bool movingTo_ = false;  // the crowd has our destination as its target
     bool arrived_ = false;   // reached the destination; no new walk until a new one
     Vec3 written_{};         // the position we last gave the object
+    // The length of the path to the destination, searched while the crowd has
+    // not planned it yet, for the spot it was searched from.
+    struct WaitingPath {
+        Vec3 from{}, to{};
+        float length = 0;
+        bool valid = false;
+    };
+    mutable WaitingPath waitingPath_;
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
 };
 

@@ -17,6 +17,27 @@ namespace {
 PhysicsWorld* g_world = nullptr;
 
 Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+
+// Which Bullet objects may become a pair: the filter groups (maskOf), and
+// never a trigger with the rigid body it hangs under. Such a trigger (an
+// enemy's hit box) moves with its body and always overlaps it: the pair tells
+// nobody anything, yet its contact test (a box around a capsule, the costly
+// penetrating case) ran every step for every enemy.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Collider* a = colliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Collider* b = colliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b || a->isTrigger == b->isTrigger) return true;
+        const Collider* trigger = a->isTrigger ? a : b;
+        const Collider* solid = a->isTrigger ? b : a;
+        const Rigidbody* body = solid->attachedRigidbody();
+        return !body || !trigger->object().isWithin(&body->object());
+    }
+};
+PairFilter g_pairFilter;
 }  // namespace
 
 // The trigger comes first, so its object hears of the overlap before the
@@ -49,6 +70,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getPairCache()->setOverlapFilterCallback(&g_pairFilter);
     g_world = this;
     simulated_ = engine.time();
     // Pick up what was enabled before the world existed: colliders first, so

@@ -53,6 +53,26 @@ TEST_F(Triggers, EnterThenStayEveryStepThenExitToBothSides) {
     EXPECT_EQ(log, (Log{"Zone exit Mover", "Mover exit Zone"}));
 }
 
+// A trigger hanging under a body (an enemy's hit box) moves with it and always
+// overlaps it: it never reports that body, and still reports every other one.
+TEST_F(Triggers, ATriggerUnderABodyHearsOtherBodiesButNotItsOwn) {
+    SceneObject* hitBox = engine->create("HitBox", mover);
+    auto* box = hitBox->add<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {1.5f, 1.5f, 1.5f};
+    box->refreshShape();
+    hitBox->add<Recorder>()->log = &log;
+    SceneObject* other = engine->create("Other");
+    other->setLocalPosition({-10, 0, 0});
+    other->add<SphereCollider>()->radius = 0.5f;
+    other->add<Rigidbody>()->isKinematic = true;
+    steps(3);
+    EXPECT_TRUE(log.empty()) << log.front();
+    other->setLocalPosition({10.5f, 0, 0});
+    steps(1);
+    EXPECT_EQ(log, (Log{"HitBox enter Other"}));
+}
+
 TEST_F(Triggers, StayIsReportedPerPhysicsStepNotPerFrame) {
     mover->setLocalPosition({0, 0, 0});
     steps(1);
