@@ -14,11 +14,14 @@
 #include "app/ScriptRunner.h"
 #include "crosspromo/Promo.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeHost.h"
 #include "platform/native/SimulatedPublisher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/host/Replay.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Quality.h"
 #include "platform/host/Runtime.h"
 #include "platform/nav/NavWorld.h"
@@ -71,6 +74,9 @@ const char* usage() {
            "  --levels A-B          with --autoplay: from the main menu, levels A to B in turn (1-" +
            std::to_string(levels::kLevelCount) + ")\n"
            "                        (without --prefs the bot plays on an empty store of its own)\n"
+           "  --novice              with --autoplay: the bot plays as a newcomer: it reacts 0.4 s late,\n"
+           "                        never sprints, misses every third blow, plays the weakest robot\n"
+           "                        and fires a power only when its button shows\n"
            "  --audio-capture FILE  write what the mixer plays to a WAV file (32-bit float stereo,\n"
            "                        44.1 kHz), mixed on the null audio device frame by frame\n"
            "  --record FILE         write the run's inputs and a checkpoint a second to FILE (docs/replay-format.md)\n"
@@ -116,6 +122,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--publisher-sim") o.publisherSim = true;
         else if (a == "--render") o.render = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--novice") o.novice = true;
         else if (a == "--replay-any-build") o.replayAnyBuild = true;
         else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
         else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
@@ -234,6 +241,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
     if (o.gles && o.headless) return fail("--gles draws in a window: it cannot go with --headless");
     if (o.seconds && o.frames) return fail("--seconds and --frames both say when to stop: give one");
     if (o.firstLevel && !o.autoplay) return fail("--levels goes with --autoplay");
+    if (o.novice && !o.autoplay) return fail("--novice goes with --autoplay");
+    // The novice's robot is written into the store between screens, not chosen
+    // with an input: a replay of the inputs would play another robot.
+    if (o.novice && !o.record.empty()) return fail("--novice cannot be recorded: it stores its robot, not taps it");
     if ((o.until || o.screenshotAt || o.replayAnyBuild) && o.replay.empty())
         return fail("--until, --screenshot-at and --replay-any-build go with --replay");
     if (!o.replay.empty()) {
@@ -477,6 +488,7 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
         setNativeHost(std::move(sim));
     }
     NavWorld::setCacheDir(NavWorld::defaultCacheDir());  // a level's navmesh is built once per install
+    GlRenderer::setProgramCacheDir(programcache::defaultDir());  // shaders compiled once per driver
     RuntimeOptions ro;
     ro.assetDir = assetDir;
     ro.registerGameTypes = registerAllComponents;
@@ -545,7 +557,7 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
         return status;
     };
 
-    if (o.autoplay) return finishRecording(runAutoplay(*runtime, {o.firstLevel, o.lastLevel}, std::cout));
+    if (o.autoplay) return finishRecording(runAutoplay(*runtime, {o.firstLevel, o.lastLevel, o.novice}, std::cout));
 
     using clock = std::chrono::steady_clock;
     const float frameTime = 1.0f / 60.0f;
@@ -594,6 +606,11 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    // A window's first frame does not wait for the music to be made; a
+    // capture, a scenario, a recording or a replay hears every sound from its
+    // first frame.
+    audio::makeLongClipsInBackground(!o.headless && o.script.empty() && o.audioCapture.empty() && !o.autoplay &&
+                                     o.record.empty() && o.replay.empty());
     registerAllComponents();
     crosspromo::HostOverrides::promoServer = o.promoServer;
     crosspromo::HostOverrides::jsonHost = o.jsonHost;

@@ -28,6 +28,7 @@ struct AppOptions {
     std::string promoServer;  // --promo-server URL: replaces the scenes' cross-promotion server
     std::string jsonHost;     // --json-host URL: replaces the scenes' JSON-document host
     bool autoplay = false;    // --autoplay: the QA bot plays (app/Autoplay.h)
+    bool novice = false;      // --novice: with --autoplay, the bot plays as a newcomer does
     int width = 1280, height = 720;  // --size WxH: the window (a phone held sideways: 2400x1080)
     std::string audioCapture;  // --audio-capture FILE.wav: the null device's mix, written there
     std::string quality;      // --quality low|medium|high|auto: the 3D view's quality, stored (empty: as stored)

@@ -31,13 +31,22 @@ public:
     Bot(Runtime& rt, const AutoplayOptions& o, std::ostream& out)
         : rt_(rt), e_(rt.engine()), opt_(o), out_(out), fingers_(e_),
           level_(e_, fingers_, o, out,
-                 o.first > 0 ? o.first : prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel)) {}
+                 o.first > 0 ? o.first : prefs().getInt(keys::CurrentLevel, keys::CurrentLevelDefaultInLevel)) {
+        if (!o.novice) return;
+        fingers_.setDelay(kNoviceReaction);
+        // The level scene took its robot as it loaded: load it again with the novice's.
+        if (prefs().getInt(keys::CurrentItemInPlay, keys::CurrentItemInPlayDefault) != robots::kWeakest) {
+            prefs().setInt(keys::CurrentItemInPlay, robots::kWeakest);
+            if (e_.sceneName() == "MainScene") e_.loadSceneNow("MainScene");
+        }
+    }
 
     int run() {
         const auto began = std::chrono::steady_clock::now();
         while (status_ < 0) {
             if (e_.quitRequested()) return finish(1, "the game quit");
             if (!e_.fatalError().empty()) return finish(1, e_.fatalError());
+            fingers_.flush();
             think();
             rt_.frame(kFrame);
             rt_.presentation().present();
@@ -87,6 +96,8 @@ private:
         }
         fingers_.releaseAll();
         if (e_.realTime() - enteredAt_ > kMenuCap) return void(finish(1, "stuck on the screen " + scene));
+        // The shop stores the robot it showed last; the novice's goes in after it.
+        if (opt_.novice && scene == "LevelManager") prefs().setInt(keys::CurrentItemInPlay, robots::kWeakest);
         bot::walkMenus(e_, fingers_, scene, e_.realTime() - enteredAt_, level_.nextLevel());
     }
 

@@ -19,14 +19,26 @@
 //     autoplay: level N completed in S s, coins C
 // (S: seconds of mission time used; C: the coin balance after it). A lost
 // level prints the reason and the run ends with status 1.
+//
+// A novice (`novice`) plays as a newcomer does: each tap, key and push of the
+// stick reaches the game 0.4 s after the bot saw what called for it; it never
+// sprints; every third blow misses (thrown before the robot is in reach:
+// when it stands in a fight it steps back out of reach to throw it); it plays
+// the robot with the least health (robots::kWeakest, stored as the chosen
+// robot before each level); and it fires a special power only when the
+// power's button shows, as every run of the bot does.
 #include <iosfwd>
 
 namespace mecha {
 
 class Runtime;
 
+// A novice's reaction time, in seconds: from seeing to doing.
+inline constexpr double kNoviceReaction = 0.4;
+
 struct AutoplayOptions {
     int first = 0, last = 0;  // 0: the stored current level only
+    bool novice = false;
 };
 
 // Runs frames of 1/60 s on the runtime (whose first scene is loaded) until the

@@ -18,13 +18,25 @@ constexpr int kHoldFinger = 9;   // a held control: a pedal, the fly-down arrow
 
 bool live(SceneObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
 
+void Fingers::send(const InputEvent& event) {
+    if (delay_ <= 0) return input().push(event);
+    late_.emplace_back(e_.realTime() + delay_, event);
+}
+
+void Fingers::flush() {
+    while (!late_.empty() && late_.front().first <= e_.realTime() + 1e-9) {
+        input().push(late_.front().second);
+        late_.pop_front();
+    }
+}
+
 bool Fingers::tap(const std::string& path) {
     SceneObject* o = e_.findPath(path);
     ui::ElementRect r;
     if (!live(o) || !ui::computeRect(*o, r)) return false;
     const Vec2 c = r.screenCenter();
-    input().push(InputEvent::pointerDown(kTapFinger, c));
-    input().push(InputEvent::pointerUp(kTapFinger, c));
+    send(InputEvent::pointerDown(kTapFinger, c));
+    send(InputEvent::pointerUp(kTapFinger, c));
     return true;
 }
 
@@ -39,7 +51,7 @@ void Fingers::key(Key k, bool down) {
     bool& held = keys_[size_t(k)];
     if (held == down) return;
     held = down;
-    input().push(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+    send(down ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
 }
 
 void Fingers::releaseAll() {
@@ -50,6 +62,7 @@ void Fingers::releaseAll() {
 }
 
 void Fingers::forgetScreen() {
+    late_.clear();
     thumbDown_ = false;
     holding_.clear();
 }
@@ -76,7 +89,7 @@ void Fingers::thumb(const std::string& path, std::optional<Vec2> axes) {
     ui::ElementRect r;
     const bool usable = axes && live(stick) && ui::computeRect(*stick, r);
     if (thumbDown_ && (!usable || thumbOn_ != path)) {
-        input().push(InputEvent::pointerUp(kStickFinger, thumbAt_));
+        send(InputEvent::pointerUp(kStickFinger, thumbAt_));
         thumbDown_ = false;
     }
     if (!usable) return;
@@ -85,23 +98,23 @@ void Fingers::thumb(const std::string& path, std::optional<Vec2> axes) {
     if (auto* js = stick->get<VirtualJoystick>()) radius = js->radius;
     const Vec2 at = r.toScreen.apply(centre + *axes * (radius * 1.05f));
     if (!thumbDown_) {
-        input().push(InputEvent::pointerDown(kStickFinger, r.toScreen.apply(centre)));
+        send(InputEvent::pointerDown(kStickFinger, r.toScreen.apply(centre)));
         thumbDown_ = true;
         thumbOn_ = path;
     }
-    input().push(InputEvent::pointerMove(kStickFinger, at));
+    send(InputEvent::pointerMove(kStickFinger, at));
     thumbAt_ = at;
 }
 
 void Fingers::hold(const std::string& path) {
     if (holding_ == path) return;
-    if (!holding_.empty()) input().push(InputEvent::pointerUp(kHoldFinger, holdAt_));
+    if (!holding_.empty()) send(InputEvent::pointerUp(kHoldFinger, holdAt_));
     holding_.clear();
     SceneObject* o = path.empty() ? nullptr : e_.findPath(path);
     ui::ElementRect r;
     if (!live(o) || !ui::computeRect(*o, r)) return;
     holdAt_ = r.screenCenter();
-    input().push(InputEvent::pointerDown(kHoldFinger, holdAt_));
+    send(InputEvent::pointerDown(kHoldFinger, holdAt_));
     holding_ = path;
 }
 

@@ -3,9 +3,13 @@
 // the keyboard, as the toolkit's own input events. Taps at an element's
 // centre, a thumb pushed on an on-screen stick, a finger held on one control,
 // and keys. Each finger is its own pointer, so a tap lands while the thumb
-// stays on the stick.
+// stays on the stick. A slow hand (setDelay) sends each of them a while after
+// the bot decided on it, as a player's reaction lags what they see.
+#include <deque>
 #include <optional>
 #include <string>
+
+#include <utility>
 
 #include "platform/input/Input.h"
 #include "platform/scene/Math.h"
@@ -46,11 +50,21 @@ public:
 
     // Every finger and key up.
     void releaseAll();
-    // A new scene: the fingers on the last one's controls are gone with it.
+    // A new scene: the fingers on the last one's controls are gone with it,
+    // and so is what a slow hand had not sent yet.
     void forgetScreen();
 
+    // Each event reaches the game `seconds` (real time) after it was decided; 0: at once.
+    void setDelay(double seconds) { delay_ = seconds; }
+    // Sends what is due; once a frame, before the frame runs.
+    void flush();
+
 private:
+    void send(const InputEvent& event);
+
     Engine& e_;
+    double delay_ = 0;
+    std::deque<std::pair<double, InputEvent>> late_;
     double nextTap_ = 0;
     bool keys_[size_t(Key::Count)] = {};
     bool thumbDown_ = false;

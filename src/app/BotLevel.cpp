@@ -19,6 +19,7 @@
 #include "level/level_setting.h"
 #include "platform/character/CarController.h"
 #include "platform/character/CharacterBase.h"
+#include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Collider.h"
@@ -81,6 +82,7 @@ void Sights::gather(Engine& e) {
 
 void LevelPlay::begin() {
     lc_ = nullptr;
+    reported_ = false;
     continued_ = false;
     won_ = false;
     startTime_ = 0;
@@ -93,6 +95,7 @@ void LevelPlay::begin() {
     dodgeUntil_ = 0;
     hero_ = {};
     folding_ = nextFold_ = takeoff_ = nextFlight_ = 0;
+    holdingSince_ = -1;
 }
 
 Outcome LevelPlay::step(long long frame) {
@@ -153,7 +156,7 @@ Outcome LevelPlay::won() {
         return {all ? 0 : 1, ""};
     }
     next_ = level_ + 1;
-    if (f_.tapOnce(scene::kNext, 2)) reported_ = false;
+    f_.tapOnce(scene::kNext, 2);
     return {};
 }
 
@@ -222,6 +225,18 @@ int LevelPlay::enemiesWithin(Vec3 at, float r) const {
     return n;
 }
 
+const SceneObject* LevelPlay::nearestEnemy(Vec3 at) const {
+    const SceneObject* best = nullptr;
+    float bestD = 1e9f;
+    for (const ObjectRef& ref : sights_.enemies)
+        if (SceneObject* o = ref.get(); live(o) && !o->get<CharacterBase>()->dead())
+            if (const float d = flatDistance(o->position(), at); d < bestD) {
+                bestD = d;
+                best = o;
+            }
+    return best;
+}
+
 bool LevelPlay::pressable(const char* path) const {
     SceneObject* o = e_.findPath(path);
     auto* button = live(o) ? o->get<ui::Button>() : nullptr;
@@ -272,12 +287,44 @@ void LevelPlay::fight(long long frame) {
     const float reach = std::max(hero->attackRange * 0.8f, 1.2f);
 
     // Strike at whoever is in reach (blows turn to the nearest), as often as the robot can.
-    const bool striking = enemiesWithin(at, reach + 0.4f) > 0;
+    // A novice's every third blow misses: near an enemy it stops coming on,
+    // steps back out of reach when it has to, and swings at the air. It has
+    // stopped coming on for as long as its hand lags, and the nearest enemy
+    // cannot close the gap in that time, so the swing finds nobody.
+    const bool fumble = opt_.novice && blows_ % 3 == 2;
+    const SceneObject* nearest = nearestEnemy(at);
+    const float gap = nearest ? flatDistance(nearest->position(), at) : 1e9f;
+    if (nearest != closest_) closing_ = 0;
+    else if (e_.time() > gapAt_) closing_ += ((gap_ - gap) / float(e_.time() - gapAt_) - closing_) * 0.3f;
+    closest_ = nearest;
+    gap_ = gap;
+    gapAt_ = e_.time();
+    const bool holding = fumble && gap < hero->attackRange + (holdingSince_ >= 0 ? 6 : 5);
+    if (!holding) holdingSince_ = -1;
+    else if (holdingSince_ < 0) holdingSince_ = e_.time();
+    // The gap shrinks as fast as it has lately, or, for an enemy that clearly
+    // outruns a walk, as fast as that once it gives chase.
+    const auto* chaser = nearest ? nearest->get<EnemyAI>() : nullptr;
+    float outruns = chaser ? chaser->chaseSpeed - hero->walkSpeed : 0;
+    if (outruns < 0.5f) outruns = 0;
+    const float safe = hero->attackRange + 0.1f + std::max({closing_, outruns, 0.0f}) * float(kNoviceReaction + 0.2);
+    const bool striking = fumble ? holding && e_.time() - holdingSince_ > kNoviceReaction + 0.05 && gap > safe
+                                 : enemiesWithin(at, reach + 0.4f) > 0;
     if (striking && e_.time() >= nextStrike_) {
         f_.key(Key::F, true);
         nextStrike_ = e_.time() + std::max(hero->attackCooldown, 0.1f) + 0.02;
+        ++blows_;
+        holdingSince_ = -1;
     } else if (f_.held(Key::F)) {
         f_.key(Key::F, false);
+    }
+    if (holding && blows_ % 3 == 2) {
+        // Pinned (a wall, a crowd): it gives up on the swing and fights on.
+        if (e_.time() - holdingSince_ > 2.5) {
+            ++blows_;
+            holdingSince_ = -1;
+        }
+        return f_.steer(gap < safe + 0.3f ? std::optional<Vec3>(at - nearest->position()) : std::nullopt);
     }
     if (goal.enemy && d < reach * 0.7f) return f_.steer({});  // close enough: stand and hit
 

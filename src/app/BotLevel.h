@@ -66,6 +66,7 @@ private:
     const char* powerButton() const;
     bool powerReady() const { return powerButton() != nullptr; }
     int enemiesWithin(Vec3 at, float r) const;
+    const SceneObject* nearestEnemy(Vec3 at) const;
     bool pressable(const char* path) const;
     bool stalled(Vec3 at, double seconds);
     Vec3 pathCorner(Vec3 at, SceneObject* goal, float ahead, double every);
@@ -91,6 +92,11 @@ private:
     float trip_ = 0;  // metres of path to the goal
     ObjectRef hero_;  // the robot, kept while it is folded away
     double folding_ = 0, nextFold_ = 0, takeoff_ = 0, nextFlight_ = 0;
+    long long blows_ = 0;       // strikes pressed, misses included
+    double holdingSince_ = -1;  // a novice holding back (out of reach) to miss, since then
+    const SceneObject* closest_ = nullptr;  // the nearest enemy, its distance and how fast that shrinks
+    float gap_ = 0, closing_ = 0;
+    double gapAt_ = 0;
 };
 
 }  // namespace bot

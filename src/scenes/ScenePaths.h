@@ -17,6 +17,15 @@ inline constexpr bool kNeedsKey[kLevelCount] = {
 
 }  // namespace levels
 
+namespace robots {
+
+// The robots, in the shop's order (the table in tools/scenes/robots.py).
+inline constexpr int kCount = 3;
+// The one with the least health: the novice's robot in the QA bot's run.
+inline constexpr int kWeakest = 1;
+
+}  // namespace robots
+
 namespace paths::Splash {
 
 inline constexpr const char* kPrivacyNotice = "/Splash/policy";

@@ -3,14 +3,22 @@
 // player's controls, prints a line for each and leaves their completion flags.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Harness.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/character/HeroController.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "level/level_setting.h"
 #include "platform/prefs/Prefs.h"
 #include "publisher/ComplianceScreens.h"
+#include "platform/scene/Event.h"
 #include "scenes/ScenePaths.h"
+#include "state/PrefKeys.h"
 
 using namespace mecha;
 
@@ -65,4 +73,57 @@ TEST(Autoplay, ClosesTheEyeReminderAndPlaysOn) {
     EXPECT_EQ(runAutoplay(h.runtime(), {}, out), 0) << out.str();
     EXPECT_EQ(prefs().getInt("Level2", 0), 1);
     EXPECT_FALSE(h.find(paths::Splash::kReminder)->activeSelf());
+}
+
+// A newcomer's play (--novice) wins the first level with the weakest robot,
+// even with the robot 0 stored as the choice, and leaves at least 40 % of the
+// mission time on the clock.
+TEST(Autoplay, ANoviceWinsTheFirstLevelWithTheWeakestRobotAndTimeToSpare) {
+    Harness h;
+    prefs().setInt(keys::CurrentLevel, 1);
+    ASSERT_TRUE(h.load("MainScene"));
+    std::ostringstream out;
+    AutoplayOptions novice;
+    novice.novice = true;
+    ASSERT_EQ(runAutoplay(h.runtime(), novice, out), 0) << out.str();
+    EXPECT_EQ(prefs().getInt(keys::CurrentItemInPlay, 0), robots::kWeakest);
+    SceneObject* hero = h.engine().findWithTag("Player");
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->get<CharacterBase>()->maxHealth, 80);
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("level 1 completed in ([0-9.]+) s"))) << text;
+    const double used = std::stod(m[1]);
+    const double mission = h.find("/Levels/Level1")->get<level_setting>()->mission_time;
+    EXPECT_LE(used, 0.6 * mission) << text;
+}
+
+// The novice's blows: one in three (at least) finds nobody in reach, and
+// the level is still won.
+TEST(Autoplay, ANovicesEveryThirdBlowMisses) {
+    Harness h;
+    prefs().setInt(keys::CurrentLevel, 2);
+    prefs().setInt(keys::CurrentItemInPlay, robots::kWeakest);
+    ASSERT_TRUE(h.load("MainScene"));
+    int blows = 0, missed = 0;
+    std::vector<Subscription> heard;
+    for (SceneObject* robot : h.find("/Players")->children()) {
+        auto* hero = robot->get<HeroController>();
+        ASSERT_TRUE(hero);
+        // A blow that lands has just hurt someone: that enemy's damage clock reads 0.
+        heard.push_back(hero->onAttack.add([&] {
+            ++blows;
+            bool landed = false;
+            for (SceneObject* o : h.engine().findAllWithTag("Enemy"))
+                if (auto* e = o->get<CharacterBase>(); e && e->secondsSinceDamage() == 0) landed = true;
+            missed += !landed;
+        }));
+    }
+    std::ostringstream out;
+    AutoplayOptions novice;
+    novice.novice = true;
+    ASSERT_EQ(runAutoplay(h.runtime(), novice, out), 0) << out.str();
+    EXPECT_GE(blows, 6);
+    EXPECT_GE(missed, blows / 3) << blows << " blows";
+    EXPECT_LT(missed, blows) << "some blows land";
 }

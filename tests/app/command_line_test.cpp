@@ -63,6 +63,8 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
         {{"--autoplay", "--levels", "1-"}, "--levels needs A-B"},
         {{"--autoplay", "--levels", "x"}, "--levels needs A-B"},
         {{"--levels", "1-3"}, "--levels goes with --autoplay"},
+        {{"--novice"}, "--novice goes with --autoplay"},
+        {{"--autoplay", "--novice", "--record", "run.rec"}, "--novice cannot be recorded"},
         {{"--autoplay", "--frames", "10"}, "--autoplay plays until it wins or loses"},
         {{"--quality", "ultra"}, "--quality needs low, medium, high or auto, found \"ultra\""},
     };
@@ -77,6 +79,10 @@ TEST(CommandLine, BadLinesAreRefusedNamingWhatIsWrong) {
     EXPECT_TRUE(range->autoplay);
     EXPECT_EQ(range->firstLevel, 2);
     EXPECT_EQ(range->lastLevel, 5);
+    EXPECT_FALSE(range->novice);
+    auto novice = parseOptions({"--autoplay", "--novice", "--levels", "1-5"}, error);
+    ASSERT_TRUE(novice) << error;
+    EXPECT_TRUE(novice->novice);
     auto one = parseOptions({"--autoplay", "--levels", "7"}, error);
     ASSERT_TRUE(one) << error;
     EXPECT_EQ(one->firstLevel, 7);

@@ -11,6 +11,7 @@ side, so that no view ends at a wall. Everything is drawn from fixed seeds,
 so the generator writes the same file every time; the play area's blocks
 keep their own seed, and what dresses them draws from another, so the
 streets' solid shapes never move when the dressing changes."""
+import math
 import random
 
 from . import vehicles
@@ -242,6 +243,28 @@ def skyline():
     return group("Skyline", [0, 0, 0], kids + landmarks() + [harbour()])
 
 
+def birds():
+    """A flock wheeling over the middle of the city, wings beating: scenery."""
+    kids = []
+    for k in range(9):
+        a = 2 * math.pi * k / 9
+        r = 16 + 6 * (k % 3)
+        beat = round(0.45 + 0.04 * (k % 4), 2)
+        flap = {"type": "Animator", "defaultState": "Flap", "states": [{"name": "Flap", "length": beat, "tracks": [
+            {"part": "WingL", "keys": [{"t": 0, "rot": [0, 0, 30]}, {"t": beat / 2, "rot": [0, 0, -25]},
+                                      {"t": beat, "rot": [0, 0, 30]}]},
+            {"part": "WingR", "keys": [{"t": 0, "rot": [0, 0, -30]}, {"t": beat / 2, "rot": [0, 0, 25]},
+                                      {"t": beat, "rot": [0, 0, -30]}]}]}]}
+        kids.append(group(f"Bird{k}", [r2(math.cos(a) * r), 2 * (k % 4), r2(math.sin(a) * r)], [
+            mesh("Torso", "box", [0, 0, 0], [0.35, 0.25, 0.9], [0.92, 0.92, 0.9, 1], shadows=False),
+            group("WingL", [-0.15, 0.05, 0], [mesh("Feathers", "box", [-0.6, 0, 0], [1.2, 0.05, 0.45],
+                                                  [0.85, 0.86, 0.88, 1], shadows=False)]),
+            group("WingR", [0.15, 0.05, 0], [mesh("Feathers", "box", [0.6, 0, 0], [1.2, 0.05, 0.45],
+                                                 [0.85, 0.86, 0.88, 1], shadows=False)]),
+        ], rot=[0, r2(-math.degrees(a)), 0], components=[flap]))
+    return group("Birds", [0, 34, 0], kids, components=[{"type": "Spinner", "axis": [0, 1, 0], "degreesPerSecond": 14}])
+
+
 def template():
     rng = random.Random(SEED)
     dress_rng = random.Random(DRESS_SEED)
@@ -283,4 +306,5 @@ def template():
                 cars.append(parked_car(f"Car{len(cars)}", [kerb, 0, along], 0 if side > 0 else 180, colour))
     objs.append({"name": "Traffic", "children": cars})
     objs.append(skyline())
+    objs.append(birds())
     return {"name": "City", "children": objs}

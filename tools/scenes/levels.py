@@ -16,7 +16,13 @@ Mission times are the QA bot's time on the level (its row's `bot`, measured with
 `mecha --headless --autoplay --levels 1-20`) plus a stated margin for a
 person: MARGIN_SECONDS plus MARGIN_SHARE of the bot's time, rounded up to 5 s.
 A level whose kill target counts its map's or police squad's enemies says so
-(map_counts, police_counts)."""
+(map_counts, police_counts).
+
+The first levels are a newcomer's: their rows also hold `novice`, the bot's time
+when it plays as one (`mecha --headless --autoplay --novice --levels 1-5`: late
+hands, no sprint, a third of its blows missed, the weakest robot). Each of them
+must be won in its mission time, and the first NOVICE_SPARE_LEVELS must leave
+the newcomer NOVICE_SPARE_SHARE of it (assert_fair_for_a_newcomer)."""
 import math
 
 from .daylight import light
@@ -38,15 +44,15 @@ BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
 # the block; coins, packs: pickups; say: the mission statement typed on its
 # instruction panel.
 LEVELS = [
-    dict(bot=22, at=(24, 24), guards="SS", route="post", key=True, coins=4,  # 1 teaches the game
+    dict(bot=22, novice=12, at=(24, 24), guards="SS", route="post", key=True, coins=4,  # 1 teaches the game
          say="指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再捡起他们掉落的钥匙。"),
-    dict(bot=21, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
+    dict(bot=21, novice=14, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
          say="黑齿轮帮在西街设了哨卡。清除所有守卫，别让他们报信。"),
-    dict(bot=20, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
+    dict(bot=20, novice=16, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
          say="西南路口车流不断，帮派分子混在车流之间。小心来往车辆，消灭他们。"),
-    dict(bot=21, at=(24, -24), guards="SSS", route="post", map=3, coins=4,  # 4
+    dict(bot=21, novice=21, at=(24, -24), guards="SSS", route="post", map=3, coins=4,  # 4
          say="东南街区有一张帮派地图。击败守卫，拿到地图，迎战闻讯赶来的援兵。"),
-    dict(bot=20, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5,  # 5
+    dict(bot=20, novice=40, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5,  # 5
          say="东区大街上的警察被帮派收买了。踏进他们的巡逻区，他们就会出动。"),
     dict(bot=26, at=PLAZA, guards="SCSC", route="wander", coins=8,  # 6 the plaza
          say="广场附近发现帮派的运输车队。在车流中拦下押车的打手。"),
@@ -84,6 +90,13 @@ KINDS = {"S": "Soldier", "C": "Scout", "B": "Brute"}
 
 MARGIN_SECONDS = 45
 MARGIN_SHARE = 0.6
+NOVICE_SPARE_LEVELS = 3
+NOVICE_SPARE_SHARE = 0.4
+
+# How many enemies strike the hero at once (the rest wait their turn a few steps
+# off): one while a newcomer learns the fight, more as the city's gang grows bold.
+def engage_limit(n):
+    return 1 if n <= 7 else 2 if n <= 14 else 3
 
 CROSSINGS = [row["at"] for row in LEVELS]  # the centre each level plays around, in play order
 KEY_LEVELS = {n for n, row in enumerate(LEVELS, 1) if row.get("key")}
@@ -104,6 +117,18 @@ def hour_of(n):
 def mission_time(n):
     bot = LEVELS[n - 1]["bot"]
     return int(math.ceil((bot + MARGIN_SECONDS + MARGIN_SHARE * bot) / 5.0) * 5)
+
+
+def assert_fair_for_a_newcomer(n):
+    """A newcomer wins the level in its mission time, the first ones with time to spare."""
+    novice = LEVELS[n - 1].get("novice")
+    if novice is None:
+        return
+    spare = mission_time(n) - novice
+    assert spare > 0, f"Level{n}: a newcomer needs {novice} s of its {mission_time(n)} s"
+    if n <= NOVICE_SPARE_LEVELS:
+        assert spare >= NOVICE_SPARE_SHARE * mission_time(n), \
+            f"Level{n}: a newcomer has {spare} s of its {mission_time(n)} s to spare"
 
 
 def P(c, arm, along, across=0.0, y=0.0):
@@ -211,6 +236,7 @@ def level(n):
         target += row["map"]
     if row.get("police") and row.get("police_counts"):
         target += row["police"]
+    assert_fair_for_a_newcomer(n)
     components = [{"type": "level_setting", "enemies": target, "Position": f"{root}/Start",
                    "mission_time": mission_time(n)}]
 
@@ -252,6 +278,10 @@ def level(n):
         children.append({"template": "world/Traffic", "name": "Traffic", "position": P(c, (start_arm + 2) % 4, 40, -3),
                          "set": {"": {"Patrolligpoints": {"waypoints": [f"{root}/Route/Point{k}" for k in range(4)]}}}})
 
+    for group in children:
+        for e in group.get("children", []):
+            if e.get("template", "").startswith("world/") and "EnemyCharacter" in e.get("set", {}).get("", {}):
+                e["set"][""]["EnemyCharacter"]["engageLimit"] = engage_limit(n)
     return {"name": f"Level{n}", "components": components, "children": children}
 
 

@@ -96,6 +96,21 @@ def car_form(r):
                      {"name": "MapMarker", "tag": "follow"}]}
 
 
+# The city's own traffic drives round the play area's outer streets, the
+# north and east ones by the edge, keeping to the right: scenery only.
+AMBIENT_LOOP = [[121.8, 0, -112], [121.8, 0, 121.8], [-112, 0, 121.8], [-112, 0, 118.2], [118.2, 0, 118.2],
+                [118.2, 0, -112]]
+
+
+def ambient_traffic(cars=6):
+    from .world_props import AMBIENT_COLOURS
+    length = sum(math.dist(a, b) for a, b in zip(AMBIENT_LOOP, AMBIENT_LOOP[1:] + AMBIENT_LOOP[:1]))
+    return {"name": "Life", "children": [
+        {"template": f"world/AmbientCar{k % len(AMBIENT_COLOURS)}", "name": f"AmbientCar{k + 1}",
+         "set": {"": {"AmbientDriver": {"route": AMBIENT_LOOP, "speed": 8 + k % 3, "offset": round(k * length / cars, 1)}}}}
+        for k in range(cars)]}
+
+
 def world():
     return [
         {"name": "World", "components": [{"type": "RenderSettings", "skyTop": [0.25, 0.5, 0.9, 1],
@@ -114,6 +129,7 @@ def world():
             {"type": "FollowCamera", "targetTag": "HeroCar", "distance": 10, "height": 4, "lookHeight": 1.2,
              "smoothing": 6}]},
         {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
+        ambient_traffic(),
         # The pool of the level's effects (dust, sparks, the projectile's trail, wreck smoke) and its budget.
         {"name": "Effects", "components": [{"type": "ParticleField", "capacity": 160, "perFrame": 40}]},
     ] + city_colliders() + [

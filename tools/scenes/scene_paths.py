@@ -7,7 +7,7 @@ the element (kCarButton) or after enough of its parents to tell two apart
 each objective waits for."""
 import re
 
-from . import inapp, level_manager, levels, main_menu, main_scene, publisher
+from . import inapp, level_manager, levels, main_menu, main_scene, publisher, robots
 from .pad import _entries, walk
 
 # The scenes listed, by their names in the build list, with their builders.
@@ -82,6 +82,10 @@ def needs_key():
     return ["    " + ", ".join(flags[i:i + 10]) + "," for i in range(0, len(flags), 10)]
 
 
+def weakest_robot():
+    return min(range(len(robots.ROBOTS)), key=lambda i: robots.ROBOTS[i]["stats"]["health"])
+
+
 def header():
     out = ["// Written by tools/make_scenes.py (tools/scenes/scene_paths.py); rerun it rather than edit this.",
            "// The paths of the interface elements that the game's code, the QA bot and the tests press and",
@@ -92,7 +96,13 @@ def header():
            f"inline constexpr int kLevelCount = {levels.LEVEL_COUNT};",
            "// Level n's objective (index n - 1) waits for the key, or the freed prisoner, besides the kills.",
            "inline constexpr bool kNeedsKey[kLevelCount] = {"] + needs_key() + ["};",
-           "", "}  // namespace levels", ""]
+           "", "}  // namespace levels", "",
+           "namespace robots {", "",
+           "// The robots, in the shop's order (the table in tools/scenes/robots.py).",
+           f"inline constexpr int kCount = {len(robots.ROBOTS)};",
+           "// The one with the least health: the novice's robot in the QA bot's run.",
+           f"inline constexpr int kWeakest = {weakest_robot()};",
+           "", "}  // namespace robots", ""]
     for scene, build in SCENES:
         out += [f"namespace paths::{scene} {{", ""]
         seen = set()

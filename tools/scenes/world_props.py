@@ -75,6 +75,12 @@ def enemy_body(main, trim, dark, hat):
 
 # Metres within which an enemy sees the hero; levels keep their start points farther.
 SIGHT_RANGE = 16
+# A crowd takes turns: this many strike the hero at once (levels may allow more),
+# the rest wait a few steps off; the first blow of each comes a moment after it
+# closes in, so a newcomer sees it coming.
+ENGAGE_LIMIT = 1
+HOLD_RANGE = 3.5
+FIRST_STRIKE_DELAY = 0.6
 
 
 def enemy(name, main, trim, dark, hat, health, damage, speed):
@@ -85,7 +91,8 @@ def enemy(name, main, trim, dark, hat, health, damage, speed):
         enemy_animator(),
         # The kill tally counts it; destroy_enemy removes the body 5 s after its death.
         {"type": "EnemyCharacter", "maxHealth": health, "health": health, "attackDamage": damage, "chaseSpeed": speed,
-         "sightRange": SIGHT_RANGE, "corpseTime": 0},
+         "sightRange": SIGHT_RANGE, "corpseTime": 0, "engageLimit": ENGAGE_LIMIT, "holdRange": HOLD_RANGE,
+         "firstStrikeDelay": FIRST_STRIKE_DELAY},
         {"type": "destroy_enemy"},
         {"type": "Enemy_bonus", "bonus_thing": "world/CoinDrop"}],
         "children": [
@@ -255,6 +262,20 @@ def traffic_car(color):
         "children": vehicles.car(spec)}
 
 
+AMBIENT_COLOURS = [[0.85, 0.15, 0.12, 1], [0.95, 0.95, 0.95, 1], [0.15, 0.35, 0.8, 1], [0.98, 0.75, 0.1, 1],
+                   [0.1, 0.1, 0.12, 1], [0.2, 0.6, 0.35, 1]]
+
+
+def ambient_car(k):
+    """A car of the city's own traffic: scenery only. No body, no collider, no
+    tag: it drives its loop (AmbientDriver, set where it is placed) and waits
+    for whoever stands in the road."""
+    spec = {"w": 1.8, "ln": 4.1, "colour": AMBIENT_COLOURS[k % len(AMBIENT_COLOURS)], "clear": 0.28, "low": 0.38,
+            "shoulder": 0.14, "radius": 0.34, "cabin": (-0.25, 1.8, 0.42, 0.92)}
+    return {"name": "AmbientCar", "components": [{"type": "AmbientDriver"}, vehicles.wheels_component(spec)],
+            "children": vehicles.car(spec)}
+
+
 def police_car():
     """A police cruiser parked by its zone: its light bar flashes once the zone
     has woken the squad (the level sets what it watches)."""
@@ -311,6 +332,7 @@ def outputs():
         ("prefabs/world/PoliceZone.json", lambda: police_zone()),
         ("prefabs/world/Traffic.json", lambda: traffic_car([0.2, 0.6, 0.85, 1])),
         ("prefabs/world/PoliceCar.json", lambda: police_car()),
+    ] + [(f"prefabs/world/AmbientCar{k}.json", lambda k=k: ambient_car(k)) for k in range(len(AMBIENT_COLOURS))] + [
         ("prefabs/world/Barrier.json", lambda: barrier()),
         ("prefabs/world/Crates.json", lambda: crates()),
     ]

@@ -48,7 +48,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::update() {
-    if (pending_) play();
+    if (pending_ && audio::clipReady(clip.name)) play();
 }
 
 }  // namespace mecha

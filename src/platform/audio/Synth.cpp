@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 
 #include "platform/scene/Registry.h"
@@ -14,6 +15,19 @@ namespace {
 constexpr float kTau = 6.2831853f;
 constexpr float kSr = float(kSampleRate);
 std::map<std::string, Clip, std::less<>> g_clips;
+// The long tracks while a worker makes them (see makeLongClipsInBackground).
+struct Making {
+    std::string name;
+    std::future<Clip> clip;
+};
+std::vector<Making> g_making;
+bool g_background = false;
+
+// The track named so, or every track when name is empty, waited for and kept.
+void settle(std::string_view name) {
+    for (Making& m : g_making)
+        if (m.clip.valid() && (name.empty() || m.name == name)) g_clips[m.name] = m.clip.get();
+}
 
 // ---------------------------------------------------------------- sources
 
@@ -428,8 +442,17 @@ void makeAll() {
         finish(c, -12);
         g_clips["jump"] = c;
     }
-    g_clips["music"] = menuTrack();
-    g_clips["fight"] = fightTrack();
+    if (g_background) {
+        // Named now (scenes check their sounds' names as they load), made by
+        // two workers while the window opens and the first scene loads.
+        for (auto [name, track] : {std::pair{"music", &menuTrack}, std::pair{"fight", &fightTrack}}) {
+            g_clips[name] = Clip{};
+            g_making.push_back({name, std::async(std::launch::async, track)});
+        }
+    } else {
+        g_clips["music"] = menuTrack();
+        g_clips["fight"] = fightTrack();
+    }
     {
         // Coins bursting out of a beaten enemy: a quick upward run of bright
         // bell tones, over the pickup's two-step chime an octave lower so the
@@ -592,7 +615,17 @@ void registerSounds() {
     makeAll();
 }
 
+void makeLongClipsInBackground(bool on) { g_background = on; }
+
+bool clipReady(const std::string& name) {
+    for (Making& m : g_making)
+        if (m.name == name && m.clip.valid() && m.clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    return true;
+}
+
 const Clip* findClip(const std::string& name) {
+    settle(name);
     auto it = g_clips.find(name);
     return it == g_clips.end() ? nullptr : &it->second;
 }

@@ -11,9 +11,19 @@
 
 namespace mecha::audio {
 
-// Registers the "audio" asset kind and makes the clips (about 50 ms of work). Safe to call again.
+// Registers the "audio" asset kind and makes the clips. Safe to call again.
 void registerSounds();
+// Waits for a clip still being made (see makeLongClipsInBackground).
 const Clip* findClip(const std::string& name);
+// Before registerSounds(): the two minute-long tracks ("music", "fight") are
+// made by workers instead of before the first frame (a third of a second
+// and more on a phone); findClip() waits for one that is not done. The game's
+// window runs do this; tests and captures make everything at once, so the same
+// frame always hears the same sound.
+void makeLongClipsInBackground(bool on);
+// False while the clip is still being made: a source that plays by itself
+// waits for it frame by frame instead of holding the frame up.
+bool clipReady(const std::string& name);
 std::vector<std::string> clipNames();
 
 }  // namespace mecha::audio

@@ -1,5 +1,6 @@
 #include "platform/character/EnemyAI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -50,6 +51,18 @@ bool EnemyAI::senses(const SceneObject& o) const {
     return false;
 }
 
+bool EnemyAI::mayCloseIn(const SceneObject& t) const {
+    if (engaged_ || engageLimit <= 0) return true;
+    int taken = 0;
+    for (CharacterBase* c : CharacterBase::all()) {
+        auto* other = dynamic_cast<EnemyAI*>(c);
+        if (other && other != this && !other->dead() && other->engaged_ && other->target_.get() == &t) ++taken;
+    }
+    return taken < engageLimit;
+}
+
+void EnemyAI::letGo() { engaged_ = false; }
+
 void EnemyAI::think(float dt) {
     if (!agent_) return;
     sinceStrike_ += dt;
@@ -59,6 +72,7 @@ void EnemyAI::think(float dt) {
         if (t || mode_ != Mode::Patrol) {
             target_ = {};
             t = nullptr;
+            letGo();
             mode_ = Mode::Patrol;
             chasing_ = {1e9f, 0, 0};
             agent_->resume();
@@ -75,6 +89,7 @@ void EnemyAI::think(float dt) {
     if (t) {
         auto* life = t->get<CharacterBase>();
         if (life && life->dead()) {
+            letGo();
             if (mode_ != Mode::Cheer) {
                 mode_ = Mode::Cheer;
                 agent_->stop();
@@ -86,12 +101,37 @@ void EnemyAI::think(float dt) {
         Vec3 to = t->position() - object().position();
         to.y = 0;
         float d = to.length();
+        auto chase = [&] {
+            mode_ = Mode::Chase;
+            agent_->speed = chaseSpeed;
+            agent_->resume();
+            // Re-plan only when the target has moved on: plans are the costly part.
+            if (distance(t->position(), chasing_) > 0.75f) {
+                chasing_ = t->position();
+                agent_->setDestination(chasing_);
+            }
+        };
         if (d > loseRange || !t->activeInHierarchy()) {
+            letGo();
             target_ = {};
             mode_ = Mode::Patrol;
             chasing_ = {1e9f, 0, 0};
             agent_->resume();
+        } else if (!mayCloseIn(*t)) {
+            // Others have their turn: it waits, facing the fight, a few steps off.
+            if (d <= holdRange) {
+                mode_ = Mode::Chase;
+                agent_->stop();
+                chasing_ = {1e9f, 0, 0};
+                if (d > 1e-3f) object().setRotation(Quat::lookRotation(to));
+            } else {
+                chase();
+            }
         } else if (d <= attackRange) {
+            if (!engaged_) {
+                engaged_ = true;
+                sinceStrike_ = std::min(sinceStrike_, attackCooldown - firstStrikeDelay);
+            }
             mode_ = Mode::Attack;
             agent_->stop();
             if (d > 1e-3f) object().setRotation(Quat::lookRotation(to));
@@ -101,14 +141,9 @@ void EnemyAI::think(float dt) {
                 if (life) life->takeDamage(attackDamage, &object());
             }
         } else if (mode_ != Mode::Attack || d > attackRange * 1.2f) {
-            mode_ = Mode::Chase;
-            agent_->speed = chaseSpeed;
-            agent_->resume();
-            // Re-plan only when the target has moved on: plans are the costly part.
-            if (distance(t->position(), chasing_) > 0.75f) {
-                chasing_ = t->position();
-                agent_->setDestination(chasing_);
-            }
+            // Out of the fight's ring, its turn goes to whoever comes next.
+            if (d > std::max(holdRange, attackRange * 1.2f)) letGo();
+            chase();
         }
     }
     if (mode_ == Mode::Patrol && !patrolPoints.empty()) {
@@ -131,6 +166,7 @@ void EnemyAI::think(float dt) {
 void EnemyAI::die() {
     CharacterBase::die();
     mode_ = Mode::Dead;
+    letGo();
     if (agent_) agent_->stop();
     for (Collider* c : object().getAll<Collider>()) c->setEnabled(false);
     play("Die");

@@ -13,6 +13,12 @@
 // it stops and cheers. Dead enemies halt, switch their colliders off and are
 // destroyed after corpseTime seconds (0: kept).
 //
+// Crowds take turns: with engageLimit N (0: no limit), at most N enemies
+// close in on one target and strike it at once; the rest keep holdRange
+// metres off, facing it, until one of the N falls or lets it go (the target
+// farther than holdRange). An enemy that closes in waits firstStrikeDelay
+// seconds before its first blow, so a blow is never the first sign of it.
+//
 // Game code counts kills through onKilled (this enemy) or killed() (any), or
 // extends healthCheck() in a subclass. It can also hold an enemy off (a truce,
 // mayEngage() false): the enemy then drops its target and walks its patrol,
@@ -42,6 +48,9 @@ public:
     float patrolWait = 1;        // seconds at each point
     std::vector<Vec3> patrolPoints;  // world positions
     float corpseTime = 5;        // seconds
+    int engageLimit = 0;         // enemies striking one target at once; 0: any number
+    float holdRange = 3.5f;      // metres off the target while waiting a turn
+    float firstStrikeDelay = 0;  // seconds from closing in to the first blow
 
     enum class Mode { Patrol, Chase, Attack, Cheer, Dead };
 
@@ -50,6 +59,8 @@ public:
 
     Mode mode() const { return mode_; }
     SceneObject* target() const { return target_.get(); }
+    // Whether it has its turn at the target: close in and strike.
+    bool engaged() const { return engaged_; }
     // Whether `o` is within range, field of view and sight now.
     bool senses(const SceneObject& o) const;
 
@@ -72,7 +83,10 @@ public:
             .field("patrolSpeed", member<T>(&EnemyAI::patrolSpeed))
             .field("patrolWait", member<T>(&EnemyAI::patrolWait))
             .field("patrolPoints", member<T>(&EnemyAI::patrolPoints))
-            .field("corpseTime", member<T>(&EnemyAI::corpseTime));
+            .field("corpseTime", member<T>(&EnemyAI::corpseTime))
+            .field("engageLimit", member<T>(&EnemyAI::engageLimit))
+            .field("holdRange", member<T>(&EnemyAI::holdRange))
+            .field("firstStrikeDelay", member<T>(&EnemyAI::firstStrikeDelay));
     }
 
 protected:
@@ -82,6 +96,9 @@ protected:
     // Whether the enemy may go for its target now; false: it only patrols.
     virtual bool mayEngage() const { return true; }
     void play(const char* state, float fade = 0.1f);
+    // Whether another turn at `t` is free (or this enemy has one).
+    bool mayCloseIn(const SceneObject& t) const;
+    void letGo();
 
     NavMeshAgent* agent_ = nullptr;
     Animator* animator_ = nullptr;
@@ -89,6 +106,7 @@ protected:
     Mode mode_ = Mode::Patrol;
     size_t nextPoint_ = 0;
     float waited_ = 0, sinceStrike_ = 1e9f;
+    bool engaged_ = false;
     Vec3 chasing_{1e9f, 0, 0};  // where the last destination was set
 };
 

@@ -10,6 +10,7 @@
 #include "platform/input/VirtualControls.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/anim/Animator.h"
+#include "platform/character/AmbientDriver.h"
 #include "platform/character/CarController.h"
 #include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
@@ -51,6 +52,7 @@ void registerPlatformComponents() {
     r.add<LightBar>();
     r.add<ParticleField>();
     r.add<TrailEmitter>();
+    r.add<AmbientDriver>();
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<FollowCamera>();

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/log/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Sprites.h"
@@ -42,11 +44,55 @@ void setVec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void setColor(int loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 }  // namespace
 
-bool GlRenderer::compile(Program& p, const char* vs, const char* fs, std::string& error) {
-    std::string head = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
-    unsigned v = compileStage(GL_VERTEX_SHADER, head + vs, error);
+std::string& GlRenderer::cacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+namespace {
+bool linked(unsigned id) {
+    int ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    return ok != 0;
+}
+}  // namespace
+
+// From the cache when it holds this program for this driver, else compiled,
+// linked and (with a cache) written to it.
+bool GlRenderer::compile(Program& p, const char* name, const char* vs, const char* fs, std::string& error) {
+    const std::string head = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+    const std::string vsText = head + vs, fsText = head + fs;
+    std::string path;
+    uint64_t key = 0;
+    if (cacheable_) {
+        path = cacheDir() + "/" + name + (gles_ ? "-es" : "-gl") + ".bin";
+        key = programcache::keyOf(driver_, vsText, fsText);
+        std::string bytes;
+        programcache::readFile(path, bytes);
+        uint32_t format = 0;
+        std::vector<uint8_t> binary;
+        switch (programcache::unpack(bytes, key, format, binary)) {
+            case programcache::Read::ok:
+                p.id = glCreateProgram();
+                glProgramBinary(p.id, format, binary.data(), GLsizei(binary.size()));
+                if (glGetError() == GL_NO_ERROR && linked(p.id)) {
+                    ++fromCache_;
+                    return true;
+                }
+                glDeleteProgram(p.id);
+                p.id = 0;
+                logLine(std::string("render: program cache: the driver refused ") + name + "; compiled again");
+                break;
+            case programcache::Read::damaged:
+                logError(std::string("render: program cache: ") + path + " is damaged; ignored, compiled again");
+                break;
+            case programcache::Read::stale:  // another driver or other source: made again, quietly
+            case programcache::Read::missing: break;
+        }
+    }
+    unsigned v = compileStage(GL_VERTEX_SHADER, vsText, error);
     if (!v) return false;
-    unsigned f = compileStage(GL_FRAGMENT_SHADER, head + fs, error);
+    unsigned f = compileStage(GL_FRAGMENT_SHADER, fsText, error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -54,26 +100,47 @@ bool GlRenderer::compile(Program& p, const char* vs, const char* fs, std::string
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
+    if (cacheable_) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p.id);
     glDeleteShader(v);
     glDeleteShader(f);
-    int ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    if (!linked(p.id)) {
         char log[2048];
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
         error = std::string("shader link: ") + log;
         return false;
+    }
+    if (cacheable_) {
+        int length = 0;
+        glGetProgramiv(p.id, GL_PROGRAM_BINARY_LENGTH, &length);
+        std::vector<uint8_t> binary(size_t(std::max(length, 0)));
+        GLenum format = 0;
+        GLsizei got = 0;
+        if (length > 0) glGetProgramBinary(p.id, length, &got, &format, binary.data());
+        binary.resize(size_t(std::max(got, 0)));
+        if (glGetError() == GL_NO_ERROR && !binary.empty() &&
+            !programcache::writeFile(path, programcache::pack(key, uint32_t(format), binary)))
+            logError("render: program cache: cannot write " + path);
     }
     return true;
 }
 
 bool GlRenderer::init(bool gles, std::string& error) {
     gles_ = gles;
-    if (!compile(mesh_, shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !compile(depth_, shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-        !compile(sky_, shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !compile(ui_, shaders::kUiVertex, shaders::kUiFragment, error))
+    int formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    cacheable_ = !cacheDir().empty() && formats > 0;
+    if (cacheable_) {
+        for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+            const auto* text = reinterpret_cast<const char*>(glGetString(e));
+            driver_ += std::string(text ? text : "") + "\n";
+        }
+    }
+    glGetError();
+    if (!compile(mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !compile(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !compile(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !compile(ui_, "ui", shaders::kUiVertex, shaders::kUiFragment, error))
         return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -188,9 +255,11 @@ void GlRenderer::uploadInstances(const SceneFrame& scene) {
         }
 }
 
-void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded) {
+void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded,
+                            bool cullClosed) {
     for (int s = 0; s < kShapeCount; ++s) {
         if (lists[s].empty()) continue;
+        if (!shaded) (cullClosed && Shape(s) != Shape::Plane ? glEnable : glDisable)(GL_CULL_FACE);
         glBindVertexArray(shapeVao_[s]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const size_t stride = sizeof(MeshInstance), base = offsets[s];
@@ -204,6 +273,42 @@ void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offse
     }
 }
 
+// The atlas's smaller levels, made here rather than by glGenerateMipmap: the
+// software renderer took a fifth of a second for it on the first frame (and
+// again whenever text was added), a 2 x 2 box average on the CPU takes a
+// couple of milliseconds for the whole atlas and far less for a few new rows.
+// Rows [y0, y1) of level 0 changed; the rows of each level above them are made
+// again and uploaded.
+void GlRenderer::uploadAtlasMips(const Bitmap& base, int y0, int y1) {
+    const std::vector<uint8_t>* src = &base.rgba;
+    int sw = base.width, sh = base.height;
+    for (int level = 1; level <= ui::Atlas::kMipLevels; ++level) {
+        const int w = std::max(1, sw / 2), h = std::max(1, sh / 2);
+        std::vector<uint8_t>& dst = atlasMips_[size_t(level - 1)];
+        if (dst.size() != size_t(w) * size_t(h) * 4) {
+            dst.assign(size_t(w) * size_t(h) * 4, 0);
+            y0 = 0;
+            y1 = sh;
+        }
+        y0 = y0 / 2;
+        y1 = std::min(h, (y1 + 1) / 2);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* r0 = src->data() + size_t(std::min(2 * y, sh - 1)) * size_t(sw) * 4;
+            const uint8_t* r1 = src->data() + size_t(std::min(2 * y + 1, sh - 1)) * size_t(sw) * 4;
+            uint8_t* out = dst.data() + size_t(y) * size_t(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                const size_t a = size_t(std::min(2 * x, sw - 1)) * 4, b = size_t(std::min(2 * x + 1, sw - 1)) * 4;
+                for (int c = 0; c < 4; ++c) out[size_t(x) * 4 + size_t(c)] = uint8_t((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            }
+        }
+        if (y1 > y0)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y0, w, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data() + size_t(y0) * size_t(w) * 4);
+        src = &dst;
+        sw = w;
+        sh = h;
+    }
+}
+
 void GlRenderer::syncAtlas() {
     ui::Atlas& a = ui::atlas();
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
@@ -211,6 +316,11 @@ void GlRenderer::syncAtlas() {
     if (a.sizeVersion() != atlasVersion_) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width(), a.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().rgba.data());
+        for (int level = 1, w = a.width(), h = a.height(); level <= ui::Atlas::kMipLevels; ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
         // Sprites drawn smaller than they are packed (a 128 px icon on a 34 px
         // badge) are minified through a short mip chain; the atlas's gutter is
         // wide enough that neighbours do not bleed at these levels.
@@ -221,11 +331,13 @@ void GlRenderer::syncAtlas() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         atlasVersion_ = a.sizeVersion();
         a.clearDirty();
-        glGenerateMipmap(GL_TEXTURE_2D);
+        for (auto& m : atlasMips_) m.clear();
+        uploadAtlasMips(a.pixels(), 0, a.height());
     } else if (a.dirty(y0, y1)) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, a.pixels().at(0, y0));
         a.clearDirty();
-        glGenerateMipmap(GL_TEXTURE_2D);
+        uploadAtlasMips(a.pixels(), y0, y1);
     }
 }
 
@@ -402,12 +514,20 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
             glViewport(0, 0, kShadowSize, kShadowSize);
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
+            // Closed shapes cast from the sides that face the sun, which is
+            // where their shadow starts: the faces turned away are culled, a
+            // good part of the pass's fill. The light's view is not mirrored
+            // (Mat4::lookAt), so front faces wind counter-clockwise there.
+            // A plane has one side only and casts from both.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depth_.id);
             setMat(depth_.loc("uLightViewProj"), scene.lightViewProj);
-            drawShapes(scene.shadow_, shadowOffset_, depth_, false);
+            drawShapes(scene.shadow_, shadowOffset_, depth_, false, shadowCulling_);
+            glDisable(GL_CULL_FACE);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);

@@ -7,6 +7,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/render/SceneFrame.h"
+#include "platform/ui/Atlas.h"
 #include "platform/ui/UiMesh.h"
 
 namespace mecha {
@@ -20,7 +21,11 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles shaders and makes the meshes. gles: the context is OpenGL ES 3.
+    // Where linked programs are kept between runs (platform/render/ProgramCache.h);
+    // empty (the default): every program is compiled from source.
+    static void setProgramCacheDir(std::string dir) { cacheDir() = std::move(dir); }
+    // Compiles shaders (or takes them from the cache) and makes the meshes.
+    // gles: the context is OpenGL ES 3.
     bool init(bool gles, std::string& error);
     // width, height: the drawable in pixels.
     void draw(const SceneFrame& scene, const ui::UiFrame& ui, int width, int height);
@@ -31,6 +36,11 @@ public:
     // and brought up to it before the interface, which is drawn at full size.
     void setRenderScale(float scale) { scale_ = scale; }
     float renderScale() const { return scale_; }
+    // Casters drawn into the shadow map with their faces turned from the sun
+    // culled (the default), or every face (to compare the two pictures).
+    void setShadowCulling(bool on) { shadowCulling_ = on; }
+    // Programs init() took from the cache instead of compiling them.
+    int programsFromCache() const { return fromCache_; }
     // Draw calls issued by the last draw().
     int drawCalls() const { return drawCalls_; }
     // The back buffer as drawn (call before swapping), rows top to bottom.
@@ -45,11 +55,16 @@ private:
         unsigned id = 0;
         int loc(const char* name) const;
     };
-    bool compile(Program& p, const char* vs, const char* fs, std::string& error);
+    static std::string& cacheDir();
+    bool compile(Program& p, const char* name, const char* vs, const char* fs, std::string& error);
     void uploadInstances(const SceneFrame& scene);
     void drawFaded(const SceneFrame& scene);
-    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded);
+    // shaded: the view's lit meshes; else the shadow map's casters, their
+    // faces turned from the sun culled when cullClosed.
+    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded,
+                    bool cullClosed = false);
     void syncAtlas();
+    void uploadAtlasMips(const Bitmap& base, int y0, int y1);
     void bindPicture(int texture, int& w, int& h);
     void useMeshProgram(const SceneFrame& scene, const Mat4& viewProj);
     bool sceneTarget(int w, int h);
@@ -58,6 +73,10 @@ private:
 
     bool gles_ = false;
     bool ready_ = false;
+    bool cacheable_ = false;
+    bool shadowCulling_ = true;
+    std::string driver_;  // the strings a cached program must have been made under
+    int fromCache_ = 0;
     Program mesh_, depth_, sky_, ui_;
     float scale_ = 1;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
@@ -73,6 +92,7 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
     unsigned atlasTex_ = 0;
     uint32_t atlasVersion_ = 0;
+    std::vector<uint8_t> atlasMips_[ui::Atlas::kMipLevels];  // levels 1.., as uploaded
     std::vector<unsigned> pictureTex_;  // downloaded pictures' textures, by Sprite::texture - 1
     int drawCalls_ = 0;
 };
