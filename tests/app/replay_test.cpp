@@ -143,3 +143,34 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
     EXPECT_NE(r.out.find(junk + ": not a recording of this game"), std::string::npos) << r.out;
     fs::remove(junk);
 }
+
+// A window session as a tester plays it (a drag on the menu, a key), driven
+// by xdotool on the test display, stopped by a signal: the file
+// replays headless, identically, up to its last whole second.
+TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
+    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
+    const std::string rec = tempFile("window.rec");
+    const std::string script =
+        "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
+        " --scene MainMenu --size 1280x720 >/dev/null 2>&1 & pid=$!; "
+        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
+        "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
+        "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
+        "xdotool key --window $wid space; sleep 1.2; kill -TERM $pid; wait $pid; true";
+    const std::string file = tempFile("window.sh");
+    std::ofstream(file) << script << "\n";
+    ASSERT_NE(std::system(("timeout 60 sh " + file).c_str()), -1);
+    fs::remove(file);
+    replay::Recording made = load(rec);
+    ASSERT_GT(made.checkpoints.size(), 0u);
+    bool pointer = false;
+    for (const replay::Frame& f : made.frames)
+        for (const InputEvent& e : f.input) pointer = pointer || e.type == InputEvent::Type::PointerDown;
+    EXPECT_TRUE(pointer) << "the drag reached the recording";
+    auto r = test::runMecha("--replay " + rec);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("replay: identical, " + std::to_string(made.frames.size()) + " frames"), std::string::npos)
+        << r.out;
+    fs::remove(rec);
+}

@@ -1,6 +1,7 @@
 #include "platform/host/Replay.h"
 
 #include <link.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -384,6 +385,42 @@ bool getHeader(In& in, Header& h, std::string& error) {
     return !in.bad;
 }
 
+// A checkpoint's change in the file: u8 0 and the bytes, or u8 1, the length
+// and the bytes deflated (zlib), which most scene loads shrink several times.
+std::string packed(const std::string& raw) {
+    Out o;
+    if (raw.size() >= 128) {
+        uLongf size = compressBound(uLong(raw.size()));
+        std::string z(size, '\0');
+        if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                      uLong(raw.size()), 6) == Z_OK && size < raw.size()) {
+            z.resize(size);
+            o.u8(1);
+            o.var(raw.size());
+            o.str(z);
+            return o.b;
+        }
+    }
+    o.u8(0);
+    o.str(raw);
+    return o.b;
+}
+
+bool unpacked(In& in, std::string& out) {
+    const uint8_t method = in.u8();
+    if (method == 0) {
+        out = in.str();
+        return !in.bad;
+    }
+    const uint64_t size = in.var();
+    const std::string z = in.str();
+    if (method != 1 || in.bad || size > kMaxChunk * 16ull) return false;
+    out.assign(size_t(size), '\0');
+    uLongf got = uLongf(size);
+    return uncompress(reinterpret_cast<Bytef*>(out.data()), &got, reinterpret_cast<const Bytef*>(z.data()),
+                      uLong(z.size())) == Z_OK && got == size;
+}
+
 std::string secondPayload(uint64_t first, const std::string& frames, uint64_t count, const Checkpoint* cp) {
     Out o;
     o.var(first);
@@ -393,7 +430,7 @@ std::string secondPayload(uint64_t first, const std::string& frames, uint64_t co
     if (cp) {
         o.f64(cp->second);
         o.fixed(cp->hash, 8);
-        o.str(cp->delta);
+        o.b += packed(cp->delta);
     }
     return o.b;
 }
@@ -489,7 +526,7 @@ bool read(const std::string& path, Recording& out, std::string& error) {
                 cp.frame = first + count - 1;
                 cp.second = in.f64();
                 cp.hash = in.fixed(8);
-                cp.delta = in.str();
+                good = unpacked(in, cp.delta);
             }
             if (!good || in.bad) break;
             for (auto& fr : frames) out.frames.push_back(std::move(fr));
@@ -546,6 +583,7 @@ constexpr const char* kFieldNames[] = {
     "scale.x",    "scale.y",    "scale.z",    "active",     "velocity.x", "velocity.y", "velocity.z",
     "angularVelocity.x", "angularVelocity.y", "angularVelocity.z"};
 constexpr int kFields = 17;
+constexpr int kFirstBodyField = 11;  // velocities: bodies alone have them
 
 struct Values {
     float v[kFields] = {};
@@ -604,78 +642,92 @@ struct StateDigest::Impl {
     uint64_t epoch = 0;
     std::vector<std::string> statics;  // by registration order of named holders
     std::map<std::string, std::string> store;  // key -> kind letter + value
-};
-
-struct StateDigest::Decoded {
-    std::vector<std::string> paths{""};  // by id
-    std::unordered_map<uint64_t, float> values;  // id << 5 | field
-    std::map<std::string, std::string> statics;
-    std::map<std::string, std::string> store;
-    uint32_t nextId = 1;
+    // For naming a difference: every object's path and slot by id, and what
+    // the last take found before its changes ("id field", "static name",
+    // "store key" -> the text before).
+    std::vector<std::string> paths{""};
+    std::vector<uint32_t> slotOf{0};
+    std::map<std::string, std::string> before;
+    std::vector<std::pair<uint32_t, uint8_t>> fresh;  // the last take's new objects: id, check byte
 };
 
 StateDigest::StateDigest() : impl_(std::make_unique<Impl>()) {}
 StateDigest::~StateDigest() = default;
 
-std::unique_ptr<StateDigest::Decoded> StateDigest::emptyState() { return std::make_unique<Decoded>(); }
+namespace {
+std::string fieldKey(uint32_t id, int f) { return std::to_string(id) + " " + kFieldNames[f]; }
+}  // namespace
 
-// The change: objects (new ones with their path, gone ones with an empty
-// mask, then the fields that changed), then named statics, then store keys.
+// The change: objects seen before that changed or went (an empty mask), the
+// new objects (their first number, their count and a check byte each: a new
+// object's place comes from the scene it was made by, which the same build
+// makes the same way), then named statics, then store keys.
 Checkpoint StateDigest::take(Engine& engine) {
     Impl& m = *impl_;
     ++m.epoch;
+    m.before.clear();
+    m.fresh.clear();
     Hash hash;
-    Out objs;
+    Out objs, fresh;
     uint64_t objCount = 0;
+    const uint32_t firstFresh = m.nextId;
+    auto gone = [&](Impl::Slot& slot) {
+        objs.var(uint64_t(slot.id) << 1);
+        objs.var(0);
+        ++objCount;
+        m.before[std::to_string(slot.id) + " (the object)"] = "present";
+    };
     for (SceneObject* o : engine.liveObjects()) {
         if (!o || o->destroying()) continue;
         const ObjectRef ref = o->ref();
         if (ref.index >= m.slots.size()) m.slots.resize(ref.index + 1);
         Impl::Slot& slot = m.slots[ref.index];
-        Out one;
-        bool fresh = false;
+        const Values v = valuesOf(*o);
         if (slot.id == 0 || slot.generation != ref.generation || slot.engine != ref.engine) {
-            if (slot.id != 0) {  // the slot's old object went without a checkpoint seeing it go
-                objs.var(uint64_t(slot.id) << 1);
-                objs.var(0);
-                ++objCount;
-            }
+            if (slot.id != 0) gone(slot);  // the slot's old object went without a checkpoint seeing it go
             slot = {};
             slot.id = m.nextId++;
             slot.generation = ref.generation;
             slot.engine = ref.engine;
-            fresh = true;
+            slot.seen = m.epoch;
+            slot.last = v;
+            m.paths.push_back(o->path());
+            m.slotOf.push_back(ref.index);
+            Hash one;
+            one.add(m.paths.back());
+            one.add(&v.has, 4);
+            for (int f = 0; f < kFields; ++f)
+                if (v.has >> f & 1) one.add(&v.v[f], 4);
+            fresh.u8(uint8_t(one.h));
+            m.fresh.emplace_back(slot.id, uint8_t(one.h));
+            hash.add(&slot.id, 4);
+            hash.add(&one.h, 8);
+            continue;
         }
         slot.seen = m.epoch;
-        const Values v = valuesOf(*o);
         hash.add(&slot.id, 4);
         hash.add(&v.has, 4);
         uint32_t changed = 0;
         for (int f = 0; f < kFields; ++f) {
             if (!(v.has >> f & 1)) continue;
             hash.add(&v.v[f], 4);
-            if (fresh || !(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
+            if (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
         }
-        if (!fresh && changed == 0 && v.has == slot.last.has) continue;
-        if (fresh) {
-            objs.var(uint64_t(slot.id) << 1 | 1);
-            objs.str(o->path());
-        } else {
-            objs.var(uint64_t(slot.id) << 1);
-        }
-        // A field an object no longer has (a body taken off) is sent as zero.
-        changed |= slot.last.has & ~v.has;
-        objs.var(uint64_t(changed) << 1 | 1);  // the low bit set: a live object
+        if (changed == 0 && v.has == slot.last.has) continue;
+        objs.var(uint64_t(slot.id) << 1);
+        const bool body = v.has >> kFirstBodyField & 1;
+        objs.var(uint64_t(changed) << 2 | uint64_t(body) << 1 | 1);  // the low bit set: a live object
         for (int f = 0; f < kFields; ++f)
-            if (changed >> f & 1) objs.f32(v.has >> f & 1 ? v.v[f] : 0.0f);
+            if (changed >> f & 1) {
+                objs.f32(v.v[f]);
+                m.before[fieldKey(slot.id, f)] = slot.last.has >> f & 1 ? floatText(slot.last.v[f]) : "absent";
+            }
         slot.last = v;
         ++objCount;
     }
     for (Impl::Slot& slot : m.slots)
         if (slot.id != 0 && slot.seen != m.epoch) {
-            objs.var(uint64_t(slot.id) << 1);
-            objs.var(0);
-            ++objCount;
+            gone(slot);
             slot = {};
         }
 
@@ -690,6 +742,7 @@ Checkpoint StateDigest::take(Engine& engine) {
         if (m.statics[i] != text) {
             statics.str(e.name());
             statics.str(text);
+            m.before["static " + e.name()] = m.statics[i] == "\x01" ? "absent" : m.statics[i];
             m.statics[i] = std::move(text);
             ++staticCount;
         }
@@ -712,6 +765,7 @@ Checkpoint StateDigest::take(Engine& engine) {
         if (it == m.store.end() || it->second != value) {
             store.str(key);
             store.str(value);
+            m.before["store " + key] = it == m.store.end() ? "absent" : it->second.substr(1);
             ++storeCount;
         }
     }
@@ -719,6 +773,7 @@ Checkpoint StateDigest::take(Engine& engine) {
         if (!now.count(key)) {
             store.str(key);
             store.str("");  // gone
+            m.before["store " + key] = value.substr(1);
             ++storeCount;
         }
     m.store = std::move(now);
@@ -727,6 +782,8 @@ Checkpoint StateDigest::take(Engine& engine) {
     Out d;
     d.var(objCount);
     d.b += objs.b;
+    d.var(firstFresh);
+    d.str(fresh.b);
     d.var(staticCount);
     d.b += statics.b;
     d.var(storeCount);
@@ -739,101 +796,106 @@ Checkpoint StateDigest::take(Engine& engine) {
 
 namespace {
 
-// One change of a checkpoint, named for a person: the object's path and the field.
-struct Change {
-    std::string object, field;
-    std::optional<std::string> value;  // nullopt: absent
+// A checkpoint's change read back: keys as the digest's `before` names them.
+struct Read {
+    std::vector<std::pair<std::string, std::string>> changes;  // in order: key, value ("absent" when gone)
+    uint32_t firstFresh = 0;
+    std::string fresh;  // a check byte per new object
+    std::string value(const std::string& key) const {
+        for (auto& [k, v] : changes)
+            if (k == key) return v;
+        return {};
+    }
+    bool has(const std::string& key) const {
+        for (auto& c : changes)
+            if (c.first == key) return true;
+        return false;
+    }
 };
 
-// Reads a delta against `state` (updated), listing its changes.
-void decode(StateDigest::Decoded& state, const std::string& delta, std::vector<Change>* changes) {
+Read readDelta(const std::string& delta) {
+    Read r;
     In in(delta);
     uint64_t n = in.var();
     for (uint64_t k = 0; k < n && !in.bad; ++k) {
-        const uint64_t head = in.var();
-        const uint32_t id = uint32_t(head >> 1);
-        if (head & 1) {
-            if (id >= state.paths.size()) state.paths.resize(id + 1);
-            state.paths[id] = in.str();
-            state.nextId = std::max(state.nextId, id + 1);
-            if (changes) changes->push_back({state.paths[id], "(the object)", "present"});
-        }
-        if (id >= state.paths.size()) {
-            in.bad = true;
-            break;
-        }
+        const uint32_t id = uint32_t(in.var() >> 1);
         const uint64_t mask = in.var();
-        if (mask == 0) {  // gone
-            if (changes) changes->push_back({state.paths[id], "(the object)", std::nullopt});
-            for (int f = 0; f < kFields; ++f) state.values.erase(uint64_t(id) << 5 | uint64_t(f));
+        if (mask == 0) {
+            r.changes.emplace_back(std::to_string(id) + " (the object)", "absent");
             continue;
         }
         for (int f = 0; f < kFields; ++f)
-            if (mask >> (f + 1) & 1) {
-                const float v = in.f32();
-                state.values[uint64_t(id) << 5 | uint64_t(f)] = v;
-                if (changes) changes->push_back({state.paths[id], kFieldNames[f], floatText(v)});
-            }
+            if (mask >> (f + 2) & 1) r.changes.emplace_back(fieldKey(id, f), floatText(in.f32()));
     }
+    r.firstFresh = uint32_t(in.var());
+    r.fresh = in.str();
     n = in.var();
     for (uint64_t k = 0; k < n && !in.bad; ++k) {
-        std::string name = in.str(), text = in.str();
-        if (changes) changes->push_back({"static", name, text});
-        state.statics[name] = std::move(text);
+        std::string name = in.str();
+        r.changes.emplace_back("static " + name, in.str());
     }
     n = in.var();
     for (uint64_t k = 0; k < n && !in.bad; ++k) {
         std::string key = in.str(), value = in.str();
-        if (changes)
-            changes->push_back({"store", key, value.empty() ? std::nullopt : std::optional(value.substr(1))});
-        if (value.empty()) state.store.erase(key);
-        else state.store[key] = std::move(value);
+        r.changes.emplace_back("store " + key, value.empty() ? "absent" : value.substr(1));
     }
-}
-
-std::optional<std::string> valueIn(const StateDigest::Decoded& s, const std::string& object, const std::string& field) {
-    if (object == "static") {
-        auto it = s.statics.find(field);
-        return it == s.statics.end() ? std::nullopt : std::optional(it->second);
-    }
-    if (object == "store") {
-        auto it = s.store.find(field);
-        return it == s.store.end() ? std::nullopt : std::optional(it->second.substr(1));
-    }
-    for (size_t id = s.paths.size(); id-- > 1;) {
-        if (s.paths[id] != object) continue;
-        if (field == "(the object)") {
-            bool any = false;
-            for (int f = 0; f < kFields && !any; ++f) any = s.values.count(uint64_t(id) << 5 | uint64_t(f)) > 0;
-            if (any) return std::string("present");
-            continue;
-        }
-        for (int f = 0; f < kFields; ++f)
-            if (field == kFieldNames[f]) {
-                auto it = s.values.find(uint64_t(id) << 5 | uint64_t(f));
-                if (it != s.values.end()) return floatText(it->second);
-            }
-    }
-    return std::nullopt;
+    return r;
 }
 
 }  // namespace
 
-void StateDigest::apply(Decoded& state, const std::string& delta) { decode(state, delta, nullptr); }
-
-std::string StateDigest::firstDifference(Decoded& before, const std::string& recorded, const std::string& replayed) {
-    Decoded rec = before, rep = before;
-    std::vector<Change> recChanges, repChanges;
-    decode(rec, recorded, &recChanges);
-    decode(rep, replayed, &repChanges);
-    // In the order the replay walked the state, then what only the recording changed.
-    std::vector<std::pair<std::string, std::string>> keys;
-    for (auto* list : {&repChanges, &recChanges})
-        for (const Change& c : *list) keys.emplace_back(c.object, c.field);
-    for (auto& [object, field] : keys) {
-        auto a = valueIn(rec, object, field), b = valueIn(rep, object, field);
-        if (a != b)
-            return object + " " + field + " recorded " + a.value_or("absent") + ", replayed " + b.value_or("absent");
+std::string StateDigest::firstDifference(const std::string& recorded, const std::string& replayed) const {
+    const Impl& m = *impl_;
+    const Read rec = readDelta(recorded), rep = readDelta(replayed);
+    // A key names "id field" for objects: said with the object's path.
+    auto name = [&](const std::string& key) {
+        const size_t space = key.find(' ');
+        const std::string head = key.substr(0, space);
+        if (head == "static" || head == "store") return key;
+        const size_t id = size_t(std::stoul(head));
+        return (id < m.paths.size() ? m.paths[id] : "object #" + head) + key.substr(space);
+    };
+    // Either run's value: its change, or else the value both had before.
+    auto before = [&](const std::string& key) {
+        auto it = m.before.find(key);
+        if (it != m.before.end()) return it->second;
+        // Unchanged in the replay: its value now.
+        const size_t space = key.find(' ');
+        const std::string head = key.substr(0, space), field = key.substr(space + 1);
+        if (head == "store" || head == "static") return std::string("absent");
+        const size_t id = size_t(std::stoul(head));
+        if (id >= m.slotOf.size()) return std::string("absent");
+        const Impl::Slot& slot = m.slots[m.slotOf[id]];
+        if (slot.id != id) return std::string("absent");
+        if (field == "(the object)") return std::string("present");
+        for (int f = 0; f < kFields; ++f)
+            if (field == kFieldNames[f]) return slot.last.has >> f & 1 ? floatText(slot.last.v[f]) : "absent";
+        return std::string("absent");
+    };
+    auto valueOf = [&](const Read& r, const std::string& key) { return r.has(key) ? r.value(key) : before(key); };
+    std::vector<std::string> keys;
+    for (const Read* r : {&rep, &rec})
+        for (auto& c : r->changes) keys.push_back(c.first);
+    // Objects that went or changed, in the replay's order, come first.
+    for (const std::string& key : keys) {
+        if (key.rfind("static ", 0) == 0 || key.rfind("store ", 0) == 0) continue;
+        const std::string a = valueOf(rec, key), b = valueOf(rep, key);
+        if (a != b) return name(key) + " recorded " + a + ", replayed " + b;
+    }
+    // The objects made in this second: the same count, each the same.
+    const size_t common = std::min(rec.fresh.size(), rep.fresh.size());
+    for (size_t i = 0; i < common; ++i)
+        if (rec.fresh[i] != rep.fresh[i]) {
+            const size_t id = rep.firstFresh + i;
+            return (id < m.paths.size() ? m.paths[id] : "a new object") +
+                   " (the object) recorded another (its path or place at its start), replayed this one";
+        }
+    if (rec.fresh.size() != rep.fresh.size())
+        return "the objects made in this second: recorded " + std::to_string(rec.fresh.size()) + ", replayed " +
+               std::to_string(rep.fresh.size());
+    for (const std::string& key : keys) {
+        const std::string a = valueOf(rec, key), b = valueOf(rep, key);
+        if (a != b) return name(key) + " recorded " + a + ", replayed " + b;
     }
     return "the checksum (the changes read the same)";
 }
@@ -950,16 +1012,16 @@ bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
 // ------------------------------------------------------------------ player
 
 Player::Player(Runtime& runtime, const Recording& recording)
-    : runtime_(runtime), rec_(recording), state_(StateDigest::emptyState()) {
+    : runtime_(runtime), rec_(recording) {
     runtime_.setFrameWatcher(this);
     // The frame's events are the recorded ones, whatever the window sends.
     input().setDeliverHook([this](std::deque<InputEvent>& q) {
         q.clear();
         if (next_ < rec_.frames.size()) q.assign(rec_.frames[next_].input.begin(), rec_.frames[next_].input.end());
     });
-    // The recording's first checkpoint is the state before the first frame;
-    // the replay's own first take is its starting point.
-    StateDigest::apply(*state_, digest_.take(runtime_.engine()).delta);
+    // Both runs take the whole state once before the first frame: the
+    // checkpoints are the changes from there.
+    digest_.take(runtime_.engine());
 }
 
 Player::~Player() {
@@ -992,14 +1054,13 @@ void Player::afterFrame() {
     const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
     Checkpoint got = digest_.take(runtime_.engine());
     if (got.hash == want.hash && got.delta == want.delta) {
-        StateDigest::apply(*state_, want.delta);
         ++matched_;
         return;
     }
     diverged_ = true;
     divergedFrame_ = frame;
     divergedSecond_ = want.second;
-    difference_ = StateDigest::firstDifference(*state_, want.delta, got.delta);
+    difference_ = digest_.firstDifference(want.delta, got.delta);
 }
 
 std::string Player::verdict() const {

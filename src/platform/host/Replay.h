@@ -100,15 +100,10 @@ public:
     ~StateDigest();
     // The state now, as the change since the last call.
     Checkpoint take(Engine& engine);
-    // Applies a checkpoint's changes to the decoded state (a replay's copy of
-    // the recorded one).
-    struct Decoded;
-    // The first difference between the state a recorded checkpoint leads to
-    // and the one a replay's checkpoint leads to, from the same state before:
-    // "OBJECT FIELD recorded X, replayed Y".
-    static std::string firstDifference(Decoded& before, const std::string& recorded, const std::string& replayed);
-    static void apply(Decoded& state, const std::string& delta);
-    static std::unique_ptr<Decoded> emptyState();
+    // After a take from the same state as the recording's run, where the
+    // recorded change and this take's part first: "OBJECT FIELD recorded X,
+    // replayed Y".
+    std::string firstDifference(const std::string& recorded, const std::string& replayed) const;
 
 private:
     struct Impl;
@@ -178,7 +173,6 @@ private:
     Runtime& runtime_;
     const Recording& rec_;
     StateDigest digest_;
-    std::unique_ptr<StateDigest::Decoded> state_;
     size_t next_ = 0, nextCheckpoint_ = 0, matched_ = 0;
     bool diverged_ = false;
     std::string difference_;

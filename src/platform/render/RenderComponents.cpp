@@ -43,7 +43,11 @@ void MeshRenderer::awake() {
 namespace {
 // The hook every watched object calls (SceneObject::watchDrawnPlace): its
 // renderers' bounds are read again at the next gather.
-void drawnPlaceChanged(SceneObject& o) {
+void drawnPlaceChanged(SceneObject& o, Component* soleWatcher) {
+    if (soleWatcher) {  // renderers are the only watchers
+        static_cast<MeshRenderer*>(soleWatcher)->markGatheredStale();
+        return;
+    }
     for (auto& c : o.components())
         if (auto* mr = componentAs<MeshRenderer>(c.get())) mr->markGatheredStale();
 }
@@ -65,12 +69,12 @@ void MeshRenderer::onEnable() {
     slot_ = g_meshes.size();
     g_meshes.push_back(this);
     g_gathered.push_back({this, &object()});
-    object().watchDrawnPlace(+1);
+    object().watchDrawnPlace(this, +1);
 }
 
 void MeshRenderer::onDisable() {
     if (slot_ == SIZE_MAX) return;
-    object().watchDrawnPlace(-1);
+    object().watchDrawnPlace(this, -1);
     MeshRenderer* last = g_meshes.back();
     g_meshes[slot_] = last;
     g_gathered[slot_] = g_gathered.back();

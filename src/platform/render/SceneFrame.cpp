@@ -154,6 +154,12 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     std::vector<MeshRenderer::Gathered>& gathered = MeshRenderer::gathered();
     const size_t count = gathered.size();
     const float shadowReach = shadowR * 1.45f;
+    struct Candidate {
+        uint32_t index;
+        bool inView;
+    };
+    static std::vector<Candidate> candidates;  // main thread only; kept to spare allocations
+    candidates.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i + 8 < count && gathered[i + 8].stale) __builtin_prefetch(gathered[i + 8].object);
         MeshRenderer::Gathered& g = gathered[i];
@@ -168,16 +174,30 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         }
         if (g.gone) continue;
         ++f.meshes;
-        const Vec3 pos = g.center;
-        const float r = g.radius;
-        const bool inView = planes.sphereVisible(pos, r);
-        const bool nearShadow = f.shadows && distance(pos, shadowCenter) < shadowReach + r;
+        const bool inView = planes.sphereVisible(g.center, g.radius);
+        const bool nearShadow = f.shadows && distance(g.center, shadowCenter) < shadowReach + g.radius;
         if (!inView && !nearShadow) {
             ++f.culled;
             continue;
         }
+        candidates.push_back({uint32_t(i), inView});
+    }
+    // Then the meshes that may be drawn, each asked for a few meshes ahead:
+    // their renderers and objects lie all over the heap, and a large city's
+    // arrive from memory while the ones before them are built.
+    const size_t drawable = candidates.size();
+    for (size_t k = 0; k < drawable; ++k) {
+        if (k + 6 < drawable) {
+            const MeshRenderer::Gathered& ahead = gathered[candidates[k + 6].index];
+            __builtin_prefetch(ahead.renderer);
+            __builtin_prefetch(ahead.object);
+        }
+        const MeshRenderer::Gathered& g = gathered[candidates[k].index];
+        const bool inView = candidates[k].inView;
+        const Vec3 pos = g.center;
         MeshRenderer* mr = g.renderer;
-        const bool casts = nearShadow && mr->castShadows;
+        const bool casts = f.shadows && mr->castShadows &&
+                           distance(pos, shadowCenter) < shadowReach + g.radius;
         if (!inView && !casts) {
             ++f.culled;
             continue;

@@ -32,6 +32,11 @@ template <class Fn>
 void FrameLoop::runHook(std::vector<Component*>& list, Fn fn) {
     // Components added during the walk wait for the next one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
+        // Components (and the objects their hooks move) lie all over the heap:
+        // asked for ahead, a world of many thousands of them arrives from
+        // memory while the hooks before run, as it would for a small one.
+        if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(list[i + 4]->object_);
         Component* c = list[i];
         // runs_ sums up started, enabled, active in the hierarchy and not doomed, so
         // the walk reads one byte of each component and nothing of its object.

@@ -96,16 +96,22 @@ public:
 
     // Watching where an object is drawn. A component that keeps a copy of
     // its object's drawn place (the renderer's cached bounds) counts itself
-    // in with watchDrawnPlace(+1) and out with (-1); while any is counted, the
+    // in with watchDrawnPlace(this, +1) and out with (this, -1); while any is counted, the
     // process's one drawnPlaceChanged hook hears of the object each time its
     // world transform goes stale (it or an ancestor moved, turned, scaled or
     // was reparented), its draw offset changes or it is marked for removal.
     // A transform going stale reaches every fresh object below it (stale
     // implies stale below), so no change is missed.
-    void watchDrawnPlace(int delta) { drawWatchers_ = uint16_t(int(drawWatchers_) + delta); }
-    static inline void (*drawnPlaceChanged)(SceneObject&) = nullptr;
+    // The hook is given the object and, when only one component watches it,
+    // that component (nullptr when several do: the hook finds them).
+    void watchDrawnPlace(Component* watcher, int delta) {
+        drawWatchers_ = uint16_t(int(drawWatchers_) + delta);
+        // Down from two to one, which one is left is not known here: the hook finds it.
+        drawWatcher_ = drawWatchers_ == 1 && delta > 0 ? watcher : nullptr;
+    }
+    static inline void (*drawnPlaceChanged)(SceneObject&, Component* soleWatcher) = nullptr;
     void tellDrawWatchers() {
-        if (drawWatchers_ && drawnPlaceChanged) drawnPlaceChanged(*this);
+        if (drawWatchers_ && drawnPlaceChanged) drawnPlaceChanged(*this, drawWatcher_);
     }
 
     // Components.
@@ -192,6 +198,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the object is placed and activated
     bool keepAlive_ = false;
     uint16_t drawWatchers_ = 0;
+    Component* drawWatcher_ = nullptr;  // the only watcher, when there is one
     Engine* engine_ = nullptr;
     ObjectRef self_;
     uint64_t serial_ = 0;
