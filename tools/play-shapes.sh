@@ -67,7 +67,9 @@ play() {  # SIZE
     click InappScene /Canvas/Next
     sleep 0.5
     shot shop-locked
-    key r                                       # the developer's coins: enough for the next robot
+    key r                                       # the developer's coins, twice: enough for the next robot
+    sleep 0.3
+    key r
     sleep 0.3
     click InappScene /Canvas/Buy
     sleep 0.6

@@ -60,6 +60,7 @@ void LevelController::awake() {
 void LevelController::onDestroy() {
     briefing = false;
     storyOpen = false;
+    revealing = false;
 }
 
 void LevelController::start() {
@@ -74,6 +75,7 @@ void LevelController::start() {
     won = false;
     over = false;
     storyOpen = false;
+    revealing = false;
     Mission = false;
     key = false;
     // The mission clock is this level's own: it waits for Continue even when the

@@ -19,8 +19,11 @@ struct LevelState {
     // Raised by a story from the kill that opens it until its continue: the
     // world waits while the player reads, as behind the briefing.
     static inline ProcessValue<bool> storyOpen{"LevelController.storyOpen", false};
-    // Nobody fights now: the briefing or a story is being read.
-    static bool truce() { return briefing.get() || storyOpen.get(); }
+    // Raised by a rescue while the camera shows the cage opening: the player
+    // is looking away from the fight, so the world waits for that moment too.
+    static inline ProcessValue<bool> revealing{"LevelController.revealing", false};
+    // Nobody fights now: the briefing or a story is being read, or the camera shows a cage opening.
+    static bool truce() { return briefing.get() || storyOpen.get() || revealing.get(); }
     // The level has ended, lost or won (it ends once); cleared at level start.
     static inline ProcessValue<bool> over{"LevelController.over", false};
     // The coin flag: raised by a coin pickup (Pk_Bonus), paid 100 coins and

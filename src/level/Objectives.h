@@ -4,7 +4,10 @@
 // level_setting::enemies_count):
 //   door_check       a rescue: once the kill target is reached the prisoner
 //                    cheers, the cage goes and `key` is set (every frame while
-//                    `kill` equals the target)
+//                    `kill` equals the target); the first time, the cameras
+//                    show the cage for kRevealSeconds with its `opening` sound
+//                    and its bars falling (`opened`),
+//                    and the world holds meanwhile (LevelState::revealing)
 //   key_check        a key: the hero touching it, or standing within kTakeRadius
 //                    of it on foot or in its car, sets `key`; the key goes and
 //                    leaves its `pickup` effect (a chime and a flash) behind
@@ -13,6 +16,7 @@
 //                    the first scene of the build list
 // Only an object tagged "Player" (exactly) takes a key or a map by touch;
 // the hero's car (tag "HeroCar") takes a key by standing on its base.
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha {
@@ -21,12 +25,22 @@ class door_check final : public Component {
 public:
     ObjectRef prisoner;
     ObjectRef Cage;
+    Ref<AudioSource> opening;  // played as the cage opens
+    Template opened;           // placed where the cage stood as it opens (its bars falling); it removes itself
+
+    static constexpr float kRevealSeconds = 2.5f;  // real seconds the cameras show the cage
+    static constexpr float kOpenedLife = 1.7f;     // seconds of game time the opened cage's pieces stay
 
     void update() override;
 
     static void describe(Fields<door_check>& f) {
-        f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+        f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage).field("opening", &door_check::opening)
+            .field("opened", &door_check::opened);
     }
+
+private:
+    bool opened_ = false;
+    bool revealing_ = false;
 };
 
 class key_check final : public Component {

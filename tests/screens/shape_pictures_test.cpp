@@ -1,11 +1,12 @@
 // Pictures of every screen of the build list (and the panels a player meets
 // first) on a 20:9 phone held sideways and on a 4:3 tablet, drawn in a real
 // window: scripts/shape-screenshots keeps docs/screenshots/shapes/ current
-// with them, at half size. Made on request only (MECHA_SHOTS_DIR set): two
+// with them, at a third of their size. Made on request only (MECHA_SHOTS_DIR set): two
 // dozen full-size frames of software GL are too slow for every test run; the
 // layout they show is checked on every run by PhoneShapes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -22,20 +23,22 @@ using namespace mecha;
 
 namespace {
 
-// Each 2 x 2 block of pixels averaged into one: the picture at half its size.
-Bitmap halved(const Bitmap& b) {
+// Each 3 x 3 block of pixels averaged into one: the picture at a third of its
+// size, big enough to judge a layout by, small enough to keep in the tree.
+Bitmap shrunk(const Bitmap& b) {
+    constexpr int k = 3;
     Bitmap out;
-    out.width = b.width / 2;
-    out.height = b.height / 2;
+    out.width = b.width / k;
+    out.height = b.height / k;
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
             for (int c = 0; c < 4; ++c) {
-                auto px = [&](int dx, int dy) {
-                    return int(b.rgba[(size_t(2 * y + dy) * size_t(b.width) + size_t(2 * x + dx)) * 4 + size_t(c)]);
-                };
-                out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + size_t(c)] =
-                    uint8_t((px(0, 0) + px(1, 0) + px(0, 1) + px(1, 1) + 2) / 4);
+                int sum = 0;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx)
+                        sum += b.rgba[(size_t(k * y + dy) * size_t(b.width) + size_t(k * x + dx)) * 4 + size_t(c)];
+                out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + k * k / 2) / (k * k));
             }
     return out;
 }
@@ -84,7 +87,16 @@ TEST(ShapePictures, EveryScreenOnAPhoneAndATablet) {
         {"loading-main-menu", "Loading_mm", 1.0, nullptr},
         {"chapter-1", "1", 1.0, nullptr},
     };
-    for (auto [w, h] : {std::pair{2400, 1080}, {2048, 1536}}) {
+    // One shape a run (MECHA_SHOT_SIZE, "2400x1080"; both when unset): the
+    // interface atlas keeps every glyph size a process has drawn, and two big
+    // shapes' worth of every screen's labels do not fit in it together.
+    std::vector<std::pair<int, int>> shapes = {{2400, 1080}, {2048, 1536}};
+    if (const char* only = std::getenv("MECHA_SHOT_SIZE")) {
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(only, "%dx%d", &w, &h), 2) << only;
+        shapes = {{w, h}};
+    }
+    for (auto [w, h] : shapes) {
         std::set<std::string> scenes;
         for (const Picture& p : pictures) {
             Harness run(defaultAssetDir(), false, /*window=*/true, w, h);
@@ -100,7 +112,7 @@ TEST(ShapePictures, EveryScreenOnAPhoneAndATablet) {
             EXPECT_GT(colours.size(), 500u) << p.name << ": a real picture, not a blank one";
             std::string error;
             const std::string file = std::string(dir) + "/" + p.name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-            EXPECT_TRUE(writePng(file, halved(b), error)) << error;
+            EXPECT_TRUE(writePng(file, shrunk(b), error)) << error;
             scenes.insert(p.scene);
         }
         Harness probe;

@@ -239,7 +239,12 @@ TEST(PlayerActionsUnderKills, EveryActionIsWhollyAppliedOrNotAtAll) {
             // for the player's region) can inherit a lock that thread held,
             // the allocator's under AddressSanitizer, and hang on it. Idle, the
             // thread sleeps in the kernel and holds none.
-            for (int f = 0; f < 1200 && h->http().inFlight() > 0; ++f) h->frames(1);
+            // The answer comes in real time (a busy machine's resolver can take seconds).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (h->http().inFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
+                h->frames(1);
+                usleep(1000);
+            }
             ASSERT_EQ(h->http().inFlight(), 0u) << "the scene's downloads never ended";
             loaded = a.scene;
         }

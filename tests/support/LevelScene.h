@@ -23,10 +23,11 @@ struct LevelScene {
         int robot = -1;        // stored "CurrentItemInPlay"; -1 leaves the key unset
         int coins = 0;         // stored "Score" unless 0
         bool window = false;   // drawn into a hidden window, for pictures
+        int width = 1280, height = 720;  // the window's size, in pixels
     };
 
     explicit LevelScene(Entry e)
-        : game(std::make_unique<Harness>(defaultAssetDir(), false, e.window)), h(*game), level(e.level) {
+        : game(std::make_unique<Harness>(defaultAssetDir(), false, e.window, e.width, e.height)), h(*game), level(e.level) {
         if (e.level > 0) prefs().setInt(keys::CurrentLevel, e.level);
         if (e.coins) prefs().setInt(keys::Score, e.coins);
         if (e.robot >= 0) prefs().setInt(keys::CurrentItemInPlay, e.robot);

@@ -43,11 +43,15 @@ def r2(v):
     return round(v, 2)
 
 
+# Thin props: the level's follow camera shows the hero through them (SeeThrough).
+SEE_THROUGH = [{"type": "SeeThrough"}]
+
+
 def tree(name, pos):
     return group(name, pos, [
         mesh("Trunk", "cylinder", [0, 1.2, 0], [0.4, 1.2, 0.4], [0.42, 0.3, 0.2, 1]),
         mesh("Leaves", "sphere", [0, 3.4, 0], [2.8, 2.6, 2.8], [0.25, 0.55, 0.25, 1], shine=0.05),
-    ])
+    ], components=SEE_THROUGH)
 
 
 def parked_car(name, pos, yaw, colour):
@@ -99,7 +103,7 @@ def towers(rng, bx, bz, dress_rng):
         kids.append(group(f"Lamp{k}", [px, 0.3, pz], [
             mesh("Pole", "cylinder", [0, 2.5, 0], [0.18, 2.5, 0.18], [0.25, 0.27, 0.3, 1], shine=0.6),
             mesh("Light", "sphere", [0, 5.1, 0], [0.6, 0.6, 0.6], [1, 0.92, 0.7, 1], emission=1.0, shadows=False),
-        ]))
+        ], components=SEE_THROUGH))
     return kids
 
 
@@ -124,14 +128,19 @@ def dress(rng, kids, bx, bz):
             awning = rng.choice(AWNING_COLOURS)
             sign = rng.choice(SIGN_COLOURS)
             off = lambda o: [r2(face[0] + fx * o), 0, r2(face[2] + fz * o)]
-            out += [
-                mesh(f"Shop{k}{'X' if fx else 'Z'}", "box", [off(0)[0], 1.65, off(0)[2]], [span, 2.3, 0.08],
-                     [0.2, 0.28, 0.34, 1], rot=rot, shine=0.9, emission=0.12, shadows=False),
+            # The awning and the sign hang over the pavement: the level's camera shows the hero through them.
+            hanging = [
                 mesh(f"Awning{k}{'X' if fx else 'Z'}", "wedge", [off(0.6)[0], 3.1, off(0.6)[2]], [span + 0.4, 0.35, 1.2],
                      awning, rot=[0, rot[1] + 180 if (fx > 0 or fz > 0) else rot[1], 0], shine=0.2, shadows=False),
                 mesh(f"ShopSign{k}{'X' if fx else 'Z'}", "box", [off(0.05)[0], 3.75, off(0.05)[2]],
                      [r2(span * 0.6), 0.55, 0.1], sign, rot=rot, emission=0.6, shadows=False),
             ]
+            for m in hanging:
+                m["components"] += SEE_THROUGH
+            out += [
+                mesh(f"Shop{k}{'X' if fx else 'Z'}", "box", [off(0)[0], 1.65, off(0)[2]], [span, 2.3, 0.08],
+                     [0.2, 0.28, 0.34, 1], rot=rot, shine=0.9, emission=0.12, shadows=False),
+            ] + hanging
         roll = rng.random()
         if h >= 40:
             out += [mesh(f"Crown{k}", "box", [lx, r2(top + 1.5), lz], [r2(w * 0.7), 3, r2(d * 0.7)],

@@ -50,7 +50,9 @@ def smash_effect():
         r = 2.5 + (i % 3)
         x, z = round(math.cos(a) * r, 2), round(math.sin(a) * r, 2)
         name = f"Chunk{i}"
-        parts.append(mesh(name, "box", [0, 0.2, 0], [0.45, 0.3, 0.4], [0.22, 0.22, 0.25, 1], rot=[20 * i, 35 * i, 0]))
+        chunk = mesh(name, "box", [0, 0.2, 0], [0.45, 0.3, 0.4], [0.22, 0.22, 0.25, 1], rot=[20 * i, 35 * i, 0])
+        chunk["components"].append({"type": "SeeThrough"})  # a chunk flying across the view is drawn see-through
+        parts.append(chunk)
         tracks.append({"part": name, "keys": [key(0, pos=[0, 0.2, 0], rot=[0, 0, 0]),
                                               key(0.35, pos=[x * 0.6, 2.2 + (i % 2), z * 0.6], rot=[180, 90, 40]),
                                               key(0.8, pos=[x, 0.15, z], rot=[300, 140, 90]),
@@ -199,7 +201,8 @@ def pick_car(kind):
     which the pick-up button shows, and a hand sign over it that turns to face
     the camera (LookAt, its target set where the car is placed)."""
     name, (w, h, ln), parts = car_body(kind)
-    sign = {"name": "Sign", "position": [0, h + 1.6, 0], "components": [{"type": "LookAt"}], "children": [
+    # The sign is drawn see-through when it comes between the camera and the hero.
+    sign = {"name": "Sign", "position": [0, h + 1.6, 0], "components": [{"type": "LookAt"}, {"type": "SeeThrough"}], "children": [
         mesh("Disc", "cylinder", [0, 0, 0], [0.8, 0.06, 0.8], [1, 1, 1, 1], rot=[90, 0, 0], emission=0.6, shadows=False),
         mesh("Arrow", "cone", [0, -0.6, 0], [0.4, 0.35, 0.4], [1, 0.85, 0.2, 1], rot=[180, 0, 0], emission=0.8, shadows=False),
         ]}

@@ -45,7 +45,7 @@ BLOCKS = {PLAZA, NORTH_PARK, EAST_PARK}
 # instruction panel.
 LEVELS = [
     dict(bot=22, novice=12, at=(24, 24), guards="SS", route="post", key=True, coins=4,  # 1 teaches the game
-         say="指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再捡起他们掉落的钥匙。"),
+         say="指挥官：黑齿轮帮闯进了市中心。击败街口的两名打手，再穿过路口，拿到对面的钥匙。"),
     dict(bot=21, novice=14, at=(-24, 24), guards="SSS", route="post", coins=5,  # 2
          say="黑齿轮帮在西街设了哨卡。清除所有守卫，别让他们报信。"),
     dict(bot=20, novice=16, at=(-24, -24), guards="SSSC", route="loop", traffic=True, coins=6,  # 3
@@ -55,9 +55,9 @@ LEVELS = [
     dict(bot=20, novice=40, at=(72, 24), guards="SSCS", route="loop", police=3, coins=5,  # 5
          say="东区大街上的警察被帮派收买了。踏进他们的巡逻区，他们就会出动。"),
     dict(bot=26, at=PLAZA, guards="SCSC", route="wander", coins=8,  # 6 the plaza
-         say="广场附近发现帮派的运输车队。在车流中拦下押车的打手。"),
+         say="广场附近有帮派的打手四处游荡。找到他们，逐一击破。"),
     dict(bot=26, at=NORTH_PARK, guards="SSBS", route="wander", coins=6, packs=2,  # 7 the north park
-         say="北边公园里藏着帮派的补给点。击败看守，找到地图上标出的后援。"),
+         say="北边公园里藏着帮派的补给点。击败看守，小心闻讯赶来的后援。"),
     dict(bot=25, at=(-24, -72), guards="SSCSS", route="post", prisoner=True, coins=5,  # 8 the prisoner
          say="黑齿轮帮抓走了李博士，把她关在南街的笼子里。打倒所有看守，救出她！"),
     dict(bot=50, at=(72, -24), guards="SBSC", route="loop", traffic=True, coins=6,  # 9
@@ -65,7 +65,7 @@ LEVELS = [
     dict(bot=40, at=(-72, 24), guards="CCSS", route="loop", police=3, police_counts=True, coins=5,  # 10
          say="西区的警局已被帮派控制。冲进巡逻区，制服被收买的警察。"),
     dict(bot=62, at=EAST_PARK, guards="SBSCS", route="wander", map=3, map_counts=True, coins=7, packs=2,  # 11
-         say="南门外的公园是帮派交易的地点。打乱他们的交易，夺下地图。"),
+         say="东边的公园是帮派交易的地点。打乱他们的交易，夺下地图。"),
     dict(bot=51, at=(-24, 72), guards="SSCBS", route="loop", traffic=True, coins=6,  # 12
          say="北街的高楼之间车辆来往频繁。帮派在这里埋伏，逐一击破。"),
     dict(bot=42, at=(72, 72), guards="SBCSC", route="post", police=3, police_counts=True, coins=6, packs=2,  # 13
@@ -77,7 +77,7 @@ LEVELS = [
     dict(bot=42, at=(-72, 72), guards="SCBSC", route="wander", traffic=True, coins=6, packs=2,  # 16
          say="帮派的首领在西北角召集人手。趁他们集结之前先发制人。"),
     dict(bot=46, at=PLAZA, guards="BCSCS", route="loop", police=3, police_counts=True, coins=8, packs=3,  # 17 the plaza again
-         say="广场东侧的警察被首领威胁。冲进巡逻区，让城市恢复秩序。"),
+         say="广场南侧的警察被首领威胁。冲进巡逻区，让城市恢复秩序。"),
     dict(bot=100, at=(-72, -24), guards="BSCBSC", route="post", map=4, map_counts=True, coins=7, packs=2,  # 18
          say="黑齿轮帮的残部逃向西南街区。夺下地图，堵住他们的退路。"),
     dict(bot=58, at=(24, -72), guards="SCSSCB", route="loop", traffic=True, coins=7, packs=3,  # 19
@@ -247,7 +247,8 @@ def level(n):
         children.append({"template": "world/Cage", "name": "Cage", "position": P(c, arm, 30, 0)})
         children.append({"template": "world/Prisoner", "name": "Prisoner", "position": P(c, arm, 30, 0, y=0.12),
                          "rotation": [0, facing(arm), 0]})
-        components.append({"type": "door_check", "prisoner": f"{root}/Prisoner", "Cage": f"{root}/Cage"})
+        components.append({"type": "door_check", "prisoner": f"{root}/Prisoner", "Cage": f"{root}/Cage",
+                           "opening": f"{root}/Prisoner", "opened": "world/CageOpen"})
     if n in MAP_LEVELS:
         arm = (start_arm + 1) % 4
         children.append({"template": "world/Map", "name": "Map", "position": P(c, arm, 12, 6) if block else P(c, arm, 36, 0),

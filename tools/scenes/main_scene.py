@@ -43,9 +43,11 @@ def city_colliders():
         stands = (shape == "box" and (name.startswith("Tower") or name in ("Sidewalk", "Plaza", "Lawn", "Body"))) or \
                  (shape == "cylinder" and name == "Trunk")
         if stands and rot[0] == 0 and rot[2] == 0:
+            # A trunk stops walkers but not the camera, which shows the hero through the tree.
+            box = {"type": "BoxCollider"} if name != "Trunk" else {"type": "BoxCollider", "blocksCamera": False}
             solid.append({"name": f"Solid{len(solid)}", "position": [round(v, 3) for v in world],
                           "rotation": [0, round(yaw % 360, 3), 0], "scale": o.get("scale", [1, 1, 1]),
-                          "components": [{"type": "BoxCollider"}]})
+                          "components": [box]})
         for ch in o.get("children", []):
             place(ch, world, yaw)
 

@@ -157,7 +157,8 @@ def key():
                                      {"t": 1.6, "scale": [1, 1, 1]}]}]}]}
     return {"name": "Key", "tag": "Goal", "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.4, 2.6], "center": [0, 1.2, 0]},
-        {"type": "key_check", "pickup": "world/KeyPop"}, bob],
+        # Its beam stands over the roofs: drawn see-through when it comes between the camera and the hero.
+        {"type": "key_check", "pickup": "world/KeyPop"}, bob, {"type": "SeeThrough"}],
         "children": [mesh("Glow", "cylinder", [0, 0.03, 0], [1.6, 0.02, 1.6], [1, 0.85, 0.3, 0.9], emission=0.8, shadows=False),
                      mesh("Halo", "cylinder", [0, 0.02, 0], [2.6, 0.01, 2.6], [1, 0.7, 0.2, 1], emission=0.6, shadows=False),
                      mesh("Beam", "cylinder", [0, 14, 0], [0.6, 28, 0.6], [1, 0.92, 0.55, 1], emission=1.0, shadows=False),
@@ -220,7 +221,9 @@ def prisoner():
             {"part": "Body/ArmL", "keys": [{"t": 0, "rot": [0, 0, -165]}]},
             {"part": "Body/ArmR", "keys": [{"t": 0, "rot": [0, 0, 165]}]}]}]}
     arm = lambda s, x: joint(f"Arm{s}", [x * 0.3, 0.55, 0], [mesh("Limb", "box", [0, -0.28, 0], [0.14, 0.55, 0.14], shirt)])
-    return {"name": "Prisoner", "tag": "Prisoner", "components": [anim], "children": [joint("Body", [0, 0.9, 0], [
+    # The cage's clank and the rescue's run of notes, played as it opens (door_check).
+    sound = {"type": "AudioSource", "clip": "cage", "volume": 0.9}
+    return {"name": "Prisoner", "tag": "Prisoner", "components": [anim, sound], "children": [joint("Body", [0, 0.9, 0], [
         mesh("Torso", "box", [0, 0.3, 0], [0.5, 0.6, 0.3], shirt),
         mesh("Head", "sphere", [0, 0.8, 0], [0.32, 0.34, 0.32], skin),
         mesh("Hair", "sphere", [0, 0.9, -0.03], [0.33, 0.2, 0.33], [0.2, 0.15, 0.1, 1]),
@@ -242,6 +245,42 @@ def cage():
             "children": bars + [mesh("Roof", "box", [0, 2.65, 0], [3.2, 0.15, 3.2], steel),
                                 mesh("Floor", "box", [0, 0.06, 0], [3.2, 0.12, 3.2], steel),
                                 mesh("Lock", "box", [0, 1.2, 1.56], [0.35, 0.4, 0.1], GOLD, emission=0.3)]}
+
+
+def cage_open():
+    """Where the cage stood as it opens: its bars spring out and fall flat on
+    the road, the roof is thrown up and tumbles aside, a flash at the lock;
+    gone in 1.6 s (the cage itself is hidden at once)."""
+    steel = [0.35, 0.37, 0.42, 1]
+    parts, tracks = [], []
+    for k in range(12):
+        side, i = divmod(k, 3)
+        t = -1 + i * 1.0
+        pos = [[t, 1.3, -1.5], [1.5, 1.3, t], [-t, 1.3, 1.5], [-1.5, 1.3, -t]][side]
+        # Falling outwards: round x on the sides facing z, round z on those facing x.
+        tip = [[-90, 0, 0], [0, 0, -90], [90, 0, 0], [0, 0, 90]][side]
+        out = [[0, 0, -1], [1, 0, 0], [0, 0, 1], [-1, 0, 0]][side]
+        land = [round(pos[0] + out[0] * 1.4, 2), 0.1, round(pos[2] + out[2] * 1.4, 2)]
+        name = f"Bar{k}"
+        parts.append(mesh(name, "cylinder", pos, [0.12, 1.3, 0.12], steel, shine=0.7))
+        delay = 0.03 * (k % 3)
+        bar, gone = [0.12, 1.3, 0.12], [0.001, 0.01, 0.001]
+        tracks.append({"part": name, "keys": [{"t": 0, "pos": pos, "rot": [0, 0, 0], "scale": bar},
+                                              {"t": 0.1 + delay, "pos": pos, "rot": [0, 0, 0], "scale": bar},
+                                              {"t": 0.55 + delay, "pos": land, "rot": tip, "scale": bar},
+                                              {"t": 1.3, "pos": land, "rot": tip, "scale": bar},
+                                              {"t": 1.6, "pos": [land[0], -0.2, land[2]], "rot": tip, "scale": gone}]})
+    parts.append(mesh("Roof", "box", [0, 2.65, 0], [3.2, 0.15, 3.2], steel))
+    # The roof is thrown straight up, spinning, out of the way of the view of the prisoner.
+    roof = [3.2, 0.15, 3.2]
+    tracks.append({"part": "Roof", "keys": [{"t": 0, "pos": [0, 2.65, 0], "rot": [0, 0, 0], "scale": roof},
+                                            {"t": 0.45, "pos": [0, 6.5, 0], "rot": [20, 120, 10], "scale": roof},
+                                            {"t": 0.7, "pos": [0, 8, 0], "rot": [30, 200, 15], "scale": [0.03, 0.01, 0.03]}]})
+    parts.append(mesh("Flash", "sphere", [0, 1.2, 1.56], [1, 1, 1], [1, 0.9, 0.45, 1], emission=1.0, shadows=False))
+    tracks.append({"part": "Flash", "keys": [{"t": 0, "scale": [0.3, 0.3, 0.3]}, {"t": 0.12, "scale": [1.6, 1.6, 1.6]},
+                                             {"t": 0.4, "scale": [0.01, 0.01, 0.01]}]})
+    anim = {"type": "Animator", "defaultState": "Open", "states": [{"name": "Open", "length": 1.6, "loop": False, "tracks": tracks}]}
+    return {"name": "CageOpen", "components": [anim], "children": parts}
 
 
 def police_zone():
@@ -329,6 +368,7 @@ def outputs():
         ("prefabs/world/Map.json", lambda: map_pickup()),
         ("prefabs/world/Prisoner.json", lambda: prisoner()),
         ("prefabs/world/Cage.json", lambda: cage()),
+        ("prefabs/world/CageOpen.json", lambda: cage_open()),
         ("prefabs/world/PoliceZone.json", lambda: police_zone()),
         ("prefabs/world/Traffic.json", lambda: traffic_car([0.2, 0.6, 0.85, 1])),
         ("prefabs/world/PoliceCar.json", lambda: police_car()),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -41,6 +42,7 @@ void ParticleField::makePool() {
         auto* m = o->add<MeshRenderer>();
         m->shape = "box";
         m->castShadows = false;
+        o->add<SeeThrough>();  // a puff between the camera and the hero is drawn see-through
         o->setActive(false);
         pool_.push_back({o->ref(), m});
     }

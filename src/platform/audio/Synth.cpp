@@ -513,6 +513,28 @@ void makeAll() {
         g_clips["engine"] = c;
     }
     {
+        // A cage opening: the lock's hard clank, the bars ringing as they fall
+        // away, and a rising run of freedom over them.
+        Clip c = make(1.6f, ClipRole::effect);
+        Noise n(41);
+        Filter clank = Filter::make('b', 1400, 1.2f);
+        for (size_t i = 0; i < c.samples.size(); ++i) {
+            const float x = t(i);
+            float v = 1.6f * clank.run(n.next()) * env(x, 0.001f, 0.05f);
+            // Inharmonic partials of struck steel, a second blow 0.12 s after the first.
+            for (float at : {0.0f, 0.12f})
+                if (x >= at)
+                    for (float hz : {523.0f, 1311.0f, 2240.0f})
+                        v += 0.22f * std::sin(kTau * hz * (x - at)) * env(x - at, 0.001f, 0.35f);
+            c.samples[i] = drive(v, 1.5f);
+        }
+        const int run[4] = {7, 12, 16, 19};
+        for (int i = 0; i < 4; ++i) note(c, 0.3f + 0.09f * float(i), 0.3f, noteHz(float(run[i])), 0.3f, Wave::triangle, 0.004f, 0.2f);
+        note(c, 0.66f, 0.8f, noteHz(24), 0.25f, Wave::triangle, 0.005f, 0.6f, 0.1f);
+        finish(c, -10);
+        g_clips["cage"] = c;
+    }
+    {
         // The key taken: a bright shimmer up an arpeggio and a ringing high pair.
         Clip c = make(0.8f, ClipRole::effect);
         const int run[5] = {12, 16, 19, 24, 28};

@@ -56,6 +56,7 @@ void registerPlatformComponents() {
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<FollowCamera>();
+    r.add<SeeThrough>();
     r.add<DirectionalLight>();
     r.add<RenderSettings>();
     r.add<AudioSource>();

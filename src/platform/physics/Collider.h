@@ -36,6 +36,9 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 center{};  // metres, local space
+    // Whether a follow camera's sweep stops at it. Off for thin props (a lamp
+    // post, a tree trunk) that the camera shows the target through instead.
+    bool blocksCamera = true;
 
     Collider();
     ~Collider() override;
@@ -56,7 +59,8 @@ public:
 protected:
     template <class T> static void describeCommon(Fields<T>& f) {
         f.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
-            .field("center", static_cast<Vec3 T::*>(&Collider::center));
+            .field("center", static_cast<Vec3 T::*>(&Collider::center))
+            .field("blocksCamera", static_cast<bool T::*>(&Collider::blocksCamera));
     }
     virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
 

@@ -343,18 +343,18 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 }
 
 bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit,
-                              const SceneObject* ignore, bool staticOnly) const {
+                              const SceneObject* ignore, bool staticOnly, bool cameraOnly) const {
     Vec3 dir = direction.normalized();
     if (dir == Vec3{} || maxDistance <= 0 || radius <= 0) return false;
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
         using ClosestConvexResultCallback::ClosestConvexResultCallback;
         const SceneObject* ignore = nullptr;
-        bool staticOnly = false;
+        bool staticOnly = false, cameraOnly = false;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (co->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
             Collider* c = colliderOf(co);
-            if (!c) return false;
+            if (!c || (cameraOnly && !c->blocksCamera)) return false;
             // Bullet marks every body of no mass static, kinematic ones too (the
             // walking enemies): what counts is whether the collider has a body.
             if (staticOnly && c->attachedRigidbody()) return false;
@@ -367,6 +367,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float m
     Callback cb(from.getOrigin(), to.getOrigin());
     cb.ignore = ignore;
     cb.staticOnly = staticOnly;
+    cb.cameraOnly = cameraOnly;
     {
         libclock::Scope timed(libclock::totals().bullet);
         world_->convexSweepTest(&sphere, from, to, cb);

@@ -66,10 +66,11 @@ public:
     // origin along direction for up to maxDistance metres; hit->distance is how
     // far the sphere's centre got. Colliders of `ignore` and its children are
     // skipped, and with staticOnly everything that has a rigid body (cars,
-    // characters, crates). A shape the sphere already overlaps at the start is
-    // not reported.
+    // characters, crates); with cameraOnly the colliders that do not block a
+    // follow camera (Collider::blocksCamera). A shape the sphere already
+    // overlaps at the start is not reported.
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
-                    const SceneObject* ignore = nullptr, bool staticOnly = false) const;
+                    const SceneObject* ignore = nullptr, bool staticOnly = false, bool cameraOnly = false) const;
     // Every moving body's collider (one with a rigid body: characters, cars,
     // crates) that the swept sphere meets, in no particular order, into `out`
     // (cleared first). Skips as sphereCast does.

@@ -48,6 +48,10 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Whether the segment from a to b comes within `pad` metres of this mesh's
+    // box (the bounding box of its shape, at its object's place and scale).
+    bool nearSegment(Vec3 a, Vec3 b, float pad = 0) const;
+
     static void describe(Fields<MeshRenderer>& f) {
         f.oneOf("shape", &MeshRenderer::shape, kShapeNames)
             .field("color", &MeshRenderer::color)
@@ -118,7 +122,14 @@ public:
 // fight. Instead a body that comes near the lines from the camera to the look
 // point and to the target's middle (within blockRadius of them) fades to
 // seeThrough opacity while it stays there and back to solid after, over a few
-// frames each way, so the hero stays in sight and nothing pops.
+// frames each way, so the hero stays in sight and nothing pops. Thin props
+// marked SeeThrough (lamp posts, trees, signs) fade the same way and their
+// colliders (blocksCamera off) never pull it in.
+// It never looks down steeper than maxPitch: backed against a wall it rises
+// only that far, and if that still leaves it in the target's head it swings
+// round beside the target instead. Both are the obstacle's doing, not the
+// player's: once the way is clear it eases back to the angle the player's
+// drags chose, and a drag moves it whatever it is doing.
 class FollowCamera final : public Component {
 public:
     ObjectRef target;
@@ -135,8 +146,10 @@ public:
     float minDistance = 2.5f;      // metres: closer than this to the look point, it rises instead
     float seeThrough = 0.35f;      // opacity of a moving body in the way; 1: never fade
     float blockRadius = 0.5f;      // metres around the line to the look point that count as in the way
+    float maxPitch = 60;           // degrees below level at most, whatever pulls it up (the shake adds a little)
 
     void lateUpdate() override;
+    void onEnable() override { shown_ = true; }
     void onDisable() override;  // what it faded is solid again
     // The camera's distance from the look point now (pulled in or not).
     float currentDistance() const { return current_; }
@@ -145,6 +158,12 @@ public:
     // weaker one; a weaker one does not cut a stronger one short.
     static void shake(float metres, float seconds = 0.25f);
     static float shakeNow();  // metres of shake left (0 when still)
+    // A moment that must be seen (a cage opening): every follow camera turns
+    // to `focus` from a spot a few metres off it, on the side it looks from,
+    // for `seconds` of real time, easing over and back. Nothing else of the
+    // camera changes meanwhile; drags count for after it.
+    static void showFor(Vec3 focus, float seconds);
+    static float showingNow();  // seconds of it left (0: following)
     static void describe(Fields<FollowCamera>& f) {
         f.field("target", &FollowCamera::target)
             .field("targetTag", &FollowCamera::targetTag)
@@ -159,7 +178,8 @@ public:
             .field("easeOut", &FollowCamera::easeOut)
             .field("minDistance", &FollowCamera::minDistance)
             .field("seeThrough", &FollowCamera::seeThrough)
-            .field("blockRadius", &FollowCamera::blockRadius);
+            .field("blockRadius", &FollowCamera::blockRadius)
+            .field("maxPitch", &FollowCamera::maxPitch);
     }
 
 private:
@@ -167,17 +187,40 @@ private:
     float heading_ = 0;  // radians
     Vec3 ideal_{};       // where it would be with nothing in the way (smoothed)
     float current_ = 0;  // metres from the look point
-    float rise_ = 0;     // 0 .. kMaxRise of the way from behind to overhead
+    float rise_ = 0;     // radians added to the chosen pitch by a wall behind
+    float swing_ = 0;    // radians turned from the chosen heading by a wall behind
+    Vec3 lastEye_{};
+    bool shown_ = false;  // enabled since the last frame: what is in the way fades at once
 
     // Bodies drawn see-through now, or fading back.
     struct Faded {
         ObjectRef body;
         float opacity = 1;
         bool inTheWay = false;
+        bool prop = false;  // a SeeThrough prop rather than a moving body
     };
     std::vector<Faded> faded_;
     std::vector<RaycastHit> hits_;  // kept to spare an allocation a frame
     void fadeWhatBlocks(Vec3 focus, Vec3 eye, const SceneObject& target, float dt);
+};
+
+// A thin prop (lamp post, tree, sign) or a passing effect (a smash's
+// debris): the follow camera shows the target
+// through it rather than pulling in for it. While it comes near the line from
+// the camera to the target its meshes are drawn see-through, as a moving body
+// in the way is; its own colliders are marked blocksCamera false.
+class SeeThrough final : public Component {
+public:
+    void onEnable() override;
+    void onDisable() override;
+    static void describe(Fields<SeeThrough>&) {}
+    // Every SeeThrough that is active and enabled.
+    static const std::vector<SeeThrough*>& all();
+    // Whether any of its drawn meshes comes within `pad` of the segment.
+    bool nearSegment(Vec3 a, Vec3 b, float pad) const;
+
+private:
+    mutable float reach_ = -1;  // metres its meshes reach from its origin; found at the first test
 };
 
 class DirectionalLight final : public Component {

@@ -3,6 +3,12 @@
 // the wall in between and never inside it.
 #include "platform/GameplayFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderComponents.h"
 
 namespace mecha::test {
@@ -56,37 +62,134 @@ TEST_F(FollowCameraWalls, AWallPullsTheCameraInAtOnceAndItEasesOutWhenTheWayIsCl
     EXPECT_NEAR(cam->currentDistance(), 9, 0.05f);
 }
 
-TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesOverTheTargetAndSettlesBackLater) {
-    // A slim robot (capsule radius 0.4, the camera sphere's width) stands with
-    // its back on a wall: the wall's near face is 0.4 m behind the look point.
-    // Closing in would put the camera in the robot's head; it looks down from
-    // above and behind instead.
+// How steeply the camera looks down at the look point, in degrees.
+float pitchOf(const FollowCamera& cam, Vec3 focus) {
+    const Vec3 d = focus - cam.object().position();
+    return -std::atan2(d.y, std::hypot(d.x, d.z)) / kDegToRad;
+}
+
+// A slim robot (capsule radius 0.4, the camera sphere's width) stands with
+// its back on a wall: its near face is 0.4 m behind the look point. Closing
+// in would put the camera in the robot's head and looking straight down
+// would lose the street: it rises, no further than maxPitch, and where the
+// wall is too near for that it swings round beside the robot instead. When the wall
+// goes it comes back to the angle the player chose (here dragged 30 degrees
+// round and raised), gently. Without a wall close behind, rising is enough.
+TEST_F(FollowCameraWalls, BackedAgainstAWallItRisesNoSteeperThanItsCapAndComesBackToTheChosenAngle) {
     auto* body = target->add<CapsuleCollider>();
     body->radius = 0.4f;
     body->height = 2.2f;
     body->center = {0, 1.1f, 0};
     body->refreshShape();
+    cam->yaw = 30;
+    cam->height = 4.5f;  // the player's choice: 30 degrees round, 3 m above the look point
     steps(1);
-    SceneObject* wall = box("Tower", {0, 15, -0.9f}, {10, 30, 1});
-    // In at once, with the wall never in between; up over a moment.
-    steps(1);
-    EXPECT_TRUE(seesTarget());
-    EXPECT_GT(cam->object().position().z, -0.4f + 0.1f) << "inside or behind the wall";
-    steps(25);
-    Vec3 at = cam->object().position();
-    EXPECT_TRUE(seesTarget());
-    EXPECT_GT(at.z, -0.4f + 0.1f) << "inside or behind the wall";
-    EXPECT_GT(cam->currentDistance(), 1.0f) << "in the robot's head";
-    EXPECT_GT(at.y, focus().y + 1.0f) << "above the robot";
-    EXPECT_LT(cam->object().forward().y, -0.9f) << "looking down at it";
+    const Vec3 chosen = cam->object().position();
+    const float chosenPitch = pitchOf(*cam, focus());
+    const struct {
+        const char* what;
+        float gap;  // metres from the look point to the wall's near face
+        bool swings;
+    } cases[] = {{"the wall close behind", 0.4f, true}, {"a low wall 2 m behind", 2.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A tower across the chosen line, its near face c.gap behind the target.
+        const float h = c.swings ? 30 : 4.3f;
+        SceneObject* wall = box("Tower", {0, h / 2, -c.gap - 0.5f}, {10, h, 1});
+        float steepest = 0, nearest = 1e9f;
+        for (int i = 0; i < 60; ++i) {
+            steps(1);
+            steepest = std::max(steepest, pitchOf(*cam, focus()));
+            nearest = std::min(nearest, cam->currentDistance());
+            EXPECT_TRUE(seesTarget()) << "frame " << i;
+            EXPECT_GT(cam->object().position().z, -c.gap - cam->collisionRadius * 0.5f + 0.05f) << "frame " << i;
+        }
+        EXPECT_LE(steepest, cam->maxPitch + 1) << "it looks straight down";
+        EXPECT_GT(cam->currentDistance(), cam->minDistance - 0.1f) << "in the robot's head";
+        if (!c.swings) EXPECT_GT(pitchOf(*cam, focus()), chosenPitch + 5) << "it did not rise";
+        // Beside the robot rather than behind it, or still behind it (risen).
+        const Vec3 off = cam->object().position() - focus();
+        EXPECT_EQ(std::fabs(off.x) > std::fabs(off.z), c.swings);
 
-    // The wall goes: it comes down behind the target again, gently.
-    wall->setActive(false);
-    steps(1);
-    EXPECT_GT(cam->object().position().y, focus().y + 1);
-    steps(180);
-    EXPECT_NEAR(cam->object().position().z, -9, 0.1f);
-    EXPECT_NEAR(cam->object().position().y, focus().y, 0.1f);
+        wall->setActive(false);
+        steps(1);
+        EXPECT_GT(distance(cam->object().position(), chosen), 0.5f) << "it snapped back";
+        steps(240);
+        EXPECT_NEAR(distance(cam->object().position(), chosen), 0, 0.1f) << "not back at the chosen angle";
+        engine->destroy(wall);
+        steps(1);
+    }
+}
+
+// A drag moves the camera whatever else it is doing: free, pulled in by a
+// wall, or swung round by one close behind. 40 pixels across turn the view
+// 10 degrees round the target within a few frames, and 40 up tip it down.
+TEST_F(FollowCameraWalls, ADragAlwaysMovesIt) {
+    auto* body = target->add<CapsuleCollider>();
+    body->radius = 0.4f;
+    body->height = 2.2f;
+    body->center = {0, 1.1f, 0};
+    body->refreshShape();
+    cam->smoothing = 8;
+    const struct {
+        const char* what;
+        float gap;  // 0: no wall
+    } cases[] = {{"free", 0}, {"a wall 3 m behind", 3}, {"a wall close behind", 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* wall = c.gap > 0 ? box("Tower", {0, 15, -c.gap - 0.5f}, {10, 30, 1}) : nullptr;
+        steps(90);
+        for (const char* axis : {"LookX", "LookY"}) {
+            SCOPED_TRACE(axis);
+            const Vec3 before = cam->object().position();
+            const Vec3 look = cam->object().forward();
+            // A finger on the 3D view, dragged 40 pixels across or up in one frame.
+            const Vec2 at{900, 500};
+            input().push(InputEvent::pointerDown(9, at));
+            input().push(InputEvent::pointerMove(9, at + (std::string(axis) == "LookX" ? Vec2{40, 0} : Vec2{0, -40})));
+            steps(1);
+            input().push(InputEvent::pointerUp(9, at));
+            steps(20);
+            const Vec3 after = cam->object().position();
+            const float turned = std::acos(std::clamp(dot(look, cam->object().forward()), -1.0f, 1.0f)) / kDegToRad;
+            // Free, the drag across turns the view 10 degrees and the one up about 3.
+            if (std::string(axis) == "LookX") {
+                EXPECT_GT(turned, 5) << "the view did not turn";
+            } else {
+                EXPECT_GT(turned, 1.5f) << "the view did not tip";
+                EXPECT_GT(after.y, before.y + 0.05f) << "the drag up did not raise it";
+            }
+        }
+        if (wall) engine->destroy(wall);
+        cam->yaw = 0;
+        cam->height = 1.5f;
+        steps(240);
+    }
+}
+
+// A thin prop marked SeeThrough (a lamp post: its pole's collider does not
+// block the camera) between the camera and the target does not pull the
+// camera in: it fades, and is solid again once it is out of the way.
+TEST_F(FollowCameraWalls, AThinPropInTheWayFadesAndDoesNotPullItIn) {
+    SceneObject* lamp = engine->create("Lamp");
+    lamp->setLocalPosition({0, 0, -4});
+    lamp->add<SeeThrough>();
+    SceneObject* pole = engine->create("Pole");
+    pole->setParent(lamp);
+    pole->setLocalPosition({0, 2.5f, 0});
+    pole->setLocalScale({0.18f, 2.5f, 0.18f});
+    MeshRenderer* drawn = pole->add<MeshRenderer>();
+    drawn->shape = "cylinder";
+    auto* solid = pole->add<BoxCollider>();
+    solid->blocksCamera = false;
+    solid->refreshShape();
+    steps(10);
+    EXPECT_NEAR(cam->currentDistance(), 9, 1e-3) << "it pulled in for a lamp post";
+    EXPECT_NEAR(drawn->opacity, cam->seeThrough, 1e-4);
+    EXPECT_TRUE(physics->raycast({0, 1.5f, -9}, {0, 0, 1}, 9)) << "the pole still stands in the world";
+    lamp->setLocalPosition({4, 0, -4});
+    steps(30);
+    EXPECT_EQ(drawn->opacity, 1);
 }
 
 TEST_F(FollowCameraWalls, MovingBodiesAndTheTargetItselfDoNotPullItIn) {
