@@ -157,10 +157,17 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
         "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
-        "xdotool key --window $wid space; sleep 1.2; kill -TERM $pid; wait $pid; true";
+        "xdotool key --window $wid space; "
+        // Stopped once two more seconds are written (each second's chunk is
+        // flushed whole): a slow machine or a sanitizer build draws few frames
+        // a second, and fixed sleeps would end the session before its first.
+        "s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
+        "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
+        "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge 2 ] && break; done; "
+        "kill -TERM $pid; wait $pid; true";
     const std::string file = tempFile("window.sh");
     std::ofstream(file) << script << "\n";
-    ASSERT_NE(std::system(("timeout 60 sh " + file).c_str()), -1);
+    ASSERT_NE(std::system(("timeout 150 sh " + file).c_str()), -1);
     fs::remove(file);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
