@@ -157,7 +157,7 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
         "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
-        "xdotool key --window $wid space; "
+        "xdotool key --window $wid space; sleep 1.2; "
         // Stopped once two more seconds are written (each second's chunk is
         // flushed whole): a slow machine or a sanitizer build draws few frames
         // a second, and fixed sleeps would end the session before its first.
