@@ -46,33 +46,6 @@ using namespace mecha;
 
 namespace {
 
-// Half extents of each shape's box at unit scale (Shapes.h), bounding the
-// round ones.
-constexpr float kHalf[kShapeCount][3] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 1, 0.5f},
-                                         {5, 0.01f, 5},      {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
-
-// Whether the segment from `a` to `b` passes through the mesh's box.
-bool crosses(const MeshRenderer& m, Vec3 a, Vec3 b) {
-    const SceneObject& part = m.object();
-    const Quat back = part.rotation().conjugate();
-    const Vec3 s = part.lossyScale();
-    const Vec3 la = back.rotate(a - part.position()), lb = back.rotate(b - part.position());
-    const float* half = kHalf[int(m.shapeKind())];
-    float lo = 0, hi = 1;
-    for (int k = 0; k < 3 && lo <= hi; ++k) {
-        const float p = (&la.x)[k], d = (&lb.x)[k] - p, h = half[k] * std::fabs((&s.x)[k]);
-        if (std::fabs(d) < 1e-6f) {
-            if (std::fabs(p) > h) return false;
-            continue;
-        }
-        float t0 = (-h - p) / d, t1 = (h - p) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-    }
-    return lo <= hi;
-}
-
 // Whether the segment from `a` to `b` passes through the box of one of the
 // body's drawn parts; `solid` tells whether such a part is drawn more than
 // half opaque (the hero does not show through it).
@@ -80,7 +53,7 @@ bool throughBody(const SceneObject& body, Vec3 a, Vec3 b, bool& solid) {
     bool through = false;
     solid = false;
     for (MeshRenderer* m : body.getAllInChildren<MeshRenderer>())
-        if (crosses(*m, a, b)) {
+        if (m->nearSegment(a, b)) {
             through = true;
             solid |= m->opacity > 0.5f;
         }
@@ -110,7 +83,7 @@ bool solidMeshAcross(Vec3 a, Vec3 b, const SceneObject& hero, std::string* what)
         const Vec3 s = part.lossyScale();
         // A cheap first test: the mesh's bounding sphere against the segment's.
         if (distance(part.position(), mid) > half + 5 * (std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z))) continue;
-        if (part.isWithin(&hero) || !crosses(*m, a, b)) continue;
+        if (part.isWithin(&hero) || !m->nearSegment(a, b)) continue;
         if (what) *what = part.path();
         return true;
     }
