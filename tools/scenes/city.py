@@ -56,9 +56,9 @@ def tree(name, pos):
 
 def parked_car(name, pos, yaw, colour):
     # The lower body is the "Body" the level's colliders are made from (main_scene.city_colliders).
-    spec = {"w": 1.8, "ln": 4.0, "colour": colour, "clear": 0.25, "low": 0.6, "shoulder": 0.1, "radius": 0.34,
+    design = {"w": 1.8, "ln": 4.0, "colour": colour, "clear": 0.25, "low": 0.6, "shoulder": 0.1, "radius": 0.34,
             "cabin": (-0.3, 1.8, 0.42, 0.92), "lower_name": "Body", "shine": 0.7}
-    return group(name, pos, vehicles.car(spec, detail=False), rot=[0, yaw, 0])
+    return group(name, pos, vehicles.car(design, detail=False), rot=[0, yaw, 0])
 
 
 def plaza():

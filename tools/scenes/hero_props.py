@@ -145,10 +145,10 @@ DARK = [0.1, 0.1, 0.11, 1]
 POLICE_BLUE = [0.1, 0.2, 0.6, 1]
 
 
-def car_spec(kind):
+def car_design(kind):
     """The measurements a kind's body is built to: the same outline as its collider."""
     name, color, (w, h, ln), extra = CAR_KINDS[kind - 1]
-    spec = {"w": w, "ln": ln, "colour": color, "clear": 0.28, "low": 0.38, "shoulder": 0.14,
+    design = {"w": w, "ln": ln, "colour": color, "clear": 0.28, "low": 0.38, "shoulder": 0.14,
             "cabin": (-0.2, ln * 0.44, h - 0.88, 0.92), "radius": 0.34}
     extras = []
     if extra == "taxi":
@@ -156,33 +156,33 @@ def car_spec(kind):
                    mesh("CheckL", "box", [-w / 2 - 0.01, 0.62, 0], [0.02, 0.12, ln * 0.5], DARK, shadows=False),
                    mesh("CheckR", "box", [w / 2 + 0.01, 0.62, 0], [0.02, 0.12, ln * 0.5], DARK, shadows=False)]
     if extra == "police":
-        spec["cabin"] = (-0.2, ln * 0.44, h - 0.98, 0.92)
+        design["cabin"] = (-0.2, ln * 0.44, h - 0.98, 0.92)
         extras += [mesh("DoorL", "box", [-w / 2 - 0.01, 0.5, 0], [0.02, 0.3, ln * 0.42], POLICE_BLUE, shadows=False),
                    mesh("DoorR", "box", [w / 2 + 0.01, 0.5, 0], [0.02, 0.3, ln * 0.42], POLICE_BLUE, shadows=False),
                    mesh("Hood", "box", [0, 0.81, ln * 0.36], [w * 0.6, 0.02, ln * 0.18], POLICE_BLUE, shadows=False),
                    vehicles.light_bar(h - 0.06, -0.2, 1.1)]
     if extra == "van":
-        spec.update(clear=0.32, low=0.5, cabin=(ln * 0.33, ln * 0.18, 0.98, 0.96), box=(-ln * 0.12, ln * 0.74, h - 0.96),
+        design.update(clear=0.32, low=0.5, cabin=(ln * 0.33, ln * 0.18, 0.98, 0.96), box=(-ln * 0.12, ln * 0.74, h - 0.96),
                     radius=0.38, shine=0.5)
     if extra == "pickup":
-        spec.update(clear=0.36, low=0.42, cabin=(ln * 0.14, ln * 0.28, h - 1.0, 0.94), radius=0.4)
+        design.update(clear=0.36, low=0.42, cabin=(ln * 0.14, ln * 0.28, h - 1.0, 0.94), radius=0.4)
         bl, bz = ln * 0.38, -ln * 0.28
         extras += [mesh("Bed", "box", [0, 0.96, bz], [w * 0.9, 0.04, bl], DARK),
                    mesh("BedL", "box", [-w * 0.45, 1.1, bz], [0.08, 0.28, bl], color, shine=0.7),
                    mesh("BedR", "box", [w * 0.45, 1.1, bz], [0.08, 0.28, bl], color, shine=0.7),
                    mesh("Tailgate", "box", [0, 1.1, bz - bl / 2], [w * 0.9, 0.28, 0.08], color, shine=0.7)]
     if extra == "sports":
-        spec.update(clear=0.2, low=0.32, shoulder=0.12, cabin=(-0.3, ln * 0.32, 0.3, 0.84), radius=0.32, shine=0.9)
+        design.update(clear=0.2, low=0.32, shoulder=0.12, cabin=(-0.3, ln * 0.32, 0.3, 0.84), radius=0.32, shine=0.9)
         extras += [mesh("Wing", "box", [0, 0.92, -ln * 0.45], [w * 0.96, 0.05, 0.35], DARK),
                    mesh("StrutL", "box", [-w * 0.3, 0.78, -ln * 0.45], [0.06, 0.24, 0.2], DARK),
                    mesh("StrutR", "box", [w * 0.3, 0.78, -ln * 0.45], [0.06, 0.24, 0.2], DARK)]
     if extra == "jeep":
-        spec.update(clear=0.45, low=0.5, shoulder=0.12, cabin=(-0.15, ln * 0.5, h - 1.22, 0.96), radius=0.44,
+        design.update(clear=0.45, low=0.5, shoulder=0.12, cabin=(-0.15, ln * 0.5, h - 1.22, 0.96), radius=0.44,
                     tyre=0.36, pattern="panels", shine=0.4)
         extras += [mesh("Spare", "cylinder", [0, 0.95, -ln / 2 - 0.16], [0.8, 0.12, 0.8], vehicles.TYRE, rot=[90, 0, 0]),
                    mesh("Guard", "box", [0, 0.55, ln / 2 + 0.14], [w * 0.7, 0.36, 0.06], DARK)]
-    spec["extras"] = extras
-    return spec
+    design["extras"] = extras
+    return design
 
 
 def light_bar(kind):
@@ -193,7 +193,7 @@ def light_bar(kind):
 
 def car_body(kind):
     name, color, (w, h, ln), extra = CAR_KINDS[kind - 1]
-    return name, (w, h, ln), vehicles.car(car_spec(kind))
+    return name, (w, h, ln), vehicles.car(car_design(kind))
 
 
 def pick_car(kind):
@@ -222,7 +222,7 @@ def throw_car(kind):
         {"type": "Rigidbody", "mass": 2.5, "angularDrag": 0.2, "friction": 0.6},
         {"type": "BoxCollider", "size": [w, h, ln], "center": [0, 0.35 + h * 0.25, 0]},
         # A crash leaves the wreck smoking for a few seconds.
-        {"type": "ImpactDebris", "smoke": 5}, vehicles.wheels_component(car_spec(kind))] + light_bar(kind),
+        {"type": "ImpactDebris", "smoke": 5}, vehicles.wheels_component(car_design(kind))] + light_bar(kind),
         "children": parts + [{"name": "Hit", "tag": "E_Plane", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.6, h + 0.6, ln + 0.6],
              "center": [0, 0.35 + h * 0.25, 0]}]}]}

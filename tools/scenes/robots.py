@@ -256,7 +256,7 @@ def robot(r):
             "children": [body]}
 
 
-def car_spec(r):
+def car_design(r):
     """The car form's measurements and style (vehicles.py), inside its collider box."""
     c = r["colors"]
     style = r["car"]["style"]
@@ -287,9 +287,9 @@ def car_spec(r):
 
 
 def car(r):
-    spec = car_spec(r)
-    return {"name": r["name"] + "Car", "components": [vehicles.wheels_component(spec)],
-            "children": vehicles.car(spec)}
+    design = car_design(r)
+    return {"name": r["name"] + "Car", "components": [vehicles.wheels_component(design)],
+            "children": vehicles.car(design)}
 
 
 def outputs():

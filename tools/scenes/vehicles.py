@@ -47,8 +47,8 @@ def wheel(k, x, z, radius, width, steer, detail=True):
     return o
 
 
-def car(spec, detail=True):
-    """The named parts of one car. spec: w, ln (width, length), clear (the
+def car(design, detail=True):
+    """The named parts of one car. design: w, ln (width, length), clear (the
     body's bottom over the road), low (the lower body's height), shoulder (the
     bevelled band on top of it), colour, and optionally: cabin (z, length,
     height, width share, or None for an open or boxed car), box (a cargo box:
@@ -57,12 +57,12 @@ def car(spec, detail=True):
     body's part name), extras (more parts). detail False leaves out what only
     shows close up (chamfers, spokes, pillars), for the cars parked along the
     kerbs."""
-    w, ln, clear, low, sh = spec["w"], spec["ln"], spec["clear"], spec["low"], spec["shoulder"]
-    col = spec["colour"]
-    shine = spec.get("shine", 0.8)
-    pattern = spec.get("pattern", "plain")
+    w, ln, clear, low, sh = design["w"], design["ln"], design["clear"], design["low"], design["shoulder"]
+    col = design["colour"]
+    shine = design.get("shine", 0.8)
+    pattern = design.get("pattern", "plain")
     top = clear + low
-    parts = [mesh(spec.get("lower_name", "Shell"), "box", [0, clear + low / 2, 0], [w, low, ln], col, shine=shine,
+    parts = [mesh(design.get("lower_name", "Shell"), "box", [0, clear + low / 2, 0], [w, low, ln], col, shine=shine,
                   pattern=pattern)]
     # The shoulder: a narrower band on the lower body, its edges chamfered
     # down to the lower body's edges on all four sides.
@@ -77,12 +77,12 @@ def car(spec, detail=True):
             parts.append(mesh(name, "wedge", [0, top + sh / 2, z], [w - 2 * c, sh, c], col, rot=[0, yaw, 0],
                               shine=shine))
     body_top = top + sh
-    cab = spec.get("cabin")
+    cab = design.get("cabin")
     if cab:
         cz, cl, chh, cw = cab
         cw = (w - 2 * c) * cw
         slant = min(0.55, cl * 0.3)
-        roof = spec.get("roof", col)
+        roof = design.get("roof", col)
         parts += [
             mesh("Glass", "box", [0, body_top + chh / 2, cz], [cw, chh, cl], GLASS, shine=0.95),
             mesh("Windscreen", "wedge", [0, body_top + chh / 2, cz + cl / 2 + slant / 2], [cw, chh, slant], GLASS,
@@ -94,10 +94,10 @@ def car(spec, detail=True):
         if detail:
             parts.append(mesh("Pillar", "box", [0, body_top + chh / 2, cz - cl * 0.08], [cw + 0.03, chh, 0.12], roof,
                               shine=shine))
-    box = spec.get("box")
+    box = design.get("box")
     if box:
         bz, bl, bh = box
-        parts.append(mesh("Cargo", "box", [0, body_top + bh / 2, bz], [w, bh, bl], spec.get("box_colour", col),
+        parts.append(mesh("Cargo", "box", [0, body_top + bh / 2, bz], [w, bh, bl], design.get("box_colour", col),
                           pattern="panels", shine=0.3))
     # Front and back: bumpers, a grille between the headlights, tail lights.
     bump_y = clear + 0.1
@@ -116,10 +116,10 @@ def car(spec, detail=True):
         # Where the car meets the road: a dark patch a little inside its outline.
         mesh("Shade", "box", [0, 0.025, 0], [w * 0.96, 0.02, ln * 0.94], SHADE, shine=0.0, shadows=False),
     ]
-    parts += spec.get("extras", [])
-    radius = spec.get("radius", 0.36)
-    axle = spec.get("axle", 0.32) * ln
-    tw = spec.get("tyre", 0.3)
+    parts += design.get("extras", [])
+    radius = design.get("radius", 0.36)
+    axle = design.get("axle", 0.32) * ln
+    tw = design.get("tyre", 0.3)
     for k, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
         o = wheel(k, sx * (w / 2 - tw * 0.35), sz * axle, radius, tw, sz > 0, detail)
         o.pop("_steer", None)
@@ -139,17 +139,17 @@ def light_bar(y, z=0.0, width=1.0):
     ])
 
 
-def top_of(spec):
+def top_of(design):
     """The height of the car's roof (or of its body, with no cabin)."""
-    top = spec["clear"] + spec["low"] + spec["shoulder"]
-    if spec.get("cabin"):
-        top += spec["cabin"][2] + 0.08
-    if spec.get("box"):
-        top = max(top, spec["clear"] + spec["low"] + spec["shoulder"] + spec["box"][2])
+    top = design["clear"] + design["low"] + design["shoulder"]
+    if design.get("cabin"):
+        top += design["cabin"][2] + 0.08
+    if design.get("box"):
+        top = max(top, design["clear"] + design["low"] + design["shoulder"] + design["box"][2])
     return top
 
 
-def wheels_component(spec):
-    """The Wheels component for a car built from spec: rolls its wheels with
+def wheels_component(design):
+    """The Wheels component for a car built from design: rolls its wheels with
     the car's speed and steers the front pair with its turning."""
-    return {"type": "Wheels", "radius": spec.get("radius", 0.36), "wheelBase": r3(2 * spec.get("axle", 0.32) * spec["ln"])}
+    return {"type": "Wheels", "radius": design.get("radius", 0.36), "wheelBase": r3(2 * design.get("axle", 0.32) * design["ln"])}

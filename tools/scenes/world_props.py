@@ -290,15 +290,15 @@ def police_zone():
 
 
 def traffic_car(color):
-    spec = {"w": 1.9, "ln": 4.2, "colour": color, "clear": 0.3, "low": 0.4, "shoulder": 0.14, "radius": 0.4,
+    design = {"w": 1.9, "ln": 4.2, "colour": color, "clear": 0.3, "low": 0.4, "shoulder": 0.14, "radius": 0.4,
             "cabin": (-0.3, 1.9, 0.5, 0.92)}
     return {"name": "Traffic", "components": [
         {"type": "NavMeshAgent", "speed": 5, "radius": 1.2, "height": 1.6, "acceleration": 6},
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "BoxCollider", "size": [1.9, 1.4, 4.2], "center": [0, 0.8, 0]},
         {"type": "Patrolligpoints", "speed": 5, "StoppingDistance": 3},
-        vehicles.wheels_component(spec)],
-        "children": vehicles.car(spec)}
+        vehicles.wheels_component(design)],
+        "children": vehicles.car(design)}
 
 
 AMBIENT_COLOURS = [[0.85, 0.15, 0.12, 1], [0.95, 0.95, 0.95, 1], [0.15, 0.35, 0.8, 1], [0.98, 0.75, 0.1, 1],
@@ -309,17 +309,17 @@ def ambient_car(k):
     """A car of the city's own traffic: scenery only. No body, no collider, no
     tag: it drives its loop (AmbientDriver, set where it is placed) and waits
     for whoever stands in the road."""
-    spec = {"w": 1.8, "ln": 4.1, "colour": AMBIENT_COLOURS[k % len(AMBIENT_COLOURS)], "clear": 0.28, "low": 0.38,
+    design = {"w": 1.8, "ln": 4.1, "colour": AMBIENT_COLOURS[k % len(AMBIENT_COLOURS)], "clear": 0.28, "low": 0.38,
             "shoulder": 0.14, "radius": 0.34, "cabin": (-0.25, 1.8, 0.42, 0.92)}
-    return {"name": "AmbientCar", "components": [{"type": "AmbientDriver"}, vehicles.wheels_component(spec)],
-            "children": vehicles.car(spec)}
+    return {"name": "AmbientCar", "components": [{"type": "AmbientDriver"}, vehicles.wheels_component(design)],
+            "children": vehicles.car(design)}
 
 
 def police_car():
     """A police cruiser parked by its zone: its light bar flashes once the zone
     has woken the squad (the level sets what it watches)."""
     h = 1.4
-    spec = {"w": 1.85, "ln": 4.3, "colour": [0.92, 0.94, 0.98, 1], "clear": 0.28, "low": 0.38, "shoulder": 0.14,
+    design = {"w": 1.85, "ln": 4.3, "colour": [0.92, 0.94, 0.98, 1], "clear": 0.28, "low": 0.38, "shoulder": 0.14,
             "radius": 0.36, "cabin": (-0.2, 1.9, 0.4, 0.92), "extras": [
                 mesh("DoorL", "box", [-0.935, 0.5, 0], [0.02, 0.3, 1.8], [0.1, 0.2, 0.6, 1], shadows=False),
                 mesh("DoorR", "box", [0.935, 0.5, 0], [0.02, 0.3, 1.8], [0.1, 0.2, 0.6, 1], shadows=False),
@@ -328,7 +328,7 @@ def police_car():
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "BoxCollider", "size": [1.85, h, 4.3], "center": [0, h / 2 + 0.05, 0]},
         {"type": "LightBar"}],
-        "children": vehicles.car(spec)}
+        "children": vehicles.car(design)}
 
 
 def barrier():
