@@ -1,6 +1,9 @@
 #include "platform/host/Replay.h"
 
+#include <fcntl.h>
 #include <link.h>
+#include <signal.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -258,12 +261,16 @@ void putOutside(Out& o, const Outside& x) {
             }
             break;
         }
+        case Outside::Kind::Action:
+            o.var(x.action.size());
+            for (const std::string& w : x.action) o.str(w);
+            break;
     }
 }
 
 bool getOutside(In& in, Outside& x) {
     uint8_t kind = in.u8();
-    if (kind > uint8_t(Outside::Kind::Image)) return false;
+    if (kind > uint8_t(Outside::Kind::Action)) return false;
     x = {};
     x.kind = Outside::Kind(kind);
     switch (x.kind) {
@@ -292,6 +299,12 @@ bool getOutside(In& in, Outside& x) {
                 b->rgba.assign(px.begin(), px.end());
                 x.image.image = std::move(b);
             }
+            break;
+        }
+        case Outside::Kind::Action: {
+            const uint64_t n = in.var();
+            if (n > uint64_t(in.end - in.p)) return false;
+            for (uint64_t i = 0; i < n && !in.bad; ++i) x.action.push_back(in.str());
             break;
         }
     }
@@ -918,10 +931,66 @@ std::string StateDigest::firstDifference(const std::string& recorded, const std:
 
 // ------------------------------------------------------------------ recorder
 
+namespace {
+
+// What a fatal signal writes: set on the main thread, read by the handler.
+struct CrashFile {
+    char path[4096];
+    char said[4200];  // the line for stderr
+    size_t saidLength;
+    std::atomic<const std::string*> image{nullptr};
+};
+CrashFile g_crash;
+std::atomic<bool> g_crashHandlers{false};
+
+void writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+// Only calls safe in a signal handler: open, write, close, then the default
+// action of the signal, which ends the process as it would have.
+void onFatalSignal(int sig) {
+    if (const std::string* image = g_crash.image.load()) {
+        const int fd = ::open(g_crash.path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            writeAll(fd, image->data(), image->size());
+            ::close(fd);
+            writeAll(2, g_crash.said, g_crash.saidLength);
+        }
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void installCrashHandlers() {
+    if (g_crashHandlers.exchange(true)) return;
+    // A stack of its own: a stack overflow's SIGSEGV has none left to run on.
+    static char altStack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = altStack;
+    ss.ss_size = sizeof altStack;
+    ::sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_handler = onFatalSignal;
+    sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
 Recorder::Recorder(Runtime& runtime, Header header, std::string path)
     : runtime_(runtime), header_(std::move(header)), path_(std::move(path)) {
     headerChunk_ = chunk(kHeader, headerPayload(header_));
-    chunks_.push_back(headerChunk_);
+    keeping_ = path_.empty();
     if (!path_.empty()) {
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_) {
@@ -958,6 +1027,7 @@ Recorder::Recorder(Runtime& runtime, Header header, std::string path)
 }
 
 Recorder::~Recorder() {
+    if (crashArmed_) g_crash.image.store(nullptr);  // the bytes go with this recorder
     runtime_.setFrameWatcher(nullptr);
     input().setDeliverHook(nullptr);
     NativeHost::setDeliveryTap(nullptr);
@@ -965,9 +1035,18 @@ Recorder::~Recorder() {
     if (file_) std::fclose(file_);
 }
 
+void Recorder::noteAction(std::vector<std::string> words) { actions_.push_back(std::move(words)); }
+
 void Recorder::beforeFrame(float& realDt) {
     current_ = {};
     current_.dt = realDt;
+    for (auto& words : actions_) {
+        Outside x;
+        x.kind = Outside::Kind::Action;
+        x.action = std::move(words);
+        current_.outside.push_back(std::move(x));
+    }
+    actions_.clear();
 }
 
 void Recorder::afterFrame() {
@@ -988,15 +1067,69 @@ void Recorder::afterFrame() {
 
 void Recorder::flushChunk(const Checkpoint* cp) {
     if (chunkFrames_ == 0 && !cp) return;
-    std::string c = chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, cp));
+    Second s;
+    s.first = chunkFirst_;
+    s.count = chunkFrames_;
+    s.chunk = chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, cp));
     if (file_) {
-        std::fwrite(c.data(), 1, c.size(), file_);
+        std::fwrite(s.chunk.data(), 1, s.chunk.size(), file_);
         std::fflush(file_);
     }
-    chunks_.push_back(std::move(c));
-    pending_.clear();
     chunkFirst_ += chunkFrames_;
     chunkFrames_ = 0;
+    if (keeping_) {
+        s.frames = std::move(pending_);
+        keep(std::move(s));
+    }
+    pending_.clear();
+}
+
+void Recorder::keep(Second s) {
+    if (outgrown_) return;
+    recent_.push_back(std::move(s));
+    while (recent_.size() > kRecentSeconds) {
+        // Out of the last minute: its frames stay, its checkpoint goes.
+        const Second& old = recent_.front();
+        older_ += chunk(kSecond, secondPayload(old.first, old.frames, old.count, nullptr));
+        recent_.pop_front();
+    }
+    size_t kept = older_.size();
+    for (const Second& r : recent_) kept += r.chunk.size();
+    if (kept > kMaxKept) {
+        // A run that long keeps nothing more: no crash file beats a wrong one.
+        outgrown_ = true;
+        if (crashArmed_) g_crash.image.store(nullptr);
+        older_.clear();
+        older_.shrink_to_fit();
+        recent_.clear();
+        return;
+    }
+    if (crashArmed_) publishCrashImage();
+}
+
+void Recorder::publishCrashImage() {
+    // The image not shown is made anew, then shown: a signal in between finds
+    // the previous second's whole file.
+    const int next = shown_ == 0 ? 1 : 0;
+    std::string& image = images_[next];
+    image.assign(kMagic, 8);
+    image += headerChunk_;
+    image += older_;
+    for (const Second& r : recent_) image += r.chunk;
+    g_crash.image.store(&image);
+    shown_ = next;
+}
+
+void Recorder::writeOnCrash(const std::string& path) {
+    if (!keeping_ || path.size() >= sizeof g_crash.path) return;
+    std::memcpy(g_crash.path, path.c_str(), path.size() + 1);
+    const std::string said = "mecha: the game crashed; its last " + std::to_string(kRecentSeconds) +
+                             " s are in the replay " + path + " (send it with your report)\n";
+    g_crash.saidLength = std::min(said.size(), sizeof g_crash.said);
+    std::memcpy(g_crash.said, said.data(), g_crash.saidLength);
+    crashArmed_ = true;
+    if (!outgrown_) publishCrashImage();
+    installCrashHandlers();
 }
 
 void Recorder::finish() {
@@ -1010,14 +1143,25 @@ void Recorder::finish() {
     }
 }
 
-bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
+bool Recorder::writeKept(const std::string& path, std::string& error) const {
+    if (!keeping_ || outgrown_) {
+        error = keeping_ ? "the run outgrew what is kept of it" : "the run is written to its own file";
+        return false;
+    }
+    std::string data(kMagic, 8);
+    data += headerChunk_;
+    data += older_;
+    for (const Second& r : recent_) data += r.chunk;
+    // The frames of the second under way, without a checkpoint: the replay
+    // plays them all, to this frame.
+    if (chunkFrames_ > 0) data += chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, nullptr));
+    data += chunk(kEnd, {});
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(kMagic, 1, 8, f) == 8;
-    for (const std::string& c : chunks_) ok = ok && std::fwrite(c.data(), 1, c.size(), f) == c.size();
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     if (std::fclose(f) != 0 || !ok) {
         error = path + ": could not be written";
         return false;
@@ -1027,8 +1171,8 @@ bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
 
 // ------------------------------------------------------------------ player
 
-Player::Player(Runtime& runtime, const Recording& recording)
-    : runtime_(runtime), rec_(recording) {
+Player::Player(Runtime& runtime, const Recording& recording, ActionHandler onAction)
+    : runtime_(runtime), rec_(recording), onAction_(std::move(onAction)) {
     runtime_.setFrameWatcher(this);
     // The frame's events are the recorded ones, whatever the window sends.
     input().setDeliverHook([this](std::deque<InputEvent>& q) {
@@ -1036,8 +1180,9 @@ Player::Player(Runtime& runtime, const Recording& recording)
         q.clear();
         if (next_ < rec_.frames.size()) q.assign(rec_.frames[next_].input.begin(), rec_.frames[next_].input.end());
     });
-    // Both runs take the whole state once before the first frame: the
-    // checkpoints are the changes from there.
+    // Both runs take the whole state once before the first frame, and then
+    // once a second of game time: the checkpoints are the changes from there.
+    lastSecond_ = (long long)std::floor(runtime_.engine().time());
     digest_.take(runtime_.engine());
 }
 
@@ -1050,8 +1195,13 @@ void Player::beforeFrame(float& realDt) {
     if (next_ >= rec_.frames.size()) return;
     const Frame& f = rec_.frames[next_];
     realDt = f.dt;
-    // What came from outside reaches the game where it did: in the inbox's turn.
+    // What came from outside reaches the game where it did: a scenario's
+    // actions before the frame, the rest in the inbox's turn.
     for (const Outside& x : f.outside) {
+        if (x.kind == Outside::Kind::Action) {
+            if (onAction_) onAction_(x.action);
+            continue;
+        }
         Runtime* rt = &runtime_;
         runtime_.inbox().post([rt, x] {
             switch (x.kind) {
@@ -1060,6 +1210,7 @@ void Player::beforeFrame(float& realDt) {
                     break;
                 case Outside::Kind::Text: rt->downloads().answerText(x.request, x.text); break;
                 case Outside::Kind::Image: rt->downloads().answerImage(x.request, x.image); break;
+                case Outside::Kind::Action: break;
             }
         });
     }
@@ -1067,9 +1218,16 @@ void Player::beforeFrame(float& realDt) {
 
 void Player::afterFrame() {
     const uint64_t frame = next_++;
-    if (nextCheckpoint_ >= rec_.checkpoints.size() || rec_.checkpoints[nextCheckpoint_].frame != frame) return;
-    const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
+    // The state is taken when the recorder took it, whether or not the file
+    // kept that checkpoint (a crash file keeps only its last minute's).
+    const long long second = (long long)std::floor(runtime_.engine().time());
+    const bool due = second > lastSecond_;
+    const bool kept = nextCheckpoint_ < rec_.checkpoints.size() && rec_.checkpoints[nextCheckpoint_].frame == frame;
+    if (!due && !kept) return;
+    if (due) lastSecond_ = second;
     Checkpoint got = digest_.take(runtime_.engine());
+    if (!kept) return;
+    const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
     if (got.hash == want.hash && got.delta == want.delta) {
         ++matched_;
         return;
