@@ -603,14 +603,15 @@ struct Values {
     uint32_t has = 0;  // bit per field (bodies alone have velocities)
 };
 
-Values valuesOf(const SceneObject& o) {
+// body: the object's rigid body (its first), or nullptr.
+Values valuesOf(const SceneObject& o, const Rigidbody* body) {
     Values r;
     const Vec3 p = o.localPosition(), s = o.localScale();
     const Quat q = o.localRotation();
     const float base[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, o.activeSelf() ? 1.0f : 0.0f};
     std::memcpy(r.v, base, sizeof base);
     r.has = (1u << 11) - 1;
-    if (const Rigidbody* body = o.get<Rigidbody>()) {
+    if (body) {
         const Vec3 v = body->velocity(), w = body->angularVelocity();
         const float more[] = {v.x, v.y, v.z, w.x, w.y, w.z};
         std::memcpy(r.v + 11, more, sizeof more);
@@ -642,6 +643,19 @@ struct Hash {
 
 std::string floatText(float f) { return processstate::shortest(f); }
 
+// An object's id and fields as one number: a product per word with no chain
+// between them (the walk over every object stays bound by memory, not by a
+// multiply after each word), then mixed whole.
+uint64_t objectHash(uint32_t id, const Values& v) {
+    uint64_t h = (uint64_t(id) + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull ^ uint64_t(v.has) * 0x94d049bb133111ebull;
+    for (int f = 0; f < kFields; ++f)
+        h += (uint64_t(bitsOf(v.v[f])) + 0x2545f4914f6cdd1dull * uint64_t(f + 1)) * (0x9fb21c651e98df25ull + 2 * uint64_t(f));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
 }  // namespace
 
 struct StateDigest::Impl {
@@ -649,9 +663,17 @@ struct StateDigest::Impl {
         uint32_t generation = 0, engine = 0;
         uint32_t id = 0;  // 0: empty
         uint64_t seen = 0;
+        uint64_t hash = 0;  // objectHash of `last`
         Values last;
     };
     std::vector<Slot> slots;
+    // Each object's rigid body in this take, by the object's slot: read from
+    // the bodies' own list rather than by walking every object's components.
+    struct BodyMark {
+        uint64_t epoch = 0;
+        const Rigidbody* body = nullptr;
+    };
+    std::vector<BodyMark> bodies;
     uint32_t nextId = 1;
     uint64_t epoch = 0;
     std::vector<std::string> statics;  // by registration order of named holders
@@ -700,12 +722,46 @@ Checkpoint StateDigest::take(Engine& engine) {
         ++objCount;
         m.before[std::to_string(slot.id) + " (the object)"] = "present";
     };
-    for (SceneObject* o : engine.liveObjects()) {
+    for (const Rigidbody* body : engine.allOfType<Rigidbody>()) {
+        const uint32_t index = body->object().ref().index;
+        if (index >= m.bodies.size()) m.bodies.resize(index + 1);
+        Impl::BodyMark& mark = m.bodies[index];
+        // An object's first body, in the order its components were attached.
+        if (mark.epoch == m.epoch && mark.body) {
+            for (const auto& c : body->object().components())
+                if (c.get() == mark.body || c.get() == body) {
+                    mark.body = static_cast<const Rigidbody*>(c.get());
+                    break;
+                }
+            continue;
+        }
+        mark = {m.epoch, body};
+    }
+    const std::vector<SceneObject*>& objects = engine.liveObjects();
+    for (size_t k = 0; k < objects.size(); ++k) {
+        // The walk is bound by fetching each object (and its slot here) from
+        // memory: the objects a little ahead are asked for while this one is
+        // read, and the slots of the nearer ones, whose numbers are in by then.
+        if (k + 16 < objects.size()) {
+            const SceneObject* ahead = objects[k + 16];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->localPosition());
+            __builtin_prefetch(&ahead->localScale());
+        }
+        if (k + 8 < objects.size()) {
+            const uint32_t index = objects[k + 8]->ref().index;
+            if (index < m.slots.size()) {
+                __builtin_prefetch(&m.slots[index]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&m.slots[index]) + 64);
+            }
+        }
+        SceneObject* o = objects[k];
         if (!o || o->destroying()) continue;
         const ObjectRef ref = o->ref();
         if (ref.index >= m.slots.size()) m.slots.resize(ref.index + 1);
         Impl::Slot& slot = m.slots[ref.index];
-        const Values v = valuesOf(*o);
+        const Impl::BodyMark* mark = ref.index < m.bodies.size() ? &m.bodies[ref.index] : nullptr;
+        const Values v = valuesOf(*o, mark && mark->epoch == m.epoch ? mark->body : nullptr);
         if (slot.id == 0 || slot.generation != ref.generation || slot.engine != ref.engine) {
             if (slot.id != 0) gone(slot);  // the slot's old object went without a checkpoint seeing it go
             slot = {};
@@ -714,6 +770,7 @@ Checkpoint StateDigest::take(Engine& engine) {
             slot.engine = ref.engine;
             slot.seen = m.epoch;
             slot.last = v;
+            slot.hash = objectHash(slot.id, v);
             m.paths.push_back(o->path());
             m.slotOf.push_back(ref.index);
             Hash one;
@@ -729,15 +786,16 @@ Checkpoint StateDigest::take(Engine& engine) {
             continue;
         }
         slot.seen = m.epoch;
-        hash.word(slot.id);
-        hash.word(v.has);
+        // Most of a city stands still: the same bits, the same hash, nothing to say.
+        const bool still = v.has == slot.last.has && std::memcmp(v.v, slot.last.v, sizeof v.v) == 0;
+        if (!still) slot.hash = objectHash(slot.id, v);
+        hash.word(uint32_t(slot.hash));
+        hash.word(uint32_t(slot.hash >> 32));
+        if (still) continue;
         uint32_t changed = 0;
-        for (int f = 0; f < kFields; ++f) {
-            if (!(v.has >> f & 1)) continue;
-            hash.word(bitsOf(v.v[f]));
-            if (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
-        }
-        if (changed == 0 && v.has == slot.last.has) continue;
+        for (int f = 0; f < kFields; ++f)
+            if ((v.has >> f & 1) && (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])))
+                changed |= 1u << f;
         objs.var(uint64_t(slot.id) << 1);
         const bool body = v.has >> kFirstBodyField & 1;
         objs.var(uint64_t(changed) << 2 | uint64_t(body) << 1 | 1);  // the low bit set: a live object
