@@ -280,7 +280,8 @@ TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
 // paused: the same picture a while later, and the same as the picture of that
 // moment, until the window is closed.
 TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
-    if (!haveDisplayAnd("xdotool") || !haveDisplayAnd("xwd")) GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xwd";
+    if (!haveDisplayAnd("xdotool") || !haveDisplayAnd("xwd") || !haveDisplayAnd("xvfb-run"))
+        GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xwd";
     const std::string out = tempFile("until.out"), held = tempFile("held");
     std::string shot;
     const test::RunResult& pictured = momentShot(shot);
@@ -297,7 +298,9 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
     std::ofstream(file) << script << "\n";
-    const int status = std::system(("timeout 120 sh " + file).c_str());
+    // A display of its own: X hands back whatever covers a window, and other
+    // tests' windows share the test display.
+    const int status = std::system(("timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh " + file).c_str());
     fs::remove(file);
     std::ifstream o(out);
     const std::string said((std::istreambuf_iterator<char>(o)), {});
