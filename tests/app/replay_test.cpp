@@ -154,16 +154,19 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
         " --scene MainMenu --size 1280x720 >/dev/null 2>&1 & pid=$!; "
-        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
-        "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
-        "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
-        "xdotool key --window $wid space; sleep 1.2; "
-        // Stopped once two more seconds are written (each second's chunk is
-        // flushed whole): a slow machine or a sanitizer build draws few frames
-        // a second, and fixed sleeps would end the session before its first.
-        "s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
+        // Each second's chunk is flushed whole, so the file's size tells how
+        // far the session has played: a slow machine or a sanitizer build
+        // draws few frames a second, and fixed sleeps would act too early.
+        "seconds() { s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
         "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
-        "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge 2 ] && break; done; "
+        "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge $1 ] && break; done; }; "
+        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
+        "[ -n \"$wid\" ] && break; sleep 0.1; done; "
+        // The menu is up and its frames run before the drag, or the drag would
+        // land while the scene still loads.
+        "sleep 1; seconds 1; "
+        "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
+        "xdotool key --window $wid space; sleep 1.2; seconds 2; "
         "kill -TERM $pid; wait $pid; true";
     const std::string file = tempFile("window.sh");
     std::ofstream(file) << script << "\n";
