@@ -4,6 +4,8 @@
 // passers-by walking against the same frame with them hidden, and likewise
 // with all of it (passers-by, traffic and birds). The two sides take turns in
 // one loop, in this thread's CPU time; the figure is the median difference.
+// Passers-by far from the hero are not drawn or posed (AmbientWalker), so the
+// figure is what the ones near it cost.
 //   ambient_life_frames  the turns; the figures are printed after the run.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 
+#include "platform/character/AmbientWalker.h"
 #include "platform/render/RenderComponents.h"
 
 using namespace mecha;
@@ -20,7 +23,7 @@ using namespace mecha;
 namespace {
 
 std::vector<double> g_with, g_withoutPeople, g_withoutLife;
-int g_people = 0, g_meshes = 0, g_level = 0;
+int g_people = 0, g_shown = 0, g_meshes = 0, g_level = 0;
 
 void ambient_life_frames(benchmark::State& state) {
     bench::HeaviestChase chase;
@@ -37,7 +40,6 @@ void ambient_life_frames(benchmark::State& state) {
         return;
     }
     g_people = int(people->childCount());
-    g_meshes = int(people->getAllInChildren<MeshRenderer>().size());
     chase.runStreet();
     for (int i = 0; i < 120; ++i) chase.frame();
     auto show = [&](bool p, bool rest) {
@@ -57,6 +59,10 @@ void ambient_life_frames(benchmark::State& state) {
         g_withoutLife.insert(g_withoutLife.end(), t[2].begin(), t[2].end());
     }
     show(true, true);
+    chase.frame();
+    g_shown = 0;
+    for (SceneObject* p : people->children()) g_shown += p->get<AmbientWalker>()->shown();
+    g_meshes = int(people->getAllInChildren<MeshRenderer>().size());
 }
 BENCHMARK(ambient_life_frames)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::kRepeats);
 
@@ -74,8 +80,8 @@ int main(int argc, char** argv) {
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("figure: pedestrians_frame_cpu = %.0f us (goal <= 100 us per frame; median of %zu turns; level %d, "
-                "%d passers-by, %d meshes)\n",
-                medianDifferenceUs(g_with, g_withoutPeople), g_with.size(), g_level, g_people, g_meshes);
+                "%d of %d passers-by near the hero, drawn: %d meshes)\n",
+                medianDifferenceUs(g_with, g_withoutPeople), g_with.size(), g_level, g_shown, g_people, g_meshes);
     std::printf("figure: ambient_life_frame_cpu = %.0f us (goal <= 150 us per frame; passers-by, traffic and birds)\n",
                 medianDifferenceUs(g_with, g_withoutLife));
     std::printf("figure: ambient_life_level_frame_cpu = %.0f us (the whole frame with all of it; median)\n",

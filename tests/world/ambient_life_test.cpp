@@ -78,6 +78,9 @@ TEST(AmbientLife, TrafficAndPassersByStopForTheHero) {
             if (auto* d = o->get<AmbientDriver>()) return d->waiting();
             return o->get<AmbientWalker>()->waiting();
         };
+        // Near enough to be in sight first (a passer-by far off is not drawn or moved).
+        hero->setPosition(o->position() + Vec3{0, 0.1f, 0});
+        l->frames(1);
         Vec3 fwd = o->forward();
         fwd.y = 0;
         hero->setPosition(o->position() + fwd.normalized() * c.ahead + Vec3{0, 0.1f, 0});

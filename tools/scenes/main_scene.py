@@ -116,7 +116,7 @@ def ambient_traffic(cars=6):
 # Passers-by walk the pavement round every block, two to a block going
 # opposite ways: close along the shop fronts, clear of the lamps, the kerb a
 # step to the side (where they step aside for the hero). Scenery only.
-PAVEMENT_LINE = 17.45   # metres from a block's middle (the towers' fronts reach 17.0, the kerb is at 18)
+PAVEMENT_LINE = 17.45   # metres from a block's middle (the towers' fronts reach 17.0, the kerb is at 18; a step aside is 0.4)
 PAVEMENT_TOP = 0.3
 
 

@@ -60,10 +60,37 @@ bool AmbientWalker::someoneInTheWay(Vec3 pos, Vec3 fwd) const {
     return false;
 }
 
+void AmbientWalker::show(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    for (SceneObject* part : object().children()) part->setActive(shown);
+    if (animator_) animator_->setEnabled(shown);
+    if (!shown) return;
+    // Back in sight where its walk has brought it, facing its way.
+    object().setPosition(pointAt(along_));
+    const Vec3 to = pointAt(along_ + dir_ * 0.8f) - pointAt(along_);
+    if (to.length() > 1e-3f) object().setRotation(Quat::lookRotation(to));
+}
+
 void AmbientWalker::update() {
     if (route.size() < 2 || length_ <= 0) return;
     const float dt = engine().deltaTime();
     const Vec3 line = pointAt(along_);
+    const SceneObject* hero = engine().findWithTag("Player");
+    if (!hero) hero = engine().findWithTag("HeroCar");
+    if (hero) {
+        Vec3 to = hero->position() - line;
+        to.y = 0;
+        show(to.length() < showWithin);
+    }
+    if (!shown_) {
+        // Out of sight nobody is in its way: it only walks on along its loop.
+        waiting_ = false;
+        waited_ = aside_ = 0;
+        pace_ = std::max(speed, 0.0f);
+        along_ = std::fmod(along_ + dir_ * pace_ * dt + length_, length_);
+        return;
+    }
     Vec3 fwd = (pointAt(along_ + dir_ * 0.5f) - line);
     fwd.y = 0;
     fwd = fwd.length() > 1e-4f ? fwd.normalized() : object().forward();

@@ -9,6 +9,10 @@
 // way is clear it steps back onto its line and walks on. Kept waiting too
 // long, it turns round and walks the loop the other way. The Animator on the
 // same object gets the boolean Moving.
+//
+// Far from the hero (beyond showWithin, small and in the haze) it is not
+// drawn, posed or moved, only counted on along its loop, so a city full of
+// them costs a frame only the few near the hero.
 #include <vector>
 
 #include "platform/scene/Registry.h"
@@ -26,8 +30,9 @@ public:
     float laneWidth = 0.8f;    // metres either side of it that count as its path
     float personalSpace = 1.1f;  // anyone nearer than this, but not behind it, stops it
     float carReach = 2.4f;     // what the hero's car adds to both (half its length)
-    float sideStep = 0.55f;    // metres it steps aside while it gives way
+    float sideStep = 0.4f;     // metres it steps aside while it gives way
     float patience = 4;        // seconds it waits before it turns round
+    float showWithin = 90;     // metres from the hero beyond which it is not drawn
 
     void start() override;
     void update() override;
@@ -35,6 +40,7 @@ public:
     float travelled() const { return along_; }  // metres along the loop, from its first corner
     float aside() const { return aside_; }      // metres it stands off its line
     int heading() const { return dir_; }        // +1 the loop's way round, -1 turned back
+    bool shown() const { return shown_; }       // drawn and posed (near enough the hero)
 
     static void describe(Fields<AmbientWalker>& f) {
         f.field("route", &AmbientWalker::route)
@@ -45,16 +51,18 @@ public:
             .field("personalSpace", &AmbientWalker::personalSpace)
             .field("carReach", &AmbientWalker::carReach)
             .field("sideStep", &AmbientWalker::sideStep)
-            .field("patience", &AmbientWalker::patience);
+            .field("patience", &AmbientWalker::patience)
+            .field("showWithin", &AmbientWalker::showWithin);
     }
 
 private:
     Vec3 pointAt(float along) const;
     bool inTheWay(Vec3 at, Vec3 pos, Vec3 fwd, float reach) const;
     bool someoneInTheWay(Vec3 pos, Vec3 fwd) const;
+    void show(bool shown);
     float along_ = 0, length_ = 0, pace_ = 0, aside_ = 0, waited_ = 0;
     int dir_ = 1;
-    bool waiting_ = false;
+    bool waiting_ = false, shown_ = true;
     Vec3 middle_{};
     Animator* animator_ = nullptr;
 };

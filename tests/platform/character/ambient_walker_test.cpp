@@ -1,7 +1,7 @@
 // The city's passers-by: one walks its loop of pavement at its pace, stops and
 // steps aside towards the kerb for whoever is in its way ahead or close by,
 // walks on once they are gone, ignores someone behind it, and turns round when
-// kept waiting.
+// kept waiting; far from the hero it is not drawn but walks on.
 #include <cmath>
 
 #include "platform/GameplayFixture.h"
@@ -17,6 +17,7 @@ protected:
     // it starts at the origin heading +z, the kerb (away from the middle) towards -x.
     AmbientWalker* walker() {
         SceneObject* o = engine->create("Person");
+        engine->create("Body")->setParent(o);
         o->add<Animator>();
         auto* w = o->add<AmbientWalker>();
         w->route = {{0, 0, 0}, {0, 0, 20}, {20, 0, 20}, {20, 0, 0}};
@@ -84,6 +85,26 @@ TEST_F(AmbientWalking, GivesWayToWhoeverIsInItsWayAndWalksOn) {
         EXPECT_NEAR(w->object().position().x, 0, 0.01f);
         EXPECT_TRUE(w->object().get<Animator>()->getBool("Moving"));
     }
+}
+
+TEST_F(AmbientWalking, FarFromTheHeroItIsNotDrawnButWalksOn) {
+    AmbientWalker* w = walker();
+    SceneObject* hero = someone("Player", {0, 0, 200});
+    steps(10);
+    EXPECT_FALSE(w->shown());
+    EXPECT_FALSE(w->object().children()[0]->activeInHierarchy());
+    EXPECT_FALSE(w->object().get<Animator>()->enabled());
+    const Vec3 stood = w->object().position();
+    steps(200);
+    EXPECT_EQ(w->object().position().z, stood.z) << "not moved while out of sight";
+    const float along = w->travelled();
+    EXPECT_NEAR(along, 5.25f, 0.1f) << "but its walk goes on";
+    hero->setPosition({20, 0, 40});
+    steps(1);
+    EXPECT_TRUE(w->shown());
+    EXPECT_TRUE(w->object().children()[0]->activeInHierarchy());
+    EXPECT_TRUE(w->object().get<Animator>()->enabled());
+    EXPECT_NEAR(w->object().position().z, along, 0.1f);
 }
 
 TEST_F(AmbientWalking, KeptWaitingItTurnsRoundAndWalksTheOtherWay) {
