@@ -16,7 +16,7 @@ Mixer* g_current = nullptr;
 std::unique_ptr<Mixer> g_fallback;
 std::atomic<float> g_listener{1.0f};  // read by the audio thread
 // The listener volume is the player's sound switch for the whole run.
-const bool g_registered = [] {
+const bool g_listenerReset = [] {
     processstate::onReset([] { g_listener = 1.0f; });
     return true;
 }();
