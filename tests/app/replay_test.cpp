@@ -211,7 +211,8 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 
 // A window session as a tester plays it (a drag on the menu, a key), driven
 // by xdotool on the test display, stopped by a signal: the file
-// replays headless, identically, up to its last whole second.
+// replays headless, identically, up to its last whole second. The window is
+// found by the game's pid: other tests' windows share the display and title.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
     if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
@@ -225,7 +226,7 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "seconds() { s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
         "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
         "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge $1 ] && break; done; }; "
-        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
+        "for i in $(seq 100); do wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; "
         // The menu is up and its frames run before the drag, or the drag would
         // land while the scene still loads.
@@ -289,7 +290,7 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         " >" + out + " 2>&1 & pid=$!; "
         "for i in $(seq 600); do grep -q '^replay: ' " + out + " && break; kill -0 $pid 2>/dev/null || exit 3; sleep 0.1; done; "
         "sleep 0.5; kill -0 $pid 2>/dev/null || exit 4; "
-        "wid=$(xdotool search --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
+        "wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
