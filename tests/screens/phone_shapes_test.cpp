@@ -237,6 +237,17 @@ std::vector<std::string> overlapsOn(const std::vector<std::pair<const SceneObjec
             if (!related(p.o, button) && runInto(p.box, box))
                 out.push_back(quoted(p) + " runs into " + button->path());
     }
+    // A button with something drawn over part of it (a band along the edge over its foot).
+    for (auto& [button, box] : reachable) {
+        size_t at = painted.size();
+        for (size_t i = 0; i < painted.size() && at == painted.size(); ++i)
+            if (painted[i].o == button) at = i;
+        for (size_t j = at + 1; j < painted.size(); ++j) {
+            const Painted& q = painted[j];
+            if (!q.text && q.alpha >= 0.5f && !related(q.o, button) && runInto(q.box, box) && !contains(q.box, box))
+                out.push_back(q.o->path() + " is drawn over part of " + button->path());
+        }
+    }
     auto isPlate = [&](size_t i) {
         const Painted& p = painted[i];
         return p.plate && p.alpha >= 0.3f && !wholeScreen(p.box) && !(p.box.lo.x <= 1 && p.box.hi.x >= s.w - 1) && !hidden(i);
