@@ -1000,6 +1000,8 @@ struct CrashFile {
 };
 CrashFile g_crash;
 std::atomic<bool> g_crashHandlers{false};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_before[5];  // what each signal did before: it still does, after the file is written
 
 void writeAll(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -1013,10 +1015,12 @@ void writeAll(int fd, const char* p, size_t n) {
     }
 }
 
-// Only calls safe in a signal handler: open, write, close, then the default
-// action of the signal, which ends the process as it would have.
-void onFatalSignal(int sig) {
-    if (const std::string* image = g_crash.image.load()) {
+// Only calls safe in a signal handler: open, write, close. Then the signal
+// does what it did before (the default, or a sanitizer's report): a fault
+// comes again when the handler returns to the instruction that made it; a
+// signal sent (raise, abort, kill) is sent again, to be taken on return.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+    if (const std::string* image = g_crash.image.exchange(nullptr)) {
         const int fd = ::open(g_crash.path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {
             writeAll(fd, image->data(), image->size());
@@ -1024,8 +1028,9 @@ void onFatalSignal(int sig) {
             writeAll(2, g_crash.said, g_crash.saidLength);
         }
     }
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == sig) ::sigaction(sig, &g_before[i], nullptr);
+    if (!info || info->si_code <= 0) ::raise(sig);
 }
 
 void installCrashHandlers() {
@@ -1037,10 +1042,10 @@ void installCrashHandlers() {
     ss.ss_size = sizeof altStack;
     ::sigaltstack(&ss, nullptr);
     struct sigaction sa{};
-    sa.sa_handler = onFatalSignal;
-    sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sa.sa_sigaction = onFatalSignal;
+    sa.sa_flags = SA_ONSTACK | SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], &sa, &g_before[i]);
 }
 
 }  // namespace
