@@ -45,8 +45,16 @@ replay::Recording load(const std::string& path) {
     return rec;
 }
 
-bool haveDisplayAnd(const char* tool) {
-    return std::getenv("DISPLAY") && std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A window session runs on a display of its own: the suite's display is shared
+// by the tests running beside it, whose windows can lie over this one, and X
+// keeps no pixels of a covered window (Xvfb has no backing store), and a click
+// reaches whichever window is on top.
+int runOnOwnDisplay(const std::string& script, int seconds) {
+    return std::system(("timeout " + std::to_string(seconds) + " xvfb-run -a -s '-screen 0 1280x720x24' sh " + script).c_str());
 }
 
 // A window's picture as xwd dumps it (ZPixmap, 32 bits a pixel, 8-bit channels
@@ -211,11 +219,9 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 
 // A window session as a tester plays it (a drag on the menu, a key), driven
 // by xdotool on the test display, stopped by a signal: the file
-// replays headless, identically, up to its last whole second. The window is
-// found by the game's pid: other tests' windows share the display and title.
+// replays headless, identically, up to its last whole second.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
+    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
     const std::string rec = tempFile("window.rec");
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
@@ -236,7 +242,7 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "kill -TERM $pid; wait $pid; true";
     const std::string file = tempFile("window.sh");
     std::ofstream(file) << script << "\n";
-    ASSERT_NE(std::system(("timeout 150 sh " + file).c_str()), -1);
+    ASSERT_NE(runOnOwnDisplay(file, 150), -1);
     fs::remove(file);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
@@ -279,7 +285,7 @@ TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
 // paused: the same picture a while later, and the same as the picture of that
 // moment, until the window is closed.
 TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
-    if (!haveDisplayAnd("xdotool") || !haveDisplayAnd("xwd")) GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xwd";
+    if (!have("xvfb-run") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs xvfb-run, xdotool and xwd";
     const std::string out = tempFile("until.out"), held = tempFile("held");
     std::string shot;
     const test::RunResult& pictured = momentShot(shot);
@@ -295,7 +301,7 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
     std::ofstream(file) << script << "\n";
-    const int status = std::system(("timeout 120 sh " + file).c_str());
+    const int status = runOnOwnDisplay(file, 120);
     fs::remove(file);
     std::ifstream o(out);
     const std::string said((std::istreambuf_iterator<char>(o)), {});
