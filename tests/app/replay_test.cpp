@@ -154,7 +154,11 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
         " --scene MainMenu --size 1280x720 >/dev/null 2>&1 & pid=$!; "
-        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
+        // This process's own window, once shown (--all: every condition, not
+        // any): other tests on the display draw into hidden windows of the
+        // same title, and a drag or a key sent there plays in their runs. A
+        // slow build takes seconds to open it: the wait ends when it is there.
+        "for i in $(seq 300); do wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
         "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
         "xdotool key --window $wid space; sleep 1.2; "

@@ -158,6 +158,7 @@ public:
             SDL_GL_GetDrawableSize(window_, &w_, &h_);
             while (SDL_PollEvent(&e)) {
                 if (lifecycle(e)) continue;
+                if (options_.hidden && e.type != SDL_QUIT) continue;  // no player's input: see PresentationOptions
                 if (pads_) pads_->handle(e);
                 InputEvent ie;
                 if (translateSdlEvent(e, ww, wh, w_, h_, ie)) input().push(ie);

@@ -26,7 +26,11 @@ struct PresentationOptions {
     std::string title = "Mecha City";
     bool vsync = true;
     bool audio = true;  // false: the silent mixer even with a window (the runtime reads it)
-    bool hidden = false;  // a window that is never shown (off-screen pictures)
+    // A window that is never shown (off-screen pictures). Nobody plays in it:
+    // keys, pointers and pads that reach it from the display (another program
+    // on a shared test display sending to a window by its title) are dropped,
+    // so what it draws follows its driver alone. Its lifecycle and a quit still count.
+    bool hidden = false;
     // An OpenGL ES 3.0 context made through EGL, as on a phone, instead of
     // desktop OpenGL 3.3 core. Always on for Android builds.
     bool gles = false;
