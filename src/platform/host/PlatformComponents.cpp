@@ -42,6 +42,7 @@ void registerPlatformComponents() {
     r.add<ui::ActiveSwitch>();
     r.add<ui::GiveWay>();
     r.add<ui::VerticalLayoutGroup>();
+    r.add<ui::WrapRow>();
     r.add<VirtualButton>();
     r.add<VirtualJoystick>();
     r.add<PadShortcut>();
