@@ -293,7 +293,9 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         " >" + out + " 2>&1 & pid=$!; "
         "for i in $(seq 600); do grep -q '^replay: ' " + out + " && break; kill -0 $pid 2>/dev/null || exit 3; sleep 0.1; done; "
         "sleep 0.5; kill -0 $pid 2>/dev/null || exit 4; "
-        "wid=$(xdotool search --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
+        // Its own window (other tests' hidden windows share the title, and
+        // xwd cannot dump an unshown one).
+        "wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
