@@ -211,7 +211,8 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 
 // A window session as a tester plays it (a drag on the menu, a key), driven
 // by xdotool on the test display, stopped by a signal: the file
-// replays headless, identically, up to its last whole second.
+// replays headless, identically, up to its last whole second. The window is
+// found by the game's pid: other tests' windows share the display and title.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
     if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";

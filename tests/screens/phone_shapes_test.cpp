@@ -98,7 +98,7 @@ bool under(const SceneObject* o, const SceneObject* up) {
 }
 
 // The pad's focus frame follows the focus; it is not part of a layout.
-bool isFocusFrame(const SceneObject* o) {
+bool isShapeFocusFrame(const SceneObject* o) {
     for (; o; o = o->parent())
         if (o->get<PadNavigator>()) return true;
     return false;
@@ -165,7 +165,7 @@ Box maskedBox(const SceneObject& o, Box b) {
 
 void paintOrder(const SceneObject& o, std::vector<Painted>& out) {
     ui::ElementRect r;
-    if (!isFocusFrame(&o) && rectOf(o, r)) {
+    if (!isShapeFocusFrame(&o) && rectOf(o, r)) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<ui::Image*>(c.get()); img && img->color.a > 0.001f) {
@@ -237,6 +237,17 @@ std::vector<std::string> overlapsOn(const std::vector<std::pair<const SceneObjec
             if (!related(p.o, button) && runInto(p.box, box))
                 out.push_back(quoted(p) + " runs into " + button->path());
     }
+    // A button with something drawn over part of it (a band along the edge over its foot).
+    for (auto& [button, box] : reachable) {
+        size_t at = painted.size();
+        for (size_t i = 0; i < painted.size() && at == painted.size(); ++i)
+            if (painted[i].o == button) at = i;
+        for (size_t j = at + 1; j < painted.size(); ++j) {
+            const Painted& q = painted[j];
+            if (!q.text && q.alpha >= 0.5f && !related(q.o, button) && runInto(q.box, box) && !contains(q.box, box))
+                out.push_back(q.o->path() + " is drawn over part of " + button->path());
+        }
+    }
     auto isPlate = [&](size_t i) {
         const Painted& p = painted[i];
         return p.plate && p.alpha >= 0.3f && !wholeScreen(p.box) && !(p.box.lo.x <= 1 && p.box.hi.x >= s.w - 1) && !hidden(i);
@@ -282,7 +293,7 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
     bool covered = false;
     std::set<const SceneObject*> seen;
     for (const SceneObject* o : drawn) {
-        if (!seen.insert(o).second || isFocusFrame(o)) continue;
+        if (!seen.insert(o).second || isShapeFocusFrame(o)) continue;
         if (coversScreen(*o, s)) covered = true;
         ui::ElementRect r;
         if (!rectOf(*o, r)) continue;
@@ -343,7 +354,7 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
 }
 
 // The screen's panels: full-screen covers that take the finger and hold buttons of their own.
-std::vector<std::string> panelsOf(Harness& h) {
+std::vector<std::string> openPanelsOf(Harness& h) {
     std::vector<std::string> out;
     for (SceneObject* o : h.engine().liveObjects()) {
         auto* img = o->get<ui::Image>();
@@ -439,7 +450,7 @@ TEST(PhoneShapes, EveryScreenAndPanelFitsEveryShape) {
             h.seconds(seconds);
             check(name);
         }
-        for (const std::string& path : panelsOf(h)) {
+        for (const std::string& path : openPanelsOf(h)) {
             std::vector<SceneObject*> shown = showWithParents(h.find(path));
             check(path + " open");
             for (SceneObject* o : shown) o->setActive(false);

@@ -414,7 +414,7 @@ def home():
         ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
                      {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
            [label("Label", "开始游戏", 52)], pad="A"),
-        compliance_row(),
+        compliance_row(y=0),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
     return {"objects": pad_navigator(pad_shortcuts(
         backdrop(distance=9, height=2.2, yaw=150, look=1.0) + [root, admore(), eye_reminder()]))}
