@@ -49,6 +49,28 @@ bool haveDisplayAnd(const char* tool) {
     return std::getenv("DISPLAY") && std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Runs a window test's shell script, on a display of its own when Xvfb is
+// here: the suite's display is shared by every test running at once, and a
+// window shown over this one takes its clicks and is what xwd reads of it.
+// Xvfb picks a free display itself (-displayfd), so tests started together
+// never race for a number. Returns what std::system does.
+int runOnOwnDisplay(const std::string& name, const std::string& script, int timeoutSeconds) {
+    std::string body = script;
+    if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
+        const std::string number = tempFile(name + ".display");
+        body = "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>" + number + " 2>/dev/null & x=$!; "
+               "trap 'kill $x 2>/dev/null' EXIT INT TERM; "
+               "for i in $(seq 100); do [ -s " + number + " ] && break; sleep 0.1; done; "
+               "[ -s " + number + " ] && DISPLAY=:$(cat " + number + ") && export DISPLAY; rm -f " + number + "; "
+               "(\n" + script + "\n)";
+    }
+    const std::string file = tempFile(name + ".sh");
+    std::ofstream(file) << body << "\n";
+    const int status = std::system(("timeout " + std::to_string(timeoutSeconds) + " sh " + file).c_str());
+    fs::remove(file);
+    return status;
+}
+
 // A window's picture as xwd dumps it (ZPixmap, 32 bits a pixel, 8-bit channels
 // under the masks it names): the pixels X shows, not what the game reads back.
 bool readXwd(const std::string& path, Bitmap& out) {
@@ -238,10 +260,7 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
         "xdotool key --window $wid space; sleep 1.2; seconds 2; "
         "kill -TERM $pid; wait $pid; true";
-    const std::string file = tempFile("window.sh");
-    std::ofstream(file) << script << "\n";
-    ASSERT_NE(std::system(("timeout 150 sh " + file).c_str()), -1);
-    fs::remove(file);
+    ASSERT_NE(runOnOwnDisplay("window", script, 150), -1);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
     bool pointer = false;
@@ -299,10 +318,7 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         "wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
-    const std::string file = tempFile("until.sh");
-    std::ofstream(file) << script << "\n";
-    const int status = std::system(("timeout 120 sh " + file).c_str());
-    fs::remove(file);
+    const int status = runOnOwnDisplay("until", script, 120);
     std::ifstream o(out);
     const std::string said((std::istreambuf_iterator<char>(o)), {});
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
