@@ -83,6 +83,19 @@ TEST(CityPictures, MenusLevelsAtTheirHoursAndAWreck) {
         {"level18", level(18, 0, 1.5)},
         {"level20", level(20, 1, 1.5)},
         {"traffic", level(3, 0, 4.0)},
+        // A car lifted, thrown down the street and left lying there.
+        {"wreck", [](Harness& h) {
+             ASSERT_NO_FATAL_FAILURE(enterLevel(h, 2, 0));
+             h.seconds(1.0);
+             SceneObject* car = h.find("/Levels/Level2/PickCar1");
+             ASSERT_TRUE(car);
+             SceneObject* hero = h.engine().findWithTag("Player");
+             hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
+             hero->setRotation(car->rotation());
+             h.seconds(0.6);
+             ASSERT_TRUE(h.tap(paths::MainScene::kPickButton));
+             h.seconds(4.5);
+         }},
         // On the plaza's pavement, away from the fight at the crossing, in a
         // passer-by's way: it stops and steps aside; the other one on the
         // plaza walks on.
@@ -97,19 +110,6 @@ TEST(CityPictures, MenusLevelsAtTheirHoursAndAWreck) {
              hero->setPosition(walker->position() + walker->forward() * 5.0f + Vec3{0, 0.1f, 0});
              hero->setRotation(Quat::lookRotation(-walker->forward()));
              h.seconds(2.5);
-         }},
-        // A car lifted, thrown down the street and left lying there.
-        {"wreck", [](Harness& h) {
-             ASSERT_NO_FATAL_FAILURE(enterLevel(h, 2, 0));
-             h.seconds(1.0);
-             SceneObject* car = h.find("/Levels/Level2/PickCar1");
-             ASSERT_TRUE(car);
-             SceneObject* hero = h.engine().findWithTag("Player");
-             hero->setPosition(car->position() + car->forward() * 3.4f + Vec3{0, 0.05f, 0});
-             hero->setRotation(car->rotation());
-             h.seconds(0.6);
-             ASSERT_TRUE(h.tap(paths::MainScene::kPickButton));
-             h.seconds(4.5);
          }},
     };
     for (const Shot& shot : shots) {
