@@ -45,29 +45,29 @@ replay::Recording load(const std::string& path) {
     return rec;
 }
 
-bool haveDisplayAnd(const char* tool) {
-    return std::getenv("DISPLAY") && std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs a window test's shell script, on a display of its own when Xvfb is
-// here: the suite's display is shared by every test running at once, and a
-// window shown over this one takes its clicks and is what xwd reads of it.
-// Xvfb picks a free display itself (-displayfd), so tests started together
-// never race for a number. Returns what std::system does.
-int runOnOwnDisplay(const std::string& name, const std::string& script, int timeoutSeconds) {
-    std::string body = script;
-    if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
-        const std::string number = tempFile(name + ".display");
-        body = "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>" + number + " 2>/dev/null & x=$!; "
-               "trap 'kill $x 2>/dev/null' EXIT INT TERM; "
-               "for i in $(seq 100); do [ -s " + number + " ] && break; sleep 0.1; done; "
-               "[ -s " + number + " ] && DISPLAY=:$(cat " + number + ") && export DISPLAY; rm -f " + number + "; "
-               "(\n" + script + "\n)";
-    }
-    const std::string file = tempFile(name + ".sh");
-    std::ofstream(file) << body << "\n";
-    const int status = std::system(("timeout " + std::to_string(timeoutSeconds) + " sh " + file).c_str());
-    fs::remove(file);
+// A window session runs on a display of its own: the suite's display is shared
+// by the tests running beside it, whose windows can lie over this one, and X
+// keeps no pixels of a covered window (Xvfb has no backing store), and a click
+// reaches whichever window is on top. Xvfb picks a free display itself
+// (-displayfd): xvfb-run -a guesses a number from the lock files, and two runs
+// started together (beside tests, other checkouts on the machine) can guess
+// the same one and fail.
+int runOnOwnDisplay(const std::string& script, int seconds) {
+    const std::string number = script + ".display";
+    const std::string wrapper = script + ".own";
+    std::ofstream(wrapper) << "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>" << number
+                           << " 2>/dev/null & x=$!\n"
+                           << "trap 'kill $x 2>/dev/null' EXIT INT TERM\n"
+                           << "for i in $(seq 100); do [ -s " << number << " ] && break; sleep 0.1; done\n"
+                           << "[ -s " << number << " ] || exit 7\n"
+                           << "DISPLAY=:$(cat " << number << ") sh " << script << "\n";
+    const int status = std::system(("timeout " + std::to_string(seconds) + " sh " + wrapper).c_str());
+    fs::remove(wrapper);
+    fs::remove(number);
     return status;
 }
 
@@ -233,11 +233,9 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 
 // A window session as a tester plays it (a drag on the menu, a key), driven
 // by xdotool on the test display, stopped by a signal: the file
-// replays headless, identically, up to its last whole second. The window is
-// found by the game's pid: other tests' windows share the display and title.
+// replays headless, identically, up to its last whole second.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     const std::string rec = tempFile("window.rec");
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
@@ -260,7 +258,10 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
         "xdotool key --window $wid space; sleep 1.2; seconds 2; "
         "kill -TERM $pid; wait $pid; true";
-    ASSERT_NE(runOnOwnDisplay("window", script, 150), -1);
+    const std::string file = tempFile("window.sh");
+    std::ofstream(file) << script << "\n";
+    ASSERT_NE(runOnOwnDisplay(file, 150), -1);
+    fs::remove(file);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
     bool pointer = false;
@@ -302,7 +303,7 @@ TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
 // paused: the same picture a while later, and the same as the picture of that
 // moment, until the window is closed.
 TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
-    if (!haveDisplayAnd("xdotool") || !haveDisplayAnd("xwd")) GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xwd";
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     const std::string out = tempFile("until.out"), held = tempFile("held");
     std::string shot;
     const test::RunResult& pictured = momentShot(shot);
@@ -318,7 +319,10 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         "wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
-    const int status = runOnOwnDisplay("until", script, 120);
+    const std::string file = tempFile("until.sh");
+    std::ofstream(file) << script << "\n";
+    const int status = runOnOwnDisplay(file, 120);
+    fs::remove(file);
     std::ifstream o(out);
     const std::string said((std::istreambuf_iterator<char>(o)), {});
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -637,22 +637,28 @@ void linkTakes() {
 }
 
 void makeAll() {
-    makeTables();
     if (g_background) {
         // Named now (scenes check their sounds' names as they load), made by
-        // workers while the window opens and the first scene loads: the
-        // sounds in one, each long track in one of its own.
+        // workers while the window opens and the first scene loads: the wave
+        // tables first, then the sounds in one worker and each long track in
+        // one of its own.
+        std::shared_future<void> tables = std::async(std::launch::async, makeTables).share();
         for (const char* name : kEffectNames) g_clips[name] = Clip{};
-        g_effects = std::async(std::launch::async, [] {
+        g_effects = std::async(std::launch::async, [tables] {
+            tables.wait();
             Clips out;
             makeEffects(out);
             return out;
         });
         for (auto [name, track] : {std::pair{"music", &menuTrack}, std::pair{"fight", &fightTrack}}) {
             g_clips[name] = Clip{};
-            g_making.push_back({name, std::async(std::launch::async, track)});
+            g_making.push_back({name, std::async(std::launch::async, [tables, track] {
+                                    tables.wait();
+                                    return track();
+                                })});
         }
     } else {
+        makeTables();
         makeEffects(g_clips);
         linkTakes();
         g_clips["music"] = menuTrack();
