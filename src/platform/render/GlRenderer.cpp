@@ -7,6 +7,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -448,6 +449,14 @@ void GlRenderer::drawFaded(const SceneFrame& scene) {
     glFrontFace(GL_CCW);
 }
 
+void GlRenderer::markPass(PassTimes::Pass pass) {
+    if (!timing_) return;
+    glFinish();
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (passMark_ > 0) passTimes_.ms[pass] += now - passMark_;
+    passMark_ = now;
+}
+
 // The offscreen colour and depth the scaled 3D view is drawn into, made (or
 // made again) at w x h; false when the driver cannot give it.
 bool GlRenderer::sceneTarget(int w, int h) {
@@ -478,6 +487,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
     const int sw = std::max(1, int(std::lround(float(width) * scale_)));
     const int sh = std::max(1, int(std::lround(float(height) * scale_)));
     const bool scaled = scene.hasCamera && (sw < width || sh < height) && sceneTarget(sw, sh);
+    markPass(PassTimes::other);
     if (scaled) {
         drawScene(scene, sceneFbo_, sw, sh);
         // Brought up to the window's size with a bilinear stretch: edges stay
@@ -488,6 +498,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        markPass(PassTimes::upscale);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     } else {
@@ -495,6 +506,8 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
     }
     drawInterface(ui, width, height);
     glBindVertexArray(0);
+    markPass(PassTimes::ui);
+    passTimes_.frames += timing_;
 }
 
 // The 3D view into framebuffer `target` (0: the window's), width x height.
@@ -529,6 +542,7 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
             drawShapes(scene.shadow_, shadowOffset_, depth_, false, shadowCulling_);
             glDisable(GL_CULL_FACE);
             glDisable(GL_POLYGON_OFFSET_FILL);
+            markPass(PassTimes::shadow);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
         }
@@ -538,6 +552,7 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
         glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
         useMeshProgram(scene, scene.viewProj);
         drawShapes(scene.view_, viewOffset_, mesh_, true);
+        markPass(PassTimes::mesh);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
         // The sky last, behind everything (depth 0.9999): only the pixels that
@@ -556,7 +571,9 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
         glDepthMask(GL_TRUE);
+        markPass(PassTimes::sky);
         drawFaded(scene);
+        markPass(PassTimes::faded);
     }
 }
 

@@ -43,6 +43,17 @@ public:
     int programsFromCache() const { return fromCache_; }
     // Draw calls issued by the last draw().
     int drawCalls() const { return drawCalls_; }
+    // Where a frame's time goes, for profiling: with timing on, draw() waits
+    // for the driver after each pass (which costs the overlap of CPU and GPU
+    // work, so the frame is slower) and adds each pass's milliseconds here.
+    // `other` is the time between draws: the game's frame and the swap.
+    struct PassTimes {
+        enum Pass { other, shadow, mesh, sky, faded, upscale, ui, count };
+        double ms[count] = {};
+        int frames = 0;
+    };
+    void setPassTiming(bool on) { timing_ = on; passTimes_ = {}; }
+    const PassTimes& passTimes() const { return passTimes_; }
     // The back buffer as drawn (call before swapping), rows top to bottom.
     bool readPixels(int width, int height, Bitmap& out);
     // The context these objects lived in is gone (a phone resumed without it):
@@ -75,6 +86,10 @@ private:
     bool ready_ = false;
     bool cacheable_ = false;
     bool shadowCulling_ = true;
+    bool timing_ = false;
+    PassTimes passTimes_;
+    double passMark_ = 0;  // steady-clock milliseconds at the last mark
+    void markPass(PassTimes::Pass pass);
     std::string driver_;  // the strings a cached program must have been made under
     int fromCache_ = 0;
     Program mesh_, depth_, sky_, ui_;
