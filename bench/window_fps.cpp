@@ -15,7 +15,9 @@
 // reports nothing. MECHA_WINDOW_SCENES=MainMenu,Level6 and
 // MECHA_WINDOW_SIZES=2400x1080 measure a subset while working on a scene.
 // MECHA_WINDOW_PASSES=1 then also times 200 more frames pass by pass (the
-// renderer waits for the driver after each one) and prints where they went;
+// renderer waits for the driver after each one) and prints where they went,
+// in wall time and in the processor time of all threads (which, on the
+// software renderer, holds still on a busy machine);
 // MECHA_WINDOW_SHOTS=DIR writes each scene's last frame there as a PNG.
 #include <benchmark/benchmark.h>
 
@@ -118,9 +120,16 @@ void window_fps(benchmark::State& state, std::string scene, Size size, bool high
         const GlRenderer::PassTimes t = r.passTimes();
         r.setPassTiming(false);
         static const char* names[] = {"other", "shadow", "mesh", "sky", "faded", "upscale", "ui"};
-        std::printf("passes %s (%s, ms a frame):", key.c_str(), qualityName(p.quality()));
-        for (int i = 0; i < GlRenderer::PassTimes::count; ++i) std::printf(" %s %.2f", names[i], t.ms[i] / std::max(t.frames, 1));
-        std::printf("\n");
+        const int n = std::max(t.frames, 1);
+        double cpu = 0;
+        std::printf("passes %s (%s, wall ms a frame):", key.c_str(), qualityName(p.quality()));
+        for (int i = 0; i < GlRenderer::PassTimes::count; ++i) std::printf(" %s %.2f", names[i], t.ms[i] / n);
+        std::printf("\npasses %s (%s, cpu ms a frame, all threads):", key.c_str(), qualityName(p.quality()));
+        for (int i = 0; i < GlRenderer::PassTimes::count; ++i) {
+            std::printf(" %s %.1f", names[i], t.cpuMs[i] / n);
+            cpu += t.cpuMs[i] / n;
+        }
+        std::printf(" total %.1f\n", cpu);
     }
     if (const char* dir = std::getenv("MECHA_WINDOW_SHOTS"); dir && *dir) {
         std::string error;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
@@ -453,8 +454,15 @@ void GlRenderer::markPass(PassTimes::Pass pass) {
     if (!timing_) return;
     glFinish();
     const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (passMark_ > 0) passTimes_.ms[pass] += now - passMark_;
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const double cpuNow = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+    if (passMark_ > 0) {
+        passTimes_.ms[pass] += now - passMark_;
+        passTimes_.cpuMs[pass] += cpuNow - passCpuMark_;
+    }
     passMark_ = now;
+    passCpuMark_ = cpuNow;
 }
 
 // The offscreen colour and depth the scaled 3D view is drawn into, made (or

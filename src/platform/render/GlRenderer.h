@@ -47,9 +47,13 @@ public:
     // for the driver after each pass (which costs the overlap of CPU and GPU
     // work, so the frame is slower) and adds each pass's milliseconds here.
     // `other` is the time between draws: the game's frame and the swap.
+    // cpuMs is the processor time of all the process's threads meanwhile: on a
+    // software renderer that is the pass's work, and it holds still when other
+    // programs share the machine, where the wall time does not.
     struct PassTimes {
         enum Pass { other, shadow, mesh, sky, faded, upscale, ui, count };
         double ms[count] = {};
+        double cpuMs[count] = {};
         int frames = 0;
     };
     void setPassTiming(bool on) { timing_ = on; passTimes_ = {}; }
@@ -88,7 +92,7 @@ private:
     bool shadowCulling_ = true;
     bool timing_ = false;
     PassTimes passTimes_;
-    double passMark_ = 0;  // steady-clock milliseconds at the last mark
+    double passMark_ = 0, passCpuMark_ = 0;  // wall and process-CPU milliseconds at the last mark
     void markPass(PassTimes::Pass pass);
     std::string driver_;  // the strings a cached program must have been made under
     int fromCache_ = 0;
