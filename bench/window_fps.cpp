@@ -130,6 +130,8 @@ void window_fps(benchmark::State& state, std::string scene, Size size, bool high
             cpu += t.cpuMs[i] / n;
         }
         std::printf(" total %.1f\n", cpu);
+        std::printf("passes %s: shadow %.0f instances %.0f vertices, view %.0f instances %.0f vertices\n", key.c_str(),
+                    t.instances[1] / n, t.vertices[1] / n, t.instances[2] / n, t.vertices[2] / n);
     }
     if (const char* dir = std::getenv("MECHA_WINDOW_SHOTS"); dir && *dir) {
         std::string error;

@@ -162,12 +162,11 @@ bool GlRenderer::init(bool gles, std::string& error) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
         glGenBuffers(1, &shapeEbo_[s]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeEbo_[s]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 2), m.indices.data(), GL_STATIC_DRAW);
         shapeIndexCount_[s] = int(m.indices.size());
+        shapeVertexCount_[s] = int(m.vertices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(unsigned(a));
@@ -272,6 +271,11 @@ void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offse
         if (shaded) glUniform3f(p.loc("uShapeHalf"), shapeHalf_[s][0], shapeHalf_[s][1], shapeHalf_[s][2]);
         glDrawElementsInstanced(GL_TRIANGLES, shapeIndexCount_[s], GL_UNSIGNED_SHORT, nullptr, GLsizei(lists[s].size()));
         ++drawCalls_;
+        if (timing_) {
+            const int pass = shaded ? PassTimes::mesh : PassTimes::shadow;
+            passTimes_.instances[pass] += double(lists[s].size());
+            passTimes_.vertices[pass] += double(lists[s].size()) * shapeVertexCount_[s];
+        }
     }
 }
 

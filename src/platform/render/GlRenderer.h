@@ -54,6 +54,9 @@ public:
         enum Pass { other, shadow, mesh, sky, faded, upscale, ui, count };
         double ms[count] = {};
         double cpuMs[count] = {};
+        // Mesh instances and the vertices they bring, in the shadow pass and in
+        // the lit passes (counted under mesh, see-through bodies included).
+        double instances[count] = {}, vertices[count] = {};
         int frames = 0;
     };
     void setPassTiming(bool on) { timing_ = on; passTimes_ = {}; }
@@ -101,6 +104,7 @@ private:
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     unsigned shapeVao_[kShapeCount] = {}, shapeVbo_[kShapeCount] = {}, shapeEbo_[kShapeCount] = {};
+    int shapeVertexCount_[kShapeCount] = {};
     int shapeIndexCount_[kShapeCount] = {};
     float shapeHalf_[kShapeCount][3] = {};
     unsigned instanceVbo_ = 0;
