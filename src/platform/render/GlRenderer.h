@@ -66,7 +66,7 @@ public:
     // The context these objects lived in is gone (a phone resumed without it):
     // the destructor deletes nothing, since the names would now be another
     // context's.
-    void abandon() { mesh_.id = 0; }
+    void abandon() { mesh_[0].id = 0; }
 
 private:
     struct Program {
@@ -74,17 +74,24 @@ private:
         int loc(const char* name) const;
     };
     static std::string& cacheDir();
-    bool compile(Program& p, const char* name, const char* vs, const char* fs, std::string& error);
+    bool compile(Program& p, const std::string& name, const char* vs, const char* fs, const std::string& defines,
+                 std::string& error);
+    // A run of instances of one shape in the instance buffer.
+    struct Run {
+        size_t offset = 0, count = 0;
+    };
+    using Runs = Run[kShapeCount];
     void uploadInstances(const SceneFrame& scene);
     void drawFaded(const SceneFrame& scene);
-    // shaded: the view's lit meshes; else the shadow map's casters, their
-    // faces turned from the sun culled when cullClosed.
-    void drawShapes(const std::vector<MeshInstance>* lists, size_t baseOffsets[], const Program& p, bool shaded,
-                    bool cullClosed = false);
+    // The lit meshes, pattern by pattern, each with its own program.
+    void drawLit(const Runs* byPattern, const SceneFrame& scene, const Mat4& viewProj);
+    // shaded: lit meshes; else the shadow map's casters, their faces turned
+    // from the sun culled when cullClosed.
+    void drawShapes(const Runs& runs, const Program& p, bool shaded, bool cullClosed = false);
     void syncAtlas();
     void uploadAtlasMips(const Bitmap& base, int y0, int y1);
     void bindPicture(int texture, int& w, int& h);
-    void useMeshProgram(const SceneFrame& scene, const Mat4& viewProj);
+    void useMeshProgram(const Program& p, const SceneFrame& scene, const Mat4& viewProj);
     bool sceneTarget(int w, int h);
     void drawScene(const SceneFrame& scene, unsigned target, int width, int height);
     void drawInterface(const ui::UiFrame& ui, int width, int height);
@@ -99,7 +106,7 @@ private:
     void markPass(PassTimes::Pass pass);
     std::string driver_;  // the strings a cached program must have been made under
     int fromCache_ = 0;
-    Program mesh_, depth_, sky_, ui_;
+    Program mesh_[kPatternCount], depth_, sky_, ui_;
     float scale_ = 1;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
@@ -109,7 +116,10 @@ private:
     float shapeHalf_[kShapeCount][3] = {};
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
-    size_t viewOffset_[kShapeCount] = {}, shadowOffset_[kShapeCount] = {}, fadedOffset_[kShapeCount] = {};
+    // This frame's instances as uploaded: the view's and the see-through
+    // ones grouped by pattern, the shadow casters by shape only.
+    Runs viewRuns_[kPatternCount] = {}, fadedRuns_[kPatternCount] = {}, shadowRuns_ = {};
+    std::vector<MeshInstance> staged_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     unsigned emptyVao_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;

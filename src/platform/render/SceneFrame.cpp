@@ -86,11 +86,18 @@ void sortNearestFirst(std::vector<MeshInstance>& list, Vec3 eye) {
 
 }  // namespace
 
+static_assert(int(Pattern::Panels) + 1 == kPatternCount);
+
 int SceneFrame::drawCalls() const {
     int n = hasCamera ? 1 : 0;  // sky
+    const auto patterns = [](const std::vector<MeshInstance>& list) {
+        bool seen[kPatternCount] = {};
+        for (const MeshInstance& m : list) seen[std::clamp(int(m.params[2]), 0, kPatternCount - 1)] = true;
+        return int(std::count(seen, seen + kPatternCount, true));
+    };
     for (int s = 0; s < kShapeCount; ++s) {
-        n += !view_[s].empty();
-        n += 2 * !faded_[s].empty();  // its depth, then its colour
+        n += patterns(view_[s]);
+        n += 2 * patterns(faded_[s]);  // its depth, then its colour
         n += shadows && !shadow_[s].empty();
     }
     return n;

@@ -99,7 +99,10 @@ void main() {
     vec3 base = vColor.rgb;
     float shine = vParams.x;
     float glow = 0.0;
-    int pattern = int(vParams.z + 0.5);
+    // Each program draws one pattern (PATTERN, set when it is compiled): the
+    // software renderer runs both sides of every branch, so a pattern's cost
+    // would otherwise fall on every pixel of every other.
+    const int pattern = PATTERN;
     vec3 half_ = uShapeHalf * vScale;
     // Footprints taken before any branch: derivatives are only defined in
     // uniform control flow.

@@ -1,7 +1,8 @@
 #pragma once
 // GLSL sources of the renderer, written once for both GLSL 3.30 core and GLSL
 // ES 3.00: the version line is prepended at compile time. Vertex attributes
-// use fixed locations (see GlRenderer.cpp).
+// use fixed locations (see GlRenderer.cpp). kMeshFragment is compiled once
+// per surface pattern, with `#define PATTERN n` ahead of it.
 namespace mecha::shaders {
 
 extern const char* const kMeshVertex;
