@@ -130,6 +130,18 @@ bool GlRenderer::compile(Program& p, const std::string& name, const char* vs, co
     return true;
 }
 
+bool GlRenderer::meshProgram(bool soft, int pattern, std::string& error) {
+    Program& p = mesh_[soft][pattern];
+    if (p.id) return true;
+    if (compile(p, std::string("mesh-") + kPatternNames[pattern] + (soft ? "" : "-1tap"), shaders::kMeshVertex,
+                shaders::kMeshFragment,
+                "#define PATTERN " + std::to_string(pattern) + "\n#define SOFT_SHADOWS " + (soft ? "1" : "0") + "\n", error))
+        return true;
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    return false;
+}
+
 bool GlRenderer::init(bool gles, std::string& error) {
     gles_ = gles;
     int formats = 0;
@@ -143,9 +155,7 @@ bool GlRenderer::init(bool gles, std::string& error) {
     }
     glGetError();
     for (int pattern = 0; pattern < kPatternCount; ++pattern)
-        if (!compile(mesh_[pattern], std::string("mesh-") + kPatternNames[pattern], shaders::kMeshVertex,
-                     shaders::kMeshFragment, "#define PATTERN " + std::to_string(pattern) + "\n", error))
-            return false;
+        if (!meshProgram(true, pattern, error)) return false;
     if (!compile(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment, "", error) ||
         !compile(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
         !compile(ui_, "ui", shaders::kUiVertex, shaders::kUiFragment, "", error))
@@ -223,8 +233,10 @@ bool GlRenderer::init(bool gles, std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
-    if (!mesh_[0].id) return;
-    for (const Program& p : mesh_) glDeleteProgram(p.id);
+    if (!mesh_[1][0].id) return;
+    for (const auto& set : mesh_)
+        for (const Program& p : set)
+            if (p.id) glDeleteProgram(p.id);
     for (Program* p : {&depth_, &sky_, &ui_}) glDeleteProgram(p->id);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
@@ -301,8 +313,15 @@ void GlRenderer::drawLit(const Runs* byPattern, const SceneFrame& scene, const M
         bool any = false;
         for (const Run& r : byPattern[pattern]) any |= r.count > 0;
         if (!any) continue;
-        useMeshProgram(mesh_[pattern], scene, viewProj);
-        drawShapes(byPattern[pattern], mesh_[pattern], true);
+        // Four shadow taps at full size, one below it.
+        bool soft = scale_ >= 1 || oneTapBroken_;
+        if (!soft && !meshProgram(false, pattern, meshError_)) {
+            logError("render: " + meshError_ + "; the view is drawn with soft shadows");
+            oneTapBroken_ = soft = true;
+        }
+        const Program& p = mesh_[soft][pattern];
+        useMeshProgram(p, scene, viewProj);
+        drawShapes(byPattern[pattern], p, true);
     }
 }
 

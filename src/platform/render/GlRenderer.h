@@ -66,7 +66,7 @@ public:
     // The context these objects lived in is gone (a phone resumed without it):
     // the destructor deletes nothing, since the names would now be another
     // context's.
-    void abandon() { mesh_[0].id = 0; }
+    void abandon() { mesh_[1][0].id = 0; }
 
 private:
     struct Program {
@@ -106,7 +106,12 @@ private:
     void markPass(PassTimes::Pass pass);
     std::string driver_;  // the strings a cached program must have been made under
     int fromCache_ = 0;
-    Program mesh_[kPatternCount], depth_, sky_, ui_;
+    // The mesh programs by shadow filter (0: one tap, below full size; 1: four)
+    // and pattern. The one-tap set is compiled the first time it is drawn.
+    Program mesh_[2][kPatternCount], depth_, sky_, ui_;
+    bool meshProgram(bool soft, int pattern, std::string& error);
+    std::string meshError_;
+    bool oneTapBroken_ = false;
     float scale_ = 1;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;

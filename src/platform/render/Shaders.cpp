@@ -77,13 +77,21 @@ float shadowAt() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    float s = 0.0;
     float z = p.z - 0.0012;
+#if SOFT_SHADOWS
+    // Four filtered taps: a soft edge at the window's own resolution.
+    float s = 0.0;
     s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(0.6, -0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(-0.6, 0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(0.6, 0.6) * uShadowTexel, z));
     return s * 0.25;
+#else
+    // One filtered tap (2 x 2 texels) for a view drawn below the window's
+    // size: its pixels are larger than the map's texels, and the stretch to
+    // the window softens the edge again.
+    return texture(uShadow, vec3(p.xy, z));
+#endif
 }
 
 void main() {
