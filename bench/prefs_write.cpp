@@ -2,12 +2,16 @@
 // SQLite INSERT OR REPLACE of the same row, same table, same open flags and
 // pragmas. Both are an fsync of the WAL; the store should add next to nothing.
 //
-// Disk timing drifts, so both run several repetitions in random interleaving
-// and the figures use each one's median.
+// Disk timing drifts, and on a machine that is busy writing elsewhere it
+// drifts from one write to the next: the figures come from the two writes
+// taken in turns in one loop (a few of one, then as many of the other, the
+// first of the two swapped each round), each round's ratio of the two, and
+// the median over the rounds. The tables above them are the two alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,39 +60,96 @@ void prefsWrite(benchmark::State& state) {
     for (auto _ : state) store->setInt(kKey, value++);
 }
 
-void rawSqliteWrite(benchmark::State& state) {
+// The floor: the same row written with SQLite itself.
+struct RawStore {
     TempDir dir;
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
-    const std::string path = (dir.path / "raw.sqlite").string();
-    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr) == SQLITE_OK &&
-              sqlite3_exec(db,
-                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
-                                 SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
-    auto put = [&](int v) {
+    bool ok = false;
+    RawStore() {
+        const std::string path = (dir.path / "raw.sqlite").string();
+        ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr) == SQLITE_OK &&
+             sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                                SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
+    }
+    ~RawStore() {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    bool put(int v) {
         sqlite3_bind_text(st, 1, kKey, -1, SQLITE_STATIC);
         sqlite3_bind_int(st, 2, v);
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
         return rc == SQLITE_DONE;
-    };
-    int value = 0;
-    for (int i = 0; ok && i < kWarmup; ++i) ok = put(value++);
-    if (!ok) {
-        state.SkipWithError(sqlite3_errmsg(db));
-    } else {
-        for (auto _ : state)
-            if (!put(value++)) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                break;
-            }
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+};
+
+void rawSqliteWrite(benchmark::State& state) {
+    RawStore raw;
+    int value = 0;
+    for (int i = 0; raw.ok && i < kWarmup; ++i) raw.ok = raw.put(value++);
+    if (!raw.ok) {
+        state.SkipWithError(sqlite3_errmsg(raw.db));
+        return;
+    }
+    for (auto _ : state)
+        if (!raw.put(value++)) {
+            state.SkipWithError(sqlite3_errmsg(raw.db));
+            break;
+        }
+}
+
+constexpr int kRounds = 101, kPerTurn = 4;
+
+// Per round: µs per write of the store and of the floor, side by side.
+struct InTurns {
+    std::vector<double> prefs, raw, ratio;
+};
+InTurns writesInTurns() {
+    InTurns out;
+    TempDir dir;
+    auto store = mecha::Prefs::open((dir.path / "prefs.sqlite").string());
+    RawStore raw;
+    if (!store->persistent() || !raw.ok) return out;
+    int value = 0;
+    for (int i = 0; i < kWarmup; ++i) {
+        store->setInt(kKey, value++);
+        raw.put(value++);
+    }
+    using clock = std::chrono::steady_clock;
+    auto timed = [&](auto&& write) {
+        const auto t0 = clock::now();
+        for (int i = 0; i < kPerTurn; ++i) write();
+        return std::chrono::duration<double, std::micro>(clock::now() - t0).count() / kPerTurn;
+    };
+    auto prefsTurn = [&] { return timed([&] { store->setInt(kKey, value++); }); };
+    auto rawTurn = [&] { return timed([&] { raw.put(value++); }); };
+    for (int r = 0; r < kRounds; ++r) {
+        double p = 0, q = 0;
+        if (r % 2) {
+            q = rawTurn();
+            p = prefsTurn();
+        } else {
+            p = prefsTurn();
+            q = rawTurn();
+        }
+        out.prefs.push_back(p);
+        out.raw.push_back(q);
+        if (q > 0) out.ratio.push_back(p / q);
+    }
+    return out;
+}
+
+double middle(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // Keeps the console output and collects each repetition's time per write, in µs.
@@ -140,10 +201,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    const double prefs = collector.median("prefs_write");
-    const double raw = collector.median("raw_sqlite_write");
-    if (prefs > 0) std::printf("figure: prefs_write = %.1f us\n", prefs);
+    const InTurns turns = writesInTurns();
+    const double prefs = middle(turns.prefs), raw = middle(turns.raw);
+    if (prefs > 0) std::printf("figure: prefs_write = %.1f us (median of %zu rounds; SQLite alone %.1f us)\n", prefs,
+                               turns.prefs.size(), raw);
     if (prefs > 0 && raw > 0)
-        std::printf("figure: prefs_write_vs_raw_sqlite = %.2f ratio (goal <= 1.2)\n", prefs / raw);
+        std::printf("figure: prefs_write_vs_raw_sqlite = %.2f ratio (goal <= 1.2; median of %zu rounds of %d writes "
+                    "each, taken in turns)\n",
+                    middle(turns.ratio), turns.ratio.size(), kPerTurn);
     return 0;
 }

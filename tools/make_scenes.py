@@ -2,8 +2,8 @@
 """Writes every generated scene and template under assets/: the scene chain
 (MainMenu, Loading_Characters, InappScene, Loading_Levels, LevelManager,
 Loading, MainScene, Loading_mm), the build list, the City, LevelIcon and
-PromoBanner templates, the robots, the levels and what they are made of, and the RenderTest demo, and
-src/scenes/ScenePaths.h, the scenes' element paths and the levels' table for
+PromoBanner templates, the robots, the levels and what they are made of, the
+passers-by, and the RenderTest demo, and src/scenes/ScenePaths.h, the scenes' element paths and the levels' table for
 the code. Each scene is built by its own module in tools/scenes/; rerun this
 after changing one (the output is committed, and two runs write the same
 bytes)."""
@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from scenes import (city, hero_props, inapp, level_manager, levels, loading, main_menu, main_scene,  # noqa: E402
-                    level_promo, publisher, render_test, robots, scene_paths, world_props)
+                    level_promo, people, publisher, render_test, robots, scene_paths, world_props)
 from scenes.common import ROOT, write  # noqa: E402
 
 # A launch opens the splash with the privacy notice (index 0); consent, there or
@@ -40,7 +40,7 @@ def asset_outputs():
         ("prefabs/LevelIcon.json", level_manager.level_icon),
         ("prefabs/PromoBanner.json", main_menu.promo_banner),
         ("prefabs/PromoSlide.json", level_promo.promo_slide),
-    ] + robots.outputs() + world_props.outputs() + hero_props.outputs() + levels.outputs() + [
+    ] + robots.outputs() + world_props.outputs() + people.outputs() + hero_props.outputs() + levels.outputs() + [
         ("scenes/MainMenu.json", main_menu.scene),
         ("scenes/Loading_Characters.json", loading.characters),
         ("scenes/InappScene.json", inapp.scene),

@@ -304,7 +304,9 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (std::string why = whyNotRegularFile(r.path, r.cap, r.what, r.missingOk); !why.empty())
                 return fail(std::string(r.option) + ": " + why);
     if (!o.script.empty() && !o.headless) o.headless = true;  // scenario runs never open a window
-    if (!o.replay.empty() && !o.render && !o.screenshotAt) o.headless = true;  // replays are headless unless drawn
+    // Replays are headless unless drawn: --render, a picture, or a moment to
+    // look at (--until, unless --headless asks only for the verdict up to it).
+    if (!o.replay.empty() && !o.render && !o.screenshotAt && !o.until) o.headless = true;
     return o;
 }
 
@@ -423,7 +425,10 @@ int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptio
     Engine& engine = runtime.engine();
     Presentation& presentation = runtime.presentation();
     bool shot = false;
-    while (player.more() && !presentation.pollQuit()) {
+    // A moment asked for is reached as fast as the frames go; only a replay
+    // drawn to be watched goes at the pace it was played.
+    const bool paced = o.render && !o.until && !o.screenshotAt;
+    while (player.more() && !presentation.pollQuit() && !player.windowClosed()) {
         if (o.until && engine.time() >= *o.until) break;
         runtime.frame(player.nextDt());
         if (o.screenshotAt && !shot && engine.time() >= *o.screenshotAt) {
@@ -436,11 +441,12 @@ int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptio
             out << "screenshot: " << o.screenshotAtFile << " at " << engine.time() << " s\n";
         }
         presentation.present();
-        // Drawn in a window, the replay goes at the pace it was played.
-        if (o.render && !o.until)
-            std::this_thread::sleep_for(std::chrono::microseconds(int(player.diverged() ? 0 : 1e6 / 60)));
+        // The picture was the point: the replay ends there, its verdict up to
+        // that frame (with --until it plays on to that moment).
+        if (shot && !o.until) break;
+        if (paced) std::this_thread::sleep_for(std::chrono::microseconds(int(player.diverged() ? 0 : 1e6 / 60)));
     }
-    if (!rec.ended && !player.diverged() && !player.more())
+    if (!rec.ended && !player.diverged() && !player.more() && !player.windowClosed())
         out << "replay: the recording was cut short; it ends at frame " << rec.frames.size() << "\n";
     if (o.screenshotAt && !shot) {
         std::cerr << "--screenshot-at: the recording ends at " << engine.time() << " s of game time\n";
@@ -502,7 +508,9 @@ int runGame(const AppOptions& o, const RunPlan& plan) {
     if (plan.replaying) ro.downloads.source = net::HttpOptions::Source::Replay;
     ro.presentation.vsync = o.screenshot.empty() && !plan.replaying;
     // A picture is taken at the stored (or given) quality, never a measured one.
-    ro.presentation.chooseQuality = o.screenshot.empty() && !o.screenshotAt;
+    // A replay draws at the recorded run's stored quality too: its pictures
+    // are of that run, not of this machine's speed.
+    ro.presentation.chooseQuality = o.screenshot.empty() && !plan.replaying;
     // A capture is the null device's frame-exact mix, window or not.
     ro.presentation.audio = o.audioCapture.empty() && !plan.replaying;
     std::string presentError;
@@ -646,7 +654,7 @@ int runApp(const AppOptions& o) {
     r.screenshot.clear();
     r.headless = o.headless;
     r.gles = false;
-    r.render = o.render || o.screenshotAt.has_value();
+    r.render = o.render;
     r.until = o.until;
     r.screenshotAt = o.screenshotAt;
     r.screenshotAtFile = o.screenshotAtFile;

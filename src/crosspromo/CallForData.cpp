@@ -10,7 +10,7 @@ namespace mecha {
 using namespace crosspromo;
 
 namespace {
-const bool g_registered = [] {
+const bool g_dataReset = [] {
     processstate::onReset(CallForData::parseJSON::clear);
     return true;
 }();

@@ -10,7 +10,7 @@ using namespace crosspromo;
 using Catalogue = CrossPromoDataCall::parseJSON;
 
 namespace {
-const bool g_registered = [] {
+const bool g_catalogueReset = [] {
     processstate::onReset(Catalogue::clear);
     return true;
 }();

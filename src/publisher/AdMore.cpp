@@ -26,6 +26,11 @@ void addInt(const char* key, int64_t delta) {
     prefs().batch([&] { prefs().setInt(key, addClamped(prefs().getInt(key, keys::SignInDefault), delta)); });
 }
 
+// What the panel's coins are called wherever a prize names them: they are not the
+// game's gold coins (金币, what the shop takes), and a prize saying so would send
+// the player to the shop with coins it does not take.
+constexpr const char* kCoinName = "福利币";
+
 int todayOfMonth() { return wallclock::civil(wallclock::nowWallMs()).day; }
 
 void setText(const Ref<ui::Text>& t, const std::string& s) {
@@ -148,7 +153,7 @@ void AdMore::JudgeSign() {
     button->addListener([this, reward] {
         if (SceneObject* claim = part("签到/领取")) {
             // The claim dialog names what today's claim pays.
-            if (auto* t = MyHelper::FindChild<ui::Text>(claim, "Text金币")) t->text = std::to_string(reward) + "金币";
+            if (auto* t = MyHelper::FindChild<ui::Text>(claim, "Text金币")) t->text = std::to_string(reward) + kCoinName;
             claim->setActive(true);
         }
         logLine("一次");
@@ -240,7 +245,7 @@ void AdMore::spin(int n) {
         sinceSpoke_ = std::fmod(std::fmod(rt->rotation - 22.5f, 45.0f) + 45.0f, 45.0f);
     const int prize = r < int(抽奖金币.size()) ? 抽奖金币[size_t(r)] : 0;
     logLine(std::to_string(prize) + "抽奖金币，目标值" + std::to_string(targetR));
-    if (auto* t = MyHelper::FindChild<ui::Text>(抽奖.get(), "Text金币")) t->text = std::to_string(prize) + "金币";
+    if (auto* t = MyHelper::FindChild<ui::Text>(抽奖.get(), "Text金币")) t->text = std::to_string(prize) + kCoinName;
     a = [this] { spinStep(engine().deltaTime()); };
 }
 

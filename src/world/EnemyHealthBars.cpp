@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/character/CharacterBase.h"
 #include "platform/physics/Collider.h"
@@ -24,9 +25,9 @@ void EnemyHealthBars::lateUpdate() {
         if (!c) continue;
         // Not every hit goes through takeDamage: watch the health fall.
         Seen s{c->health, 1e9f};
-        if (auto it = seen_.find(e); it != seen_.end())
-            s.sinceDrop = c->health < it->second.health ? 0 : it->second.sinceDrop + dt;
-        seenNext_[e] = s;
+        auto it = std::lower_bound(seen_.begin(), seen_.end(), e, [](const auto& a, const SceneObject* b) { return std::less<>()(a.first, b); });
+        if (it != seen_.end() && it->first == e) s.sinceDrop = c->health < it->second.health ? 0 : it->second.sinceDrop + dt;
+        seenNext_.push_back({e, s});
         const float a = opacity(c->health, c->maxHealth, std::min(c->secondsSinceDamage(), s.sinceDrop), c->dead());
         if (a <= 0) continue;
         // Over the body's top, whatever the kind's size.
@@ -35,6 +36,7 @@ void EnemyHealthBars::lateUpdate() {
         top = top * e->lossyScale().y + overHead;
         bars_.push_back({e, top, std::clamp(c->health / c->maxHealth, 0.0f, 1.0f), a});
     }
+    std::sort(seenNext_.begin(), seenNext_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     seen_.swap(seenNext_);  // enemies gone from the level are forgotten
 }
 

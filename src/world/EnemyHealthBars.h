@@ -12,7 +12,7 @@
 // a far one reads as well as a near one; enemies beyond `range`, behind the
 // camera or off the screen get none.
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Widgets.h"
@@ -67,7 +67,9 @@ private:
         float sinceDrop;  // game seconds since the health last fell
     };
     std::vector<Bar> bars_;
-    std::unordered_map<const SceneObject*, Seen> seen_, seenNext_;
+    // Each enemy looked at in the last frame (and in this one), in address
+    // order: thousands of enemies every frame cost no allocation.
+    std::vector<std::pair<const SceneObject*, Seen>> seen_, seenNext_;
 };
 
 }  // namespace mecha

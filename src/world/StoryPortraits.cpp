@@ -48,14 +48,15 @@ float gearShape(float x, float y, float r) {
 // people are built (round heads, block bodies); the gang as its robots are
 // (gunmetal, a magenta glow), so a portrait says at once whose side speaks.
 void drawPortraits() {
-    auto add = [](const char* name, const Bitmap& b) { ui::addSprite(name, b); };
+    ui::SpriteBatch batch;
+    auto add = [&](const char* name, std::function<Bitmap()> paint) { batch.add(name, std::move(paint)); };
     const Color skin{0.96f, 0.8f, 0.66f, 1}, ink{0.12f, 0.11f, 0.14f, 1};
     const Color gunmetal{0.34f, 0.35f, 0.4f, 1}, black{0.12f, 0.12f, 0.15f, 1};
     const Color magenta{0.9f, 0.16f, 0.68f, 1}, glowEye{1.0f, 0.45f, 0.92f, 1};
     auto face = [](float x, float y) { return circle(x, y - 0.1f, 0.33f); };
     auto neck = [](float x, float y) { return box(x, y + 0.32f, 0.1f, 0.12f); };
     // 李博士: the scientist, black bob, round glasses, white lab coat.
-    add("portrait_doctor", portrait(192, {0.16f, 0.55f, 0.6f, 1}, {
+    add("portrait_doctor", [&] { return portrait(192, {0.16f, 0.55f, 0.6f, 1}, {
         {[](float x, float y) { return std::min(circle(x, y - 0.1f, 0.42f), box(x, y + 0.08f, 0.42f, 0.24f)); }, ink},
         {[](float x, float y) { return box(x, y + 0.98f, 0.64f - 0.18f, 0.44f) - 0.18f; }, {0.95f, 0.96f, 0.98f, 1}},
         {[](float x, float y) { return triangle(x, y, -0.2f, -0.46f, 0.2f, -0.46f, 0, -0.86f); }, {0.3f, 0.5f, 0.85f, 1}},
@@ -67,9 +68,9 @@ void drawPortraits() {
              return std::min(lenses - 0.025f, segment(x, y, -0.04f, 0.07f, 0.04f, 0.07f, 0.02f));
          }, {0.18f, 0.2f, 0.3f, 1}},
         {[](float x, float y) { return segment(x, y, -0.07f, -0.14f, 0.07f, -0.14f, 0.022f); }, {0.78f, 0.36f, 0.38f, 1}},
-    }));
+    }); });
     // 线人: the informant, hat pulled down, dark glasses, coat collar up.
-    add("portrait_informant", portrait(192, {0.62f, 0.42f, 0.2f, 1}, {
+    add("portrait_informant", [&] { return portrait(192, {0.62f, 0.42f, 0.2f, 1}, {
         {[](float x, float y) { return box(x, y + 0.98f, 0.66f - 0.16f, 0.44f) - 0.16f; }, {0.62f, 0.5f, 0.32f, 1}},
         {[](float x, float y) {
              return std::min(triangle(x, y, -0.36f, -0.3f, -0.04f, -0.62f, -0.3f, -0.82f),
@@ -85,9 +86,9 @@ void drawPortraits() {
                              box(x, y - 0.06f, 0.06f, 0.015f));
          }, ink},
         {[](float x, float y) { return segment(x, y, -0.06f, -0.2f, 0.06f, -0.18f, 0.02f); }, {0.6f, 0.35f, 0.3f, 1}},
-    }));
+    }); });
     // 无线电: the command centre's voice, a handset sending.
-    add("portrait_radio", portrait(192, {0.16f, 0.38f, 0.8f, 1}, {
+    add("portrait_radio", [&] { return portrait(192, {0.16f, 0.38f, 0.8f, 1}, {
         {[](float x, float y) {
              float waves = 1e3f;
              for (float r : {0.5f, 0.72f}) waves = std::min(waves, std::fabs(circle(x, y - 0.1f, r)) - 0.045f);
@@ -101,9 +102,9 @@ void drawPortraits() {
              for (int i = 0; i < 3; ++i) slots = std::min(slots, box(x, y + 0.12f + 0.14f * float(i), 0.13f, 0.025f));
              return slots;
          }, {0.55f, 0.58f, 0.66f, 1}},
-    }));
+    }); });
     // 看守: one of the gang's guards, gunmetal helmet, single horn, magenta eye.
-    add("portrait_guard", portrait(192, {0.13f, 0.14f, 0.19f, 1}, {
+    add("portrait_guard", [&] { return portrait(192, {0.13f, 0.14f, 0.19f, 1}, {
         {[](float x, float y) { return box(x, y + 0.96f, 0.62f - 0.12f, 0.44f) - 0.12f; }, gunmetal},
         {[](float x, float y) { return std::min(circle(x + 0.6f, y + 0.5f, 0.24f), circle(x - 0.6f, y + 0.5f, 0.24f)); }, magenta},
         {[](float x, float y) { return box(x, y + 0.5f, 0.2f, 0.12f) - 0.04f; }, {0.72f, 0.1f, 0.52f, 1}},
@@ -111,9 +112,9 @@ void drawPortraits() {
         {[](float x, float y) { return box(x, y - 0.04f, 0.34f - 0.06f, 0.36f) - 0.06f; }, gunmetal},
         {[](float x, float y) { return box(x, y - 0.06f, 0.24f, 0.055f); }, glowEye},
         {[](float x, float y) { return box(x, y + 0.22f, 0.18f, 0.03f); }, black},
-    }));
+    }); });
     // 首领: the gang's boss, black horned helmet, a wide glowing visor, the black gear on his chest.
-    add("portrait_boss", portrait(192, {0.34f, 0.1f, 0.4f, 1}, {
+    add("portrait_boss", [&] { return portrait(192, {0.34f, 0.1f, 0.4f, 1}, {
         {[](float x, float y) { return box(x, y + 0.96f, 0.7f - 0.14f, 0.46f) - 0.14f; }, black},
         {[](float x, float y) { return std::min(box(x + 0.6f, y + 0.46f, 0.22f, 0.14f), box(x - 0.6f, y + 0.46f, 0.22f, 0.14f)) - 0.06f; },
          gunmetal},
@@ -131,7 +132,8 @@ void drawPortraits() {
              for (int i = -2; i <= 2; ++i) teeth = std::min(teeth, box(x - 0.1f * float(i), y + 0.22f, 0.03f, 0.07f));
              return teeth;
          }, {0.6f, 0.62f, 0.68f, 1}},
-    }));
+    }); });
+    batch.addAll();
 }
 
 }  // namespace

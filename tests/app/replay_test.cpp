@@ -3,10 +3,15 @@
 // another build and a cut-off file each end the way a tester needs to read.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "platform/host/Replay.h"
+#include "platform/image/Bitmap.h"
 #include "support/RunMecha.h"
 #include "support/Sanitized.h"
 
@@ -38,6 +43,74 @@ replay::Recording load(const std::string& path) {
     std::string error;
     EXPECT_TRUE(replay::read(path, rec, error)) << error;
     return rec;
+}
+
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A window session runs on a display of its own: the suite's display is shared
+// by the tests running beside it, whose windows can lie over this one, and X
+// keeps no pixels of a covered window (Xvfb has no backing store), and a click
+// reaches whichever window is on top.
+int runOnOwnDisplay(const std::string& script, int seconds) {
+    return std::system(("timeout " + std::to_string(seconds) + " xvfb-run -a -s '-screen 0 1280x720x24' sh " + script).c_str());
+}
+
+// A window's picture as xwd dumps it (ZPixmap, 32 bits a pixel, 8-bit channels
+// under the masks it names): the pixels X shows, not what the game reads back.
+bool readXwd(const std::string& path, Bitmap& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(in)), {});
+    auto word = [&](size_t i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(d.data()) + 4 * i;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    if (d.size() < 100) return false;
+    const uint32_t headerSize = word(0), format = word(2), width = word(4), height = word(5), byteOrder = word(7),
+                   bpp = word(11), stride = word(12), masks[3] = {word(14), word(15), word(16)}, colours = word(19);
+    const size_t at = headerSize + size_t(colours) * 12;
+    if (format != 2 || bpp != 32 || width == 0 || at + size_t(stride) * height > d.size()) return false;
+    out = Bitmap(int(width), int(height));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const uint8_t*>(d.data()) + at + size_t(y) * stride + 4 * x;
+            const uint32_t v = byteOrder == 0 ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
+                                              : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            uint8_t* o = out.at(int(x), int(y));
+            for (int c = 0; c < 3; ++c) o[c] = uint8_t((v & masks[c]) >> __builtin_ctz(masks[c]));
+            o[3] = 255;
+        }
+    return true;
+}
+
+// The mean difference of two pictures' colours, 0-255 (255 when their sizes differ).
+double meanDifference(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height || a.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return sum / double(a.rgba.size() / 4 * 3);
+}
+
+// "replay: identical, N frames": N.
+long framesOf(const std::string& out) {
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("replay: identical, ([0-9]+) frames")) ? std::stol(m[1]) : -1;
+}
+
+// The moment the inspection tests look at: a few seconds into the first level
+// (one under the sanitizers, where every frame drawn is slow).
+const char* kMoment = mecha::testing::kSanitizedBuild ? "1" : "2";
+
+// The picture of that moment (--screenshot-at), taken once for both tests: the
+// picture's file and what the replay printed.
+const test::RunResult& momentShot(std::string& shot) {
+    static const std::string path = tempFile("moment.png");
+    static const test::RunResult r =
+        test::runMecha("--replay " + botRecording() + " --screenshot-at " + kMoment + " " + path);
+    shot = path;
+    return r;
 }
 
 }  // namespace
@@ -148,26 +221,28 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 // by xdotool on the test display, stopped by a signal: the file
 // replays headless, identically, up to its last whole second.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
+    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
     const std::string rec = tempFile("window.rec");
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
         " --scene MainMenu --size 1280x720 >/dev/null 2>&1 & pid=$!; "
-        "for i in $(seq 100); do wid=$(xdotool search --name 'Mecha City' 2>/dev/null | head -1); "
-        "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
-        "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
-        "xdotool key --window $wid space; sleep 1.2; "
-        // Stopped once two more seconds are written (each second's chunk is
-        // flushed whole): a slow machine or a sanitizer build draws few frames
-        // a second, and fixed sleeps would end the session before its first.
-        "s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
+        // Each second's chunk is flushed whole, so the file's size tells how
+        // far the session has played: a slow machine or a sanitizer build
+        // draws few frames a second, and fixed sleeps would act too early.
+        "seconds() { s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
         "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
-        "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge 2 ] && break; done; "
+        "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge $1 ] && break; done; }; "
+        "for i in $(seq 100); do wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
+        "[ -n \"$wid\" ] && break; sleep 0.1; done; "
+        // The menu is up and its frames run before the drag, or the drag would
+        // land while the scene still loads.
+        "sleep 1; seconds 1; "
+        "xdotool mousemove --window $wid 300 300 mousedown 1 mousemove --window $wid 520 330 mouseup 1; "
+        "xdotool key --window $wid space; sleep 1.2; seconds 2; "
         "kill -TERM $pid; wait $pid; true";
     const std::string file = tempFile("window.sh");
     std::ofstream(file) << script << "\n";
-    ASSERT_NE(std::system(("timeout 150 sh " + file).c_str()), -1);
+    ASSERT_NE(runOnOwnDisplay(file, 150), -1);
     fs::remove(file);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
@@ -180,4 +255,65 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
     EXPECT_NE(r.out.find("replay: identical, " + std::to_string(made.frames.size()) + " frames"), std::string::npos)
         << r.out;
     fs::remove(rec);
+}
+
+// The picture of a moment is taken at that frame of game time, and the replay
+// ends there (its verdict up to that frame) instead of playing the rest at the
+// recorded pace.
+TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run)";
+    const replay::Recording rec = load(botRecording());
+    std::string shot;
+    const test::RunResult& r = momentShot(shot);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("screenshot: " + shot + " at ([0-9.]+) s"))) << r.out;
+    const double at = std::stod(m[1]);
+    EXPECT_GE(at, std::stod(kMoment));
+    EXPECT_LT(at, std::stod(kMoment) + 1.5 / 60) << "the first frame at the moment, not a later one";
+    const long frames = framesOf(r.out);
+    EXPECT_GT(frames, 0) << r.out;
+    EXPECT_LT(size_t(frames), rec.frames.size() / 4) << "the replay ends at the picture";
+    Bitmap picture;
+    std::string error;
+    ASSERT_TRUE(loadImageFile(shot, picture, error)) << error;
+    EXPECT_EQ(picture.width, rec.header.width);
+    EXPECT_EQ(picture.height, rec.header.height);
+}
+
+// --until stops the replay there and leaves its window open on that frame,
+// paused: the same picture a while later, and the same as the picture of that
+// moment, until the window is closed.
+TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
+    if (!have("xvfb-run") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs xvfb-run, xdotool and xwd";
+    const std::string out = tempFile("until.out"), held = tempFile("held");
+    std::string shot;
+    const test::RunResult& pictured = momentShot(shot);
+    ASSERT_EQ(pictured.status, 0) << pictured.out;
+    // The held window is dumped twice, half a second apart, then closed.
+    const std::string script =
+        "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --replay " + botRecording() + " --until " + kMoment +
+        " >" + out + " 2>&1 & pid=$!; "
+        "for i in $(seq 600); do grep -q '^replay: ' " + out + " && break; kill -0 $pid 2>/dev/null || exit 3; sleep 0.1; done; "
+        "sleep 0.5; kill -0 $pid 2>/dev/null || exit 4; "
+        "wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
+        "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
+        "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
+    const std::string file = tempFile("until.sh");
+    std::ofstream(file) << script << "\n";
+    const int status = runOnOwnDisplay(file, 120);
+    fs::remove(file);
+    std::ifstream o(out);
+    const std::string said((std::istreambuf_iterator<char>(o)), {});
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "exit " << WEXITSTATUS(status) << " (3: it ended at the verdict, 4: it closed by itself, 5: no window)\n" << said;
+    EXPECT_EQ(framesOf(said), framesOf(pictured.out)) << said << pictured.out;
+    Bitmap first, later, moment;
+    std::string error;
+    ASSERT_TRUE(readXwd(held + "1", first));
+    ASSERT_TRUE(readXwd(held + "2", later));
+    ASSERT_TRUE(loadImageFile(shot, moment, error)) << error;
+    EXPECT_EQ(meanDifference(first, later), 0.0) << "the game stands still while held";
+    EXPECT_LT(meanDifference(first, moment), 1.0) << "the window shows the frame of that moment";
+    for (const std::string& f : {out, held + "1", held + "2"}) fs::remove(f);
 }

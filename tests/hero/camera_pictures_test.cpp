@@ -69,7 +69,7 @@ void expectInView(LevelInPlay&, SceneObject* hero) {
             << "the camera's eye is in " << near->object().name() << " at " << from.x << " " << from.y << " " << from.z;
 }
 
-struct Shot {
+struct CameraShot {
     const char* file;
     std::function<SceneObject*(LevelInPlay&)> act;
 };
@@ -77,7 +77,7 @@ struct Shot {
 TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    const Shot shots[] = {
+    const CameraShot shots[] = {
         {"camera-car-street.png", [](LevelInPlay& l) {
              SceneObject* car = fold(l, {27, 0.1f, 12}, {0, 0, -1});
              input().setVirtualButton("Accelerate", true);
@@ -101,7 +101,7 @@ TEST(CameraPictures, CarAndFlightCamerasInANarrowStreet) {
              return hero;
          }},
     };
-    for (const Shot& shot : shots) {
+    for (const CameraShot& shot : shots) {
         SCOPED_TRACE(shot.file);
         LevelInPlay l(1, 1, /*window=*/true);
         l->seconds(0.5);

@@ -33,7 +33,12 @@ struct Flight : LevelInPlay {
         press(Key::X);
     }
     float vy() const { return hero->velocity().y; }
-    bool image(const std::string& name) const { return find(std::string(kRC) + "/" + name)->get<ui::Image>()->enabled(); }
+    bool image(const std::string& name) const {
+        std::string path = kRC;  // built in place: GCC 12 misreads the temporaries of kRC + "/" + name
+        path += '/';
+        path += name;
+        return find(path)->get<ui::Image>()->enabled();
+    }
     bool pressable(const std::string& path) const { return find(path)->get<ui::Button>()->interactable; }
 };
 

@@ -65,7 +65,7 @@ struct Launch {
         EXPECT_TRUE(h->tap(kGrid + std::to_string(w + 1) + "/guang"));
         EXPECT_TRUE(active(*h, "/AdMore/签到/领取"));
         // The dialog names what this claim pays.
-        EXPECT_EQ(h->text("/AdMore/签到/领取/Box/Text金币"), std::to_string(panel->签到金币[size_t(w)]) + "金币");
+        EXPECT_EQ(h->text("/AdMore/签到/领取/Box/Text金币"), std::to_string(panel->签到金币[size_t(w)]) + "福利币");
         EXPECT_TRUE(h->tap(isDouble ? "/AdMore/签到/领取/双倍领取" : "/AdMore/签到/领取/单倍领取"));
     }
 };
@@ -162,7 +162,7 @@ TEST_F(SignInTest, TheWheelSpinsOnItsCurveAndStopsOnThePaidSector) {
         run.panel->spin(n);
         const int sector = AdMore::sectorOf(n);
         EXPECT_EQ(run.panel->targetR, 45 * sector);
-        EXPECT_EQ(h.text("/AdMore/抽奖/领取/Box/Text金币"), std::to_string(run.panel->抽奖金币[sector]) + "金币");
+        EXPECT_EQ(h.text("/AdMore/抽奖/领取/Box/Text金币"), std::to_string(run.panel->抽奖金币[sector]) + "福利币");
         auto* wheel = h.find("/AdMore/抽奖/主抽奖/wheelVideo")->get<ui::RectTransform>();
         float before = wheel->rotation;
         run.play(1);

@@ -72,6 +72,9 @@ TEST(Balances, TheHubsCoinsAndTheGamesDifferInIconColourAndName) {
             ASSERT_NE(icon, nullptr) << d.icon;
             s.sprite = icon->get<ui::Image>()->sprite.name;
         }
+        // An amount that names its coins names the right ones: the hub's are never the shop's gold coins.
+        if (d.hub) EXPECT_EQ(text->text.find(kGameCoinName), std::string::npos) << d.value << ": " << text->text;
+        else EXPECT_EQ(text->text.find(kHubCoinName), std::string::npos) << d.value << ": " << text->text;
         // A name shown beside the amount says whose coins they are.
         if (d.name) {
             EXPECT_NE(s.name.find(d.hub ? kHubCoinName : kGameCoinName), std::string::npos) << d.name << ": " << s.name;

@@ -19,6 +19,7 @@
 #include "platform/input/VirtualControls.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Widgets.h"
@@ -51,7 +52,10 @@ bool rectOf(const SceneObject& o, ui::ElementRect& r) { return ui::computeRect(o
 // and carried to each shape by the label's rectangle: a line breaks at the same
 // place at any scale, within a pixel's rounding, and the interface atlas is
 // spared a set of glyphs for every shape.
-Box glyphBounds(const ui::Text& t, const ui::ElementRect& rect, int& pixelSize) {
+// By its lines (a line's full height, the pen's advance) or, with `ink`, by
+// what the glyphs actually cover: two labels run into each other where ink
+// meets ink, not where one line's room for descenders meets the next.
+Box glyphBounds(const ui::Text& t, const ui::ElementRect& rect, int& pixelSize, bool ink = false) {
     Box b;
     float scale = std::sqrt(rect.toScreen.a * rect.toScreen.a + rect.toScreen.b * rect.toScreen.b);
     pixelSize = std::clamp(int(std::lround(float(t.fontSize) * scale)), 4, 256);
@@ -66,6 +70,12 @@ Box glyphBounds(const ui::Text& t, const ui::ElementRect& rect, int& pixelSize) 
     const ui::LineMetrics m = ui::Font::shared().metrics(units);
     for (const ui::PlacedGlyph& g : block.glyphs) {
         if (g.codepoint == ' ' || g.codepoint == '\n') continue;
+        if (ink && g.glyph->rect.w > 0) {
+            const float x0 = g.x + float(g.glyph->left), y1 = g.y + float(g.glyph->top);
+            b.add(rect.toScreen.apply({rect.min.x + x0 / k, rect.max.y + (y1 - float(g.glyph->rect.h)) / k}));
+            b.add(rect.toScreen.apply({rect.min.x + (x0 + float(g.glyph->rect.w)) / k, rect.max.y + y1 / k}));
+            continue;
+        }
         b.add(rect.toScreen.apply({rect.min.x + g.x / k, rect.max.y + (g.y - m.descender) / k}));
         b.add(rect.toScreen.apply({rect.min.x + (g.x + g.glyph->advance) / k, rect.max.y + (g.y + m.ascender) / k}));
     }
@@ -88,7 +98,7 @@ bool under(const SceneObject* o, const SceneObject* up) {
 }
 
 // The pad's focus frame follows the focus; it is not part of a layout.
-bool isFocusFrame(const SceneObject* o) {
+bool isShapeFocusFrame(const SceneObject* o) {
     for (; o; o = o->parent())
         if (o->get<PadNavigator>()) return true;
     return false;
@@ -133,9 +143,136 @@ struct Subject {
     std::string turning;  // the stage it turns on, or empty
 };
 
+// What is drawn, in the order it is drawn (a later one over an earlier one),
+// each on the screen and inside the masks above it: a label by its glyphs, an
+// image by its rectangle.
+struct Painted {
+    const SceneObject* o;
+    Box box;
+    const ui::Text* text;  // the label, or nullptr for an image
+    float alpha;           // an image's opacity
+    bool plate;            // an image that carries labels of its own (a title's panel, a button), upright
+};
+
+Box maskedBox(const SceneObject& o, Box b) {
+    for (const SceneObject* up = o.parent(); up; up = up->parent())
+        if (up->get<ui::Mask>()) {
+            ui::ElementRect mr;
+            if (rectOf(*up, mr)) b = b.clippedTo(boundsOf(mr));
+        }
+    return b;
+}
+
+void paintOrder(const SceneObject& o, std::vector<Painted>& out) {
+    ui::ElementRect r;
+    if (!isShapeFocusFrame(&o) && rectOf(o, r)) {
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<ui::Image*>(c.get()); img && img->color.a > 0.001f) {
+                bool plate = false;
+                for (ui::Text* t : o.getAllInChildren<ui::Text>(false))
+                    if (&t->object() != &o && t->enabled() && !t->text.empty()) plate = true;
+                // A turned element's box is not where it is drawn (the wheel's sectors): not a plate.
+                out.push_back({&o, maskedBox(o, boundsOf(r)), nullptr, img->color.a, plate && r.toScreen.axisAligned()});
+            } else if (auto* t = dynamic_cast<ui::Text*>(c.get()); t && !t->text.empty() && t->color.a > 0.001f) {
+                int px = 0;
+                out.push_back({&o, maskedBox(o, glyphBounds(*t, r, px, /*ink=*/true)), t, 1, false});
+            }
+        }
+    }
+    for (const SceneObject* k : o.children())
+        if (k->activeInHierarchy() && !k->destroying()) paintOrder(*k, out);
+}
+
+bool contains(const Box& outer, const Box& inner) {
+    return outer.lo.x <= inner.lo.x + 1 && outer.lo.y <= inner.lo.y + 1 && outer.hi.x >= inner.hi.x - 1 &&
+           outer.hi.y >= inner.hi.y - 1;
+}
+
+// Two boxes that share more than a sliver (a pixel's rounding, an outline's edge).
+bool runInto(const Box& a, const Box& b) {
+    Box both = a.clippedTo(b);
+    return !both.empty() && both.hi.x - both.lo.x > 2 && both.hi.y - both.lo.y > 2;
+}
+
+std::string quoted(const Painted& p) { return p.o->path() + " \"" + p.text->text.substr(0, 24) + "\""; }
+
+// Labels that run into each other, into a button not their own, or under an
+// image drawn over part of them; and panels carrying labels that run under a
+// button. A label wholly under an opaque image, or under a cover drawn over the
+// whole screen, is not seen and so not read.
+std::vector<std::string> overlapsOn(const std::vector<std::pair<const SceneObject*, Box>>& reachable,
+                                    const ScreenShape& s) {
+    std::vector<Painted> painted;
+    for (ui::Canvas* c : ui::rootCanvases()) paintOrder(c->object(), painted);
+    auto wholeScreen = [&](const Box& b) { return b.lo.x <= 1 && b.lo.y <= 1 && b.hi.x >= s.w - 1 && b.hi.y >= s.h - 1; };
+    auto related = [](const SceneObject* a, const SceneObject* b) { return under(a, b) || under(b, a); };
+    std::vector<std::string> out;
+    auto hidden = [&](size_t i) {
+        const Painted& p = painted[i];
+        for (size_t j = i + 1; j < painted.size(); ++j) {
+            const Painted& q = painted[j];
+            if (q.text || related(q.o, p.o)) continue;
+            // A shade over the whole screen sets what is under it back, out of the reading.
+            if ((q.alpha >= 0.9f && contains(q.box, p.box)) || (q.alpha >= 0.3f && wholeScreen(q.box))) return true;
+        }
+        return false;
+    };
+    std::vector<size_t> seen;  // the labels a player sees, in drawing order
+    for (size_t i = 0; i < painted.size(); ++i)
+        if (painted[i].text && !painted[i].box.empty() && !hidden(i)) seen.push_back(i);
+    for (size_t a = 0; a < seen.size(); ++a) {
+        const Painted& p = painted[seen[a]];
+        for (size_t b = a + 1; b < seen.size(); ++b) {
+            const Painted& q = painted[seen[b]];
+            if (!related(p.o, q.o) && runInto(p.box, q.box)) out.push_back(quoted(p) + " and " + quoted(q) + " run into each other");
+        }
+        for (size_t j = seen[a] + 1; j < painted.size(); ++j) {
+            const Painted& q = painted[j];
+            if (q.plate && q.alpha >= 0.5f && !wholeScreen(q.box) && !related(p.o, q.o) && runInto(p.box, q.box) &&
+                !contains(q.box, p.box))
+                out.push_back(q.o->path() + " is drawn over part of " + quoted(p));
+        }
+        for (auto& [button, box] : reachable)
+            if (!related(p.o, button) && runInto(p.box, box))
+                out.push_back(quoted(p) + " runs into " + button->path());
+    }
+    // A button with something drawn over part of it (a band along the edge over its foot).
+    for (auto& [button, box] : reachable) {
+        size_t at = painted.size();
+        for (size_t i = 0; i < painted.size() && at == painted.size(); ++i)
+            if (painted[i].o == button) at = i;
+        for (size_t j = at + 1; j < painted.size(); ++j) {
+            const Painted& q = painted[j];
+            if (!q.text && q.alpha >= 0.5f && !related(q.o, button) && runInto(q.box, box) && !contains(q.box, box))
+                out.push_back(q.o->path() + " is drawn over part of " + button->path());
+        }
+    }
+    auto isPlate = [&](size_t i) {
+        const Painted& p = painted[i];
+        return p.plate && p.alpha >= 0.3f && !wholeScreen(p.box) && !(p.box.lo.x <= 1 && p.box.hi.x >= s.w - 1) && !hidden(i);
+    };
+    for (size_t i = 0; i < painted.size(); ++i) {
+        const Painted& p = painted[i];
+        if (!isPlate(i)) continue;
+        // Two panels of labels side by side (a title and a balance) do not overlap; one laid on another stands wholly on it.
+        for (size_t j = i + 1; j < painted.size(); ++j)
+            if (isPlate(j) && !related(p.o, painted[j].o) && runInto(p.box, painted[j].box) &&
+                !contains(p.box, painted[j].box) && !contains(painted[j].box, p.box))
+                out.push_back(p.o->path() + " and " + painted[j].o->path() + " overlap");
+        // A button laid on a panel stands wholly on it; one that straddles its edge does not belong there.
+        for (auto& [button, box] : reachable)
+            if (!related(p.o, button) && runInto(p.box, box) && !contains(p.box, box) && !contains(box, p.box))
+                out.push_back(p.o->path() + " runs under " + button->path());
+    }
+    return out;
+}
+
 // What is wrong with the screen as it stands, laid out on one shape.
 std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subject* subject) {
     ui::setScreenSize(s.w, s.h);
+    // Rows that fit themselves to the screen do so after a frame's updates; no frame is run here.
+    for (ui::WrapRow* row : h.engine().allOfType<ui::WrapRow>()) row->arrange();
     std::vector<std::string> out;
     // What is drawn: every shown image and label under a canvas (their own
     // layout, not a built frame, which would raster each label's glyphs again at
@@ -156,7 +293,7 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
     bool covered = false;
     std::set<const SceneObject*> seen;
     for (const SceneObject* o : drawn) {
-        if (!seen.insert(o).second || isFocusFrame(o)) continue;
+        if (!seen.insert(o).second || isShapeFocusFrame(o)) continue;
         if (coversScreen(*o, s)) covered = true;
         ui::ElementRect r;
         if (!rectOf(*o, r)) continue;
@@ -212,11 +349,12 @@ std::vector<std::string> problemsOn(Harness& h, const ScreenShape& s, const Subj
                               " px, the subject from " + std::to_string(int(sb.lo.y)) + " to " + std::to_string(int(sb.hi.y)) + ")");
         }
     }
+    for (std::string& p : overlapsOn(reachable, s)) out.push_back(std::move(p));
     return out;
 }
 
 // The screen's panels: full-screen covers that take the finger and hold buttons of their own.
-std::vector<std::string> panelsOf(Harness& h) {
+std::vector<std::string> openPanelsOf(Harness& h) {
     std::vector<std::string> out;
     for (SceneObject* o : h.engine().liveObjects()) {
         auto* img = o->get<ui::Image>();
@@ -275,6 +413,11 @@ TEST(PhoneShapes, EveryScreenAndPanelFitsEveryShape) {
                h.frames(2);
            }},
           {"the studio's games in", showing({"/Canvas/PromoShelf", "/Canvas/PromoIcon"})}}},
+        {"Home", {{"as it opens", 1.0}}, {},
+         {{"its sign-in closed", [](Harness& h) {
+               h.tap("/AdMore/签到/Box/Close");
+               h.frames(2);
+           }}}},
         {"LevelManager", {{"as it opens", 1.0}}, {}, {{"the studio's games in", showing({"/Canvas/PromoStrip"})}}},
         {"MainScene", {{"the briefing", 1.0}}, {},
          {{"in play", [](Harness& h) {
@@ -307,7 +450,7 @@ TEST(PhoneShapes, EveryScreenAndPanelFitsEveryShape) {
             h.seconds(seconds);
             check(name);
         }
-        for (const std::string& path : panelsOf(h)) {
+        for (const std::string& path : openPanelsOf(h)) {
             std::vector<SceneObject*> shown = showWithParents(h.find(path));
             check(path + " open");
             for (SceneObject* o : shown) o->setActive(false);

@@ -26,7 +26,7 @@ float worldTop(const MeshRenderer& m) {
     return top;
 }
 
-bool under(const SceneObject* o, const SceneObject* up) {
+bool inSubtree(const SceneObject* o, const SceneObject* up) {
     for (; o; o = o->parent())
         if (o == up) return true;
     return false;
@@ -58,7 +58,7 @@ TEST(Splash, FramesTheTitleAndTheRobotWithNothingInFront) {
         EXPECT_FALSE(robot.overlaps(title)) << w << "x" << h << ": the title stands on the robot";
         for (SceneObject* o : run.engine().liveObjects()) {
             auto* m = o->get<MeshRenderer>();
-            if (!m || !m->enabled() || !o->activeInHierarchy() || under(o, hero) || under(o, car)) continue;
+            if (!m || !m->enabled() || !o->activeInHierarchy() || inSubtree(o, hero) || inSubtree(o, car)) continue;
             if (worldTop(*m) < hero->position().y + 0.6f) continue;
             test::ScreenBox b = view.mesh(*m);
             if (b.nearest >= robot.nearest) continue;  // behind the robot: scenery

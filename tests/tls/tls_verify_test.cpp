@@ -4,7 +4,9 @@
 // (the seam the Android build uses for its own bundle) it is accepted.
 // Its own program: the TLS server is cpp-httplib built with OpenSSL, which
 // must not meet the plain build of the same header in one binary.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT  // Debian's cpp-httplib.pc defines it already
 #define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -98,7 +100,9 @@ struct TlsTest : ::testing::Test {
     net::Response fetch(const std::string& url, const std::string& caBundle) {
         Engine engine(dir.string());
         Inbox inbox;
-        net::Http http(engine, inbox, {.caBundle = caBundle});
+        net::HttpOptions options;
+        options.caBundle = caBundle;
+        net::Http http(engine, inbox, options);
         net::TextRequest r = http.getText(url);
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!r.done() && std::chrono::steady_clock::now() < end) {

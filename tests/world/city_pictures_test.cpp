@@ -1,6 +1,6 @@
 // Real pictures of the city as a player meets it on a phone held sideways
 // (2400x1080): the main menu, the shop, five levels at their times of day,
-// the street traffic and a thrown car wrecked on the road. Needs a display
+// the street traffic, passers-by and a thrown car wrecked on the road. Needs a display
 // (the suite runs under xvfb-run); skipped elsewhere. The suite draws one of
 // them, the night level, small; with MECHA_SHOTS_DIR set every picture is
 // written there (scripts/city-screenshots keeps docs/screenshots/city/
@@ -96,10 +96,27 @@ TEST(CityPictures, MenusLevelsAtTheirHoursAndAWreck) {
              ASSERT_TRUE(h.tap(paths::MainScene::kPickButton));
              h.seconds(4.5);
          }},
+        // On the plaza's pavement, away from the fight at the crossing, in a
+        // passer-by's way: it stops and steps aside; the other one on the
+        // plaza walks on.
+        {"people", [](Harness& h) {
+             ASSERT_NO_FATAL_FAILURE(enterLevel(h, 1, 2));
+             h.seconds(0.5);
+             SceneObject* hero = h.engine().findWithTag("Player");
+             SceneObject* walker = h.find("/People/Person25");
+             ASSERT_TRUE(walker);
+             hero->setPosition(walker->position() + Vec3{0, 0.1f, 0});
+             h.frames(1);
+             hero->setPosition(walker->position() + walker->forward() * 5.0f + Vec3{0, 0.1f, 0});
+             hero->setRotation(Quat::lookRotation(-walker->forward()));
+             h.seconds(2.5);
+         }},
     };
     for (const Shot& shot : shots) {
-        // The suite draws the night level only, at the window's own size.
+        // The suite draws the night level only, at the window's own size;
+        // MECHA_SHOT=NAME takes only that picture.
         if (!dir && std::string(shot.name) != "level18") continue;
+        if (const char* only = std::getenv("MECHA_SHOT"); only && std::string(only) != shot.name) continue;
         Harness h(defaultAssetDir(), false, /*window=*/true, dir ? 2400 : 1280, dir ? 1080 : 720);
         ASSERT_NO_FATAL_FAILURE(shot.act(h));
         const std::string file = std::string("city-") + shot.name + ".png";

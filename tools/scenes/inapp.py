@@ -150,7 +150,7 @@ def info_card(bars):
         stat_row("Damage", "攻击", "lightning", [1.0, 0.5, 0.3, 1], -176, bars["damage"]),
         stat_row("Sprint", "速度", "arrow_right", [0.35, 0.75, 1.0, 1], -224, bars["sprint"]),
     ]
-    return ui("Info", [at((0, 0.5), (156, 40), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
+    return ui("Info", [at((0, 0.5), (156, 54), (360, 290), pivot=(0, 0.5)), panel(NAVY)], [
         ui("Names", [FULL], captions),
         ui("Divider", [at((0, 1), (24, -112), (312, 2), pivot=(0, 1)), {"type": "Image", "color": [1, 1, 1, 0.12],
                                                                          "raycastTarget": False}]),

@@ -94,7 +94,8 @@ def shop_promo():
                            {"type": "VerticalLayoutGroup", "spacing": 10, "padding": 8}]),
         ]),
     ])
-    shelf = ui("PromoShelf", [at((0, 0), (162, 120), (220, 200)), panel([0.06, 0.09, 0.16, 0.92])], [
+    # Low enough to stand clear of the robot's card above it on a 21:9 screen.
+    shelf = ui("PromoShelf", [at((0, 0), (162, 112), (220, 200)), panel([0.06, 0.09, 0.16, 0.92])], [
         label("Heading", "热门推荐", 27, at((0.5, 1), (0, -20), (200, 32)), [1, 0.82, 0.3, 1]),
         scroll,
     ], active=False)

@@ -12,20 +12,27 @@ from .pad import BACK, pad_navigator, pad_shortcuts
 MENU_CAR = ((0.9, 0, -0.4), -55)
 
 
+# How far up the screen's height the menu's buttons stand (with their offsets
+# below): where a 21:9 phone has them, higher on a taller screen.
+MENU_LIFT = 0.18
+
+
 def scene():
     h = "/Canvas"
     menu = ui("Menu", [FULL], [
-        ui("TitleBack", [at((0.5, 1), (0, -105), (760, 170)), panel([0.06, 0.09, 0.16, 0.55])], [
+        ui("TitleBack", [at((0.5, 1), (0, -105), (520, 170)), panel([0.06, 0.09, 0.16, 0.55])], [
             label("Title", "机甲城市", 96, rect((0, 0.3), (1, 1)), GOLD),
             label("Subtitle", "MECHA CITY · 变形机甲 保卫城市", 28, rect((0, 0), (1, 0.36)), [0.85, 0.9, 1, 1]),
         ]),
         # Clear of the compliance links along the bottom edge, also while the row rises into place.
-        ui("Buttons", [at((0.5, 0), (0, 86), (900, 90)), appear(["More", "Share", "Exit"], rise=40)], [
+        # A share of the height above it: the taller a screen, the higher the
+        # row, clear of the contact line that steps up a line on a 4:3 tablet.
+        ui("Buttons", [at((0.5, MENU_LIFT), (0, -26), (900, 90)), appear(["More", "Share", "Exit"], rise=40)], [
             button("More", at((0.5, 0.5), (-300, 0), (250, 76)), "更多游戏", BLUE, call(h, "Handling.moreapps"), pad="X"),
             button("Share", at((0.5, 0.5), (0, 0), (250, 76)), "分享", GREEN, call(h, "Handling.share"), pad="Y"),
             button("Exit", at((0.5, 0.5), (300, 0), (250, 76)), "退出", GREY, call(h, "Handling.rate_exit"), pad=("B", BACK)),
         ]),
-        ui("PlayGroup", [at((0.5, 0), (0, 200), (400, 110)), appear(["Play"], rise=80, length=0.5)], [
+        ui("PlayGroup", [at((0.5, MENU_LIFT), (0, 88), (400, 110)), appear(["Play"], rise=80, length=0.5)], [
             button("Play", rect((0, 0), (1, 1)), "开始游戏", ORANGE, call(h, "Handling.play"), size=52, pad="A"),
         ]),
         ui("Sound", [at((1, 1), (-106, -60), (96, 96)), panel(NAVY, "circle"),

@@ -113,6 +113,31 @@ def ambient_traffic(cars=6):
         for k in range(cars)]}
 
 
+# Passers-by walk the pavement round every block, two to a block going
+# opposite ways: close along the shop fronts, clear of the lamps, the kerb a
+# step to the side (where they step aside for the hero). Scenery only.
+PAVEMENT_LINE = 17.45   # metres from a block's middle (the towers' fronts reach 17.0, the kerb is at 18; a step aside is 0.4)
+PAVEMENT_TOP = 0.3
+
+
+def people(per_block=2):
+    from .city import N, PITCH
+    from .people import OUTFITS
+    kids = []
+    for bx in range(-N, N + 1):
+        for bz in range(-N, N + 1):
+            cx, cz, d = bx * PITCH, bz * PITCH, PAVEMENT_LINE
+            ring = [[cx - d, PAVEMENT_TOP, cz - d], [cx + d, PAVEMENT_TOP, cz - d], [cx + d, PAVEMENT_TOP, cz + d],
+                    [cx - d, PAVEMENT_TOP, cz + d]]
+            for j in range(per_block):
+                k = len(kids)
+                route = ring if j % 2 == 0 else ring[::-1]
+                kids.append({"template": f"world/Person{(k * 3) % len(OUTFITS)}", "name": f"Person{k + 1}",
+                             "set": {"": {"AmbientWalker": {"route": route, "speed": round(1.1 + 0.1 * (k % 5), 2),
+                                                            "offset": round((37 * k + 23 * j) % 139, 1)}}}})
+    return {"name": "People", "children": kids}
+
+
 def world():
     return [
         {"name": "World", "components": [{"type": "RenderSettings", "skyTop": [0.25, 0.5, 0.9, 1],
@@ -132,6 +157,7 @@ def world():
              "smoothing": 6}]},
         {"name": "MinimapCamera", "components": [{"type": "Minimap", "followTag": "follow", "height": 80}]},
         ambient_traffic(),
+        people(),
         # The pool of the level's effects (dust, sparks, the projectile's trail, wreck smoke) and its budget.
         {"name": "Effects", "components": [{"type": "ParticleField", "capacity": 160, "perFrame": 40}]},
     ] + city_colliders() + [

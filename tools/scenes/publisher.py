@@ -89,10 +89,14 @@ def toast(name, path, title, detail):
 
 # ------------------------------------------------------------------ the sign-in panel (AdMore)
 
+# The balances down the hub's right edge keep their plus buttons clear of a camera cut-out.
+HUB_RIGHT = 240
+
+
 def counter(name, icon, icon_color, y, unit, color, value_name="Value", plus="激励"):
     """A balance in the hub, down the right edge: icon, number, what it counts and
     a plus button that grants at once."""
-    return ui(name, [at((1, 1), (-180, y), (300, 58)), panel([0.05, 0.07, 0.12, 0.78], "pill")], [
+    return ui(name, [at((1, 1), (-HUB_RIGHT, y), (300, 58)), panel([0.05, 0.07, 0.12, 0.78], "pill")], [
         image("Icon", at((0, 0.5), (32, 0), (48, 48)), icon_color, icon),
         label(value_name, "0", 30, at((0, 0.5), (150, 0), (92, 50), (1, 0.5)), color, "middleRight"),
         label("Unit", unit, 27, at((0, 0.5), (158, 0), (84, 50), (0, 0.5)), color, "middleLeft"),
@@ -126,7 +130,7 @@ def claim_dialog(name, heading):
     kids = [
         label("Heading", heading, 36, at((0.5, 1), (0, -60), (500, 50)), BROWN),
         image("Coins", at((0.5, 1), (0, -140), (90, 90)), WHITE, HUB_COIN_ICON),
-        label("Text金币", "0金币", 40, at((0.5, 1), (0, -212), (480, 54)), ROSE_DEEP),
+        label("Text金币", f"0{HUB_COIN}", 40, at((0.5, 1), (0, -212), (480, 54)), ROSE_DEEP),
     ]
     # The two buttons are found as 领取/双倍领取 and 领取/单倍领取: direct children, over the box.
     # The plain claim is "A", the video claim "Y" (as the shop's video).
@@ -228,7 +232,8 @@ def stamina_panel(root):
         ui("Box", [at((0.5, 0.5), (0, 30), (640, 420)), panel(PAPER)], [
             # The first child's first child is the way back to the home screen.
             ui("Top", [at((0, 1), (0, 0), (0, 0), (0, 1))], [
-                button("HomeBtn", at((0, 1), (28, -28), (150, 52), (0, 1)), "返回主页", BLUE, None, size=27, pad="X"),
+                # Below the ribbon's end, not under it.
+                button("HomeBtn", at((0, 1), (28, -46), (150, 52), (0, 1)), "返回主页", BLUE, None, size=27, pad="X"),
             ]),
             title_ribbon("体力补给", 360),
             image("Bolt", at((0.5, 1), (0, -120), (100, 100)), [1, 0.75, 0.15, 1], "lightning"),
@@ -259,7 +264,7 @@ def admore(root="/AdMore"):
         counter("金币", HUB_COIN_ICON, WHITE, -46, HUB_COIN, ROSE),
         counter("体力", "lightning", [1, 0.8, 0.2, 1], -114, "体力", WHITE),
         # What the hub's coins are for, under their balance: they are not the shop's gold coins.
-        ui("CoinUse", [at((1, 1), (-180, -196), (300, 84)), panel([0.05, 0.07, 0.12, 0.78])], [
+        ui("CoinUse", [at((1, 1), (-HUB_RIGHT, -196), (300, 84)), panel([0.05, 0.07, 0.12, 0.78])], [
             label("Text", f"{HUB_COIN}用来兑换体力\n买机甲要用商店金币", 27, color=ROSE),
         ], path="HubCoinUse"),
     ])
@@ -287,20 +292,22 @@ def link(name, widget, text, r, font=27, color=(0.85, 0.9, 1, 1), **marks):
 NOTCH_CLEAR = 60
 
 
-def compliance_row(y=24, font=27):
-    """The publisher's links and the contact line along the bottom edge, in one
-    row that fits a 16:9 screen at the smallest size text may have."""
+def compliance_row(y=24, font=27, path="/Canvas/Compliance"):
+    """The publisher's links and the contact line along the bottom edge: one line
+    where the screen is wide enough at the smallest size text may have, and the
+    contact and the name a line up where it is not (a 4:3 tablet)."""
     h = font + 12
     w = round(font * 4.4)
     step = w + 8
     return ui("Compliance", [rect((0, 0), (1, 0), (0, y), (0, h), (0.5, 0)),
-                             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False}], [
-        ui("Contact", [at((0, 0.5), (20, 0), (640, h), (0, 0.5)), {"type": "EmailManager", "MailDomain": MAIL_DOMAIN}], [
+                             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.55], "raycastTarget": False},
+                             {"type": "WrapRow", "left": [f"{path}/Contact", f"{path}/GameName"], "gap": 16}], [
+        ui("Contact", [at((0, 0), (20, 0), (640, h), (0, 0)), {"type": "EmailManager", "MailDomain": MAIL_DOMAIN}], [
             label("Text", f"客服邮箱：service{MAIL_DOMAIN}", font, color=MUTED, align="middleLeft", wrap=False)]),
-        game_name(at((0, 0.5), (672, 0), (124, h), (0, 0.5)), font),
-        link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0.5), (-NOTCH_CLEAR - step * 2 - w * 0.5, 0), (w, h)), font),
-        link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0.5), (-NOTCH_CLEAR - step - w * 0.5, 0), (w, h)), font),
-        link("Cancel", "HWZhuXiao", "注销账号", at((1, 0.5), (-NOTCH_CLEAR - w * 0.5, 0), (w, h)), font),
+        game_name(at((0, 0), (672, 0), (124, h), (0, 0)), font),
+        link("PolicyLink", "PolicyManager", "隐私政策", at((1, 0), (-NOTCH_CLEAR - step * 2 - w * 0.5, 0), (w, h), (0.5, 0)), font),
+        link("MoreGames", "MoreGameManager", "更多精彩", at((1, 0), (-NOTCH_CLEAR - step - w * 0.5, 0), (w, h), (0.5, 0)), font),
+        link("Cancel", "HWZhuXiao", "注销账号", at((1, 0), (-NOTCH_CLEAR - w * 0.5, 0), (w, h), (0.5, 0)), font),
     ])
 
 
@@ -390,7 +397,8 @@ def home():
         ])
     ])
     root = canvas([
-        ui("TitleBack", [at((0.5, 1), (0, -120), (700, 150)), panel([0.06, 0.09, 0.16, 0.55])], [
+        # A little left of the middle: clear of the balances down the right edge on a 4:3 tablet.
+        ui("TitleBack", [at((0.5, 1), (-50, -120), (400, 150)), panel([0.06, 0.09, 0.16, 0.55])], [
             label("Title", "机甲城市", 88, rect((0, 0.28), (1, 1)), GOLD),
             label("Subtitle", "福利中心 · 签到 转盘 体力", 28, rect((0, 0), (1, 0.34)), [0.85, 0.9, 1, 1]),
         ]),
@@ -406,7 +414,7 @@ def home():
         ui("Start", [at((0.5, 0), (0, 150), (400, 110)), panel(ORANGE, "pill"),
                      {"type": "Button", "onClick": [call("/AdMore", "AdMore.isShow", 0), call(h, "homeSrc.开始游戏")]}],
            [label("Label", "开始游戏", 52)], pad="A"),
-        compliance_row(),
+        compliance_row(y=0),
     ], [{"type": "homeSrc"}, {"type": "ShowAD", "isEnableShow": True}])
     return {"objects": pad_navigator(pad_shortcuts(
         backdrop(distance=9, height=2.2, yaw=150, look=1.0) + [root, admore(), eye_reminder()]))}

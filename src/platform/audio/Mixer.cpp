@@ -16,7 +16,7 @@ Mixer* g_current = nullptr;
 std::unique_ptr<Mixer> g_fallback;
 std::atomic<float> g_listener{1.0f};  // read by the audio thread
 // The listener volume is the player's sound switch for the whole run.
-const bool g_registered = [] {
+const bool g_listenerReset = [] {
     processstate::onReset([] { g_listener = 1.0f; });
     return true;
 }();
@@ -56,6 +56,7 @@ std::unique_ptr<Mixer> Mixer::create(bool silent) {
         logLine(std::string("audio: no sound system (") + SDL_GetError() + "), playing silently");
         return m;
     }
+    m->audioSystem_ = true;
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -65,8 +66,10 @@ std::unique_ptr<Mixer> Mixer::create(bool silent) {
     want.userdata = m.get();
     m->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m->device_ == 0) {
+        // The sound system stays up until the mixer goes: shutting it now
+        // would wait (up to a tenth of a second, on ALSA) for its device
+        // watcher, in front of the first frame.
         logLine(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return m;
     }
     SDL_PauseAudioDevice(m->device_, 0);
@@ -82,10 +85,8 @@ Mixer& Mixer::current() {
 }
 
 Mixer::~Mixer() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (audioSystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     stopCapture();
     if (g_current == this) g_current = nullptr;
 }

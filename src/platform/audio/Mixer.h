@@ -115,6 +115,7 @@ private:
     std::vector<Voice> voices_;
     uint32_t nextId_ = 1;
     uint32_t device_ = 0;
+    bool audioSystem_ = false;  // the sound system is up (kept, even with no device, until the mixer goes)
     double pumpCarry_ = 0;
     uint64_t clock_ = 0;  // samples mixed so far
     uint64_t rng_ = 0x9E3779B97F4A7C15ull;

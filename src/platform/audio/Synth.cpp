@@ -14,7 +14,8 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 constexpr float kSr = float(kSampleRate);
-std::map<std::string, Clip, std::less<>> g_clips;
+using Clips = std::map<std::string, Clip, std::less<>>;
+Clips g_clips;  // every clip by name
 // The long tracks while a worker makes them (see makeLongClipsInBackground).
 struct Making {
     std::string name;
@@ -22,9 +23,23 @@ struct Making {
 };
 std::vector<Making> g_making;
 bool g_background = false;
+// The short sounds while a worker makes them, and their names, known before.
+std::future<Clips> g_effects;
+constexpr const char* kEffectNames[] = {
+    "click", "tick", "coin", "win", "fail", "transform", "blast", "power", "hit", "hit.2", "hit.3", "crash",
+    "crash.2", "crash.3", "jump", "coin_pop", "purchase", "prize", "denied", "engine", "cage", "key", "swing",
+    "hurt", "enemy_down", "hero_down", "splash", "notice",
+};
 
-// The track named so, or every track when name is empty, waited for and kept.
+void linkTakes();
+
+// The clip named so, or every clip when name is empty, waited for and kept.
 void settle(std::string_view name) {
+    if (g_effects.valid() && (name.empty() || std::find(std::begin(kEffectNames), std::end(kEffectNames), name) !=
+                                                   std::end(kEffectNames))) {
+        for (auto& [k, clip] : g_effects.get()) g_clips[k] = std::move(clip);
+        linkTakes();
+    }
     for (Making& m : g_making)
         if (m.clip.valid() && (name.empty() || m.name == name)) g_clips[m.name] = m.clip.get();
 }
@@ -344,27 +359,28 @@ Clip fightTrack() {
     return c;
 }
 
-void makeAll() {
-    makeTables();
+// Every sound but the two long tracks, into `out`. Reads only the wave tables,
+// so a worker may make them.
+void makeEffects(Clips& out) {
     {
         Clip c = make(0.05f, ClipRole::fixed);
         for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = std::sin(kTau * 1800 * t(i)) * env(t(i), 0.001f, 0.008f);
         finish(c, -16);
-        g_clips["click"] = c;
+        out["click"] = c;
     }
     {
         Clip c = make(0.03f, ClipRole::fixed);
         Noise n(3);
         for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = (std::sin(kTau * 3200 * t(i)) + 0.3f * n.next()) * env(t(i), 0.0008f, 0.004f);
         finish(c, -20);
-        g_clips["tick"] = c;
+        out["tick"] = c;
     }
     {
         Clip c = make(0.45f, ClipRole::effect);  // the classic two-step chime
         note(c, 0, 0.08f, noteHz(26), 0.6f, Wave::square, 0.002f, 0.05f);
         note(c, 0.07f, 0.3f, noteHz(31), 0.6f, Wave::square, 0.002f, 0.15f, 0.05f);
         finish(c, -11);
-        g_clips["coin"] = c;
+        out["coin"] = c;
     }
     {
         Clip c = make(1.5f, ClipRole::jingle);  // rising arpeggio to a held major chord
@@ -373,7 +389,7 @@ void makeAll() {
         for (int s : {12, 16, 19}) note(c, 0.44f, 0.9f, noteHz(float(3 + s)), 0.35f, Wave::square, 0.01f, 0.5f, 0.1f);
         note(c, 0.44f, 0.9f, noteHz(-9), 0.4f, Wave::warmSaw, 0.01f, 0.6f, 0.1f);
         finish(c, -10);
-        g_clips["win"] = c;
+        out["win"] = c;
     }
     {
         Clip c = make(1.4f, ClipRole::jingle);  // falling tones and a sinking drone that dies away
@@ -385,7 +401,7 @@ void makeAll() {
             c.samples[i] += 0.4f * drone.next(noteHz(-14) - 40 * x) * env(x, 0.01f, 0.2f);
         }
         finish(c, -10);
-        g_clips["fail"] = c;
+        out["fail"] = c;
     }
     {
         Clip c = make(0.9f, ClipRole::effect);  // servo whine sweeping up, then a clunk
@@ -400,7 +416,7 @@ void makeAll() {
             c.samples[i] = 0.35f * w * env(x, 0.02f, 10) + clunk;
         }
         finish(c, -10);
-        g_clips["transform"] = c;
+        out["transform"] = c;
     }
     {
         Clip c = make(0.9f, ClipRole::effect);  // explosion: a roar of noise over a falling thump
@@ -412,7 +428,7 @@ void makeAll() {
             c.samples[i] = drive(roar * 1.6f + std::sin(kTau * (110 - 60 * x) * x) * 0.9f, 2) * env(x, 0.002f, 0.22f);
         }
         finish(c, -9);
-        g_clips["blast"] = c;
+        out["blast"] = c;
     }
     {
         Clip c = make(0.6f, ClipRole::effect);  // power shot: a charged zap
@@ -423,15 +439,15 @@ void makeAll() {
             c.samples[i] = (zap.next(1400 * std::exp(-x * 6) + 160) * 0.5f + 0.3f * n.next() * std::exp(-x * 20)) * env(x, 0.003f, 0.18f);
         }
         finish(c, -9);
-        g_clips["power"] = c;
+        out["power"] = c;
     }
     // Three takes of a hit and of a crash: the same blow twice in a row differs.
-    g_clips["hit"] = hitTake(13, 150, 1100, 0.24f);
-    g_clips["hit.2"] = hitTake(17, 130, 900, 0.26f);
-    g_clips["hit.3"] = hitTake(19, 175, 1400, 0.22f);
-    g_clips["crash"] = crashTake(29, 37, 0.7f);
-    g_clips["crash.2"] = crashTake(31, 29, 0.75f);
-    g_clips["crash.3"] = crashTake(37, 44, 0.65f);
+    out["hit"] = hitTake(13, 150, 1100, 0.24f);
+    out["hit.2"] = hitTake(17, 130, 900, 0.26f);
+    out["hit.3"] = hitTake(19, 175, 1400, 0.22f);
+    out["crash"] = crashTake(29, 37, 0.7f);
+    out["crash.2"] = crashTake(31, 29, 0.75f);
+    out["crash.3"] = crashTake(37, 44, 0.65f);
     {
         Clip c = make(0.3f, ClipRole::effect);
         Osc o{Wave::triangle};
@@ -440,18 +456,7 @@ void makeAll() {
             c.samples[i] = o.next(300 + 700 * x / 0.3f) * env(x, 0.004f, 0.09f);
         }
         finish(c, -12);
-        g_clips["jump"] = c;
-    }
-    if (g_background) {
-        // Named now (scenes check their sounds' names as they load), made by
-        // two workers while the window opens and the first scene loads.
-        for (auto [name, track] : {std::pair{"music", &menuTrack}, std::pair{"fight", &fightTrack}}) {
-            g_clips[name] = Clip{};
-            g_making.push_back({name, std::async(std::launch::async, track)});
-        }
-    } else {
-        g_clips["music"] = menuTrack();
-        g_clips["fight"] = fightTrack();
+        out["jump"] = c;
     }
     {
         // Coins bursting out of a beaten enemy: a quick upward run of bright
@@ -464,7 +469,7 @@ void makeAll() {
             note(c, 0.045f * float(i), 0.15f, noteHz(float(run[i] + 12)), 0.15f, Wave::triangle, 0.001f, 0.04f, 0.05f);
         }
         finish(c, -10);
-        g_clips["coin_pop"] = c;
+        out["coin_pop"] = c;
     }
     {
         // A robot bought: coins poured on the counter (three quick chimes)
@@ -473,7 +478,7 @@ void makeAll() {
         for (int i = 0; i < 3; ++i) note(c, 0.05f * float(i), 0.12f, noteHz(float(31 + 2 * i)), 0.35f, Wave::triangle, 0.001f, 0.04f);
         for (int s : {15, 19, 22, 27}) note(c, 0.16f, 0.7f, noteHz(float(s)), 0.3f, Wave::square, 0.006f, 0.3f, 0.05f);
         finish(c, -11);
-        g_clips["purchase"] = c;
+        out["purchase"] = c;
     }
     {
         // A prize won: a short fanfare, three rising notes and a held chord.
@@ -482,14 +487,14 @@ void makeAll() {
         for (int i = 0; i < 3; ++i) note(c, 0.09f * float(i), 0.14f, noteHz(float(steps[i])), 0.45f, Wave::square, 0.003f, 0.08f);
         for (int s : {19, 24, 28}) note(c, 0.3f, 0.75f, noteHz(float(s)), 0.3f, Wave::triangle, 0.008f, 0.35f, 0.08f);
         finish(c, -11);
-        g_clips["prize"] = c;
+        out["prize"] = c;
     }
     {
         // A locked level tapped: two low, dull knocks.
         Clip c = make(0.24f, ClipRole::fixed);
         for (int i = 0; i < 2; ++i) note(c, 0.09f * float(i), 0.08f, noteHz(-17), 0.6f, Wave::warmSquare, 0.002f, 0.035f);
         finish(c, -15);
-        g_clips["denied"] = c;
+        out["denied"] = c;
     }
     {
         // The car's engine, looped and sped up with the revs: a firing pulse
@@ -510,7 +515,7 @@ void makeAll() {
             c.samples[i] = s * pulse * 0.2f;
         }
         finish(c, -9, true);
-        g_clips["engine"] = c;
+        out["engine"] = c;
     }
     {
         // A cage opening: the lock's hard clank, the bars ringing as they fall
@@ -532,7 +537,7 @@ void makeAll() {
         for (int i = 0; i < 4; ++i) note(c, 0.3f + 0.09f * float(i), 0.3f, noteHz(float(run[i])), 0.3f, Wave::triangle, 0.004f, 0.2f);
         note(c, 0.66f, 0.8f, noteHz(24), 0.25f, Wave::triangle, 0.005f, 0.6f, 0.1f);
         finish(c, -10);
-        g_clips["cage"] = c;
+        out["cage"] = c;
     }
     {
         // The key taken: a bright shimmer up an arpeggio and a ringing high pair.
@@ -541,7 +546,7 @@ void makeAll() {
         for (int i = 0; i < 5; ++i) note(c, 0.04f * float(i), 0.18f, noteHz(float(run[i])), 0.4f, Wave::triangle, 0.002f, 0.06f);
         for (int s : {28, 31}) note(c, 0.22f, 0.5f, noteHz(float(s)), 0.28f, Wave::triangle, 0.004f, 0.25f, 0.05f);
         finish(c, -10);
-        g_clips["key"] = c;
+        out["key"] = c;
     }
     {
         // A swing at nothing: air torn by a fist, a quick rising swish.
@@ -554,7 +559,7 @@ void makeAll() {
             c.samples[i] = bp.run(n.next()) * std::sin(3.14159265f * x / 0.22f);
         }
         finish(c, -13);
-        g_clips["swing"] = c;
+        out["swing"] = c;
     }
     {
         // The hero taking a blow: a clang on the robot's plates over a thump.
@@ -569,7 +574,7 @@ void makeAll() {
             c.samples[i] = drive(0.6f * clang + thump, 2);
         }
         finish(c, -10);
-        g_clips["hurt"] = c;
+        out["hurt"] = c;
     }
     {
         // An enemy going down: a falling groan and a body hitting the ground.
@@ -584,7 +589,7 @@ void makeAll() {
             c.samples[i] = drive(0.8f * voice + fall, 2);
         }
         finish(c, -10);
-        g_clips["enemy_down"] = c;
+        out["enemy_down"] = c;
     }
     {
         // The hero's death: the robot powering down, a long falling whine and a last clank.
@@ -601,7 +606,7 @@ void makeAll() {
             c.samples[i] = drive(down + clank, 1.5f);
         }
         finish(c, -10);
-        g_clips["hero_down"] = c;
+        out["hero_down"] = c;
     }
     {
         // The studio's splash: a warm rising chord that blooms and settles.
@@ -611,7 +616,7 @@ void makeAll() {
         note(c, 0.4f, 1.0f, noteHz(15), 0.12f, Wave::triangle, 0.01f, 0.4f, 0.3f);
         note(c, 0, 1.4f, noteHz(-21), 0.25f, Wave::warmSaw, 0.2f, 1.0f, 0.3f);
         finish(c, -12);
-        g_clips["splash"] = c;
+        out["splash"] = c;
     }
     {
         // The privacy notice coming up: two soft, even tones, a polite knock.
@@ -619,11 +624,45 @@ void makeAll() {
         note(c, 0, 0.12f, noteHz(7), 0.4f, Wave::triangle, 0.004f, 0.1f, 0.05f);
         note(c, 0.13f, 0.25f, noteHz(12), 0.4f, Wave::triangle, 0.004f, 0.15f, 0.08f);
         finish(c, -15);
-        g_clips["notice"] = c;
+        out["notice"] = c;
     }
+}
+
+// The hit's and the crash's other takes, once all three of each are made.
+void linkTakes() {
     for (const char* name : {"hit", "crash"}) {
         Clip& base = g_clips[name];
         base.takes = {&g_clips[std::string(name) + ".2"], &g_clips[std::string(name) + ".3"]};
+    }
+}
+
+void makeAll() {
+    if (g_background) {
+        // Named now (scenes check their sounds' names as they load), made by
+        // workers while the window opens and the first scene loads: the wave
+        // tables first, then the sounds in one worker and each long track in
+        // one of its own.
+        std::shared_future<void> tables = std::async(std::launch::async, makeTables).share();
+        for (const char* name : kEffectNames) g_clips[name] = Clip{};
+        g_effects = std::async(std::launch::async, [tables] {
+            tables.wait();
+            Clips out;
+            makeEffects(out);
+            return out;
+        });
+        for (auto [name, track] : {std::pair{"music", &menuTrack}, std::pair{"fight", &fightTrack}}) {
+            g_clips[name] = Clip{};
+            g_making.push_back({name, std::async(std::launch::async, [tables, track] {
+                                    tables.wait();
+                                    return track();
+                                })});
+        }
+    } else {
+        makeTables();
+        makeEffects(g_clips);
+        linkTakes();
+        g_clips["music"] = menuTrack();
+        g_clips["fight"] = fightTrack();
     }
 }
 

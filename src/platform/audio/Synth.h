@@ -15,14 +15,16 @@ namespace mecha::audio {
 void registerSounds();
 // Waits for a clip still being made (see makeLongClipsInBackground).
 const Clip* findClip(const std::string& name);
-// Before registerSounds(): the two minute-long tracks ("music", "fight") are
-// made by workers instead of before the first frame (a third of a second
-// and more on a phone); findClip() waits for one that is not done. The game's
+// Before registerSounds(): the clips are made by workers instead of before
+// the first frame (the two minute-long tracks, "music" and "fight", a third
+// of a second and more on a phone, each in a worker of its own; the short
+// sounds in a third); findClip() waits for one that is not done. The game's
 // window runs do this; tests and captures make everything at once, so the same
 // frame always hears the same sound.
 void makeLongClipsInBackground(bool on);
-// False while the clip is still being made: a source that plays by itself
-// waits for it frame by frame instead of holding the frame up.
+// False while a long track is still being made: a source that plays it by
+// itself waits for it frame by frame instead of holding the frame up. The
+// short sounds are always ready (findClip waits the moment they take).
 bool clipReady(const std::string& name);
 std::vector<std::string> clipNames();
 

@@ -19,7 +19,7 @@ struct State {
 };
 State g_state;
 
-const bool g_registered = [] {
+const bool g_clockReset = [] {
     processstate::onReset([] { g_state = {}; });
     return true;
 }();

@@ -11,6 +11,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/anim/Animator.h"
 #include "platform/character/AmbientDriver.h"
+#include "platform/character/AmbientWalker.h"
 #include "platform/character/CarController.h"
 #include "platform/character/EnemyAI.h"
 #include "platform/character/HeroController.h"
@@ -42,6 +43,7 @@ void registerPlatformComponents() {
     r.add<ui::ActiveSwitch>();
     r.add<ui::GiveWay>();
     r.add<ui::VerticalLayoutGroup>();
+    r.add<ui::WrapRow>();
     r.add<VirtualButton>();
     r.add<VirtualJoystick>();
     r.add<PadShortcut>();
@@ -53,6 +55,7 @@ void registerPlatformComponents() {
     r.add<ParticleField>();
     r.add<TrailEmitter>();
     r.add<AmbientDriver>();
+    r.add<AmbientWalker>();
     r.add<MeshRenderer>();
     r.add<Camera>();
     r.add<FollowCamera>();

@@ -597,14 +597,12 @@ Values valuesOf(const SceneObject& o) {
     const float base[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, o.activeSelf() ? 1.0f : 0.0f};
     std::memcpy(r.v, base, sizeof base);
     r.has = (1u << 11) - 1;
-    for (const auto& c : o.components())
-        if (auto* body = dynamic_cast<const Rigidbody*>(c.get())) {
-            const Vec3 v = body->velocity(), w = body->angularVelocity();
-            const float more[] = {v.x, v.y, v.z, w.x, w.y, w.z};
-            std::memcpy(r.v + 11, more, sizeof more);
-            r.has |= ((1u << 6) - 1) << 11;
-            break;
-        }
+    if (const Rigidbody* body = o.get<Rigidbody>()) {
+        const Vec3 v = body->velocity(), w = body->angularVelocity();
+        const float more[] = {v.x, v.y, v.z, w.x, w.y, w.z};
+        std::memcpy(r.v + 11, more, sizeof more);
+        r.has |= ((1u << 6) - 1) << 11;
+    }
     return r;
 }
 
@@ -614,8 +612,11 @@ uint32_t bitsOf(float f) {
     return u;
 }
 
+// FNV-1a, a 32-bit word at a time for the objects' numbers (most of the
+// state) and a byte at a time for texts.
 struct Hash {
     uint64_t h = 0xcbf29ce484222325ull;
+    void word(uint32_t w) { h = (h ^ w) * 0x100000001b3ull; }
     void add(const void* p, size_t n) {
         auto* b = static_cast<const uint8_t*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
@@ -647,7 +648,15 @@ struct StateDigest::Impl {
     // "store key" -> the text before).
     std::vector<std::string> paths{""};
     std::vector<uint32_t> slotOf{0};
-    std::map<std::string, std::string> before;
+    // Objects' fields are kept as numbers, made text only when a difference is named.
+    struct Prior {
+        uint32_t id;
+        uint8_t field;
+        bool had;
+        float value;
+    };
+    std::vector<Prior> priorFields;
+    std::map<std::string, std::string> before;  // the rest: objects gone, statics, store keys
     std::vector<std::pair<uint32_t, uint8_t>> fresh;  // the last take's new objects: id, check byte
 };
 
@@ -666,6 +675,7 @@ Checkpoint StateDigest::take(Engine& engine) {
     Impl& m = *impl_;
     ++m.epoch;
     m.before.clear();
+    m.priorFields.clear();
     m.fresh.clear();
     Hash hash;
     Out objs, fresh;
@@ -695,22 +705,23 @@ Checkpoint StateDigest::take(Engine& engine) {
             m.slotOf.push_back(ref.index);
             Hash one;
             one.add(m.paths.back());
-            one.add(&v.has, 4);
+            one.word(v.has);
             for (int f = 0; f < kFields; ++f)
-                if (v.has >> f & 1) one.add(&v.v[f], 4);
+                if (v.has >> f & 1) one.word(bitsOf(v.v[f]));
             fresh.u8(uint8_t(one.h));
             m.fresh.emplace_back(slot.id, uint8_t(one.h));
-            hash.add(&slot.id, 4);
-            hash.add(&one.h, 8);
+            hash.word(slot.id);
+            hash.word(uint32_t(one.h));
+            hash.word(uint32_t(one.h >> 32));
             continue;
         }
         slot.seen = m.epoch;
-        hash.add(&slot.id, 4);
-        hash.add(&v.has, 4);
+        hash.word(slot.id);
+        hash.word(v.has);
         uint32_t changed = 0;
         for (int f = 0; f < kFields; ++f) {
             if (!(v.has >> f & 1)) continue;
-            hash.add(&v.v[f], 4);
+            hash.word(bitsOf(v.v[f]));
             if (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
         }
         if (changed == 0 && v.has == slot.last.has) continue;
@@ -720,7 +731,7 @@ Checkpoint StateDigest::take(Engine& engine) {
         for (int f = 0; f < kFields; ++f)
             if (changed >> f & 1) {
                 objs.f32(v.v[f]);
-                m.before[fieldKey(slot.id, f)] = slot.last.has >> f & 1 ? floatText(slot.last.v[f]) : "absent";
+                m.priorFields.push_back({slot.id, uint8_t(f), bool(slot.last.has >> f & 1), slot.last.v[f]});
             }
         slot.last = v;
         ++objCount;
@@ -855,15 +866,20 @@ std::string StateDigest::firstDifference(const std::string& recorded, const std:
         const size_t id = size_t(std::stoul(head));
         return (id < m.paths.size() ? m.paths[id] : "object #" + head) + key.substr(space);
     };
+    std::map<std::pair<uint32_t, int>, std::string> priorField;
+    for (const Impl::Prior& p : m.priorFields) priorField[{p.id, p.field}] = p.had ? floatText(p.value) : "absent";
     // Either run's value: its change, or else the value both had before.
     auto before = [&](const std::string& key) {
         auto it = m.before.find(key);
         if (it != m.before.end()) return it->second;
-        // Unchanged in the replay: its value now.
         const size_t space = key.find(' ');
         const std::string head = key.substr(0, space), field = key.substr(space + 1);
         if (head == "store" || head == "static") return std::string("absent");
         const size_t id = size_t(std::stoul(head));
+        for (int f = 0; f < kFields; ++f)
+            if (field == kFieldNames[f])
+                if (auto p = priorField.find({uint32_t(id), f}); p != priorField.end()) return p->second;
+        // Unchanged in the replay: its value now.
         if (id >= m.slotOf.size()) return std::string("absent");
         const Impl::Slot& slot = m.slots[m.slotOf[id]];
         if (slot.id != id) return std::string("absent");
@@ -1016,6 +1032,7 @@ Player::Player(Runtime& runtime, const Recording& recording)
     runtime_.setFrameWatcher(this);
     // The frame's events are the recorded ones, whatever the window sends.
     input().setDeliverHook([this](std::deque<InputEvent>& q) {
+        for (const InputEvent& e : q) windowClosed_ = windowClosed_ || e.type == InputEvent::Type::Quit;
         q.clear();
         if (next_ < rec_.frames.size()) q.assign(rec_.frames[next_].input.begin(), rec_.frames[next_].input.end());
     });

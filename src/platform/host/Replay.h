@@ -161,6 +161,8 @@ public:
     bool more() const { return !diverged_ && next_ < rec_.frames.size(); }
     float nextDt() const { return rec_.frames[next_].dt; }
     bool diverged() const { return diverged_; }
+    // The replay's own window was closed (its events never reach the game).
+    bool windowClosed() const { return windowClosed_; }
     uint64_t framesPlayed() const { return next_; }
     size_t checkpointsMatched() const { return matched_; }
     // The line the replay ends with.
@@ -175,6 +177,7 @@ private:
     StateDigest digest_;
     size_t next_ = 0, nextCheckpoint_ = 0, matched_ = 0;
     bool diverged_ = false;
+    bool windowClosed_ = false;
     std::string difference_;
     uint64_t divergedFrame_ = 0;
     double divergedSecond_ = 0;

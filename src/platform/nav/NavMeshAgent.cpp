@@ -170,6 +170,24 @@ void NavMeshAgent::afterStep(float dt) {
     }
 }
 
+bool NavMeshAgent::arrived() const {
+    if (!hasDestination_) return false;
+    // Waiting for the crowd's plan, the path is searched only when it could
+    // be short enough: most waiting agents are asked every step and stand
+    // metres away. (The millimetre keeps a sum of corners rounded down in
+    // floats on the searching side.)
+    if (index_ >= 0 && movingTo_ && world_->crowd()->getAgent(index_)->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        const Vec3 at = object().position();
+        if (waitingPathKept(at)) {
+            if (!waitingPath_.searched) return false;
+        } else if (world_->pathLengthAtLeast(at, destination_) > stoppingDistance + 1e-3f) {
+            waitingPath_ = {at, destination_, 0, true, false};
+            return false;
+        }
+    }
+    return remainingDistance() <= stoppingDistance;
+}
+
 float NavMeshAgent::remainingDistance() const {
     if (!hasDestination_) return 0;
     Vec3 at = object().position();
@@ -182,15 +200,17 @@ float NavMeshAgent::remainingDistance() const {
         // arrived: the path is searched once for where the agent stands and
         // kept while it stands there (within a centimetre) and the
         // destination stays.
-        if (!waitingPath_.valid || distance(at, waitingPath_.from) > 0.01f || waitingPath_.to != destination_) {
+        if (!waitingPathKept(at) || !waitingPath_.searched) {
+            // From where it was first asked while it stands within the centimetre.
+            const Vec3 from = waitingPathKept(at) ? waitingPath_.from : at;
             std::vector<Vec3> path;
             float d = 0;
-            if (!world_->findPath(at, destination_, &path)) {
-                d = distance(at, destination_);
+            if (!world_->findPath(from, destination_, &path)) {
+                d = distance(from, destination_);
             } else {
                 for (size_t i = 1; i < path.size(); ++i) d += distance(path[i - 1], path[i]);
             }
-            waitingPath_ = {at, destination_, d, true};
+            waitingPath_ = {from, destination_, d, true, true};
         }
         return waitingPath_.length;
     }

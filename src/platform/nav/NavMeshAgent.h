@@ -46,7 +46,7 @@ public:
     // Metres still to walk along the planned path; 0 without a destination.
     // While halted it is the straight distance to the destination.
     float remainingDistance() const;
-    bool arrived() const { return hasDestination_ && remainingDistance() <= stoppingDistance; }
+    bool arrived() const;
     Vec3 velocity() const;
     bool onNavMesh() const { return index_ >= 0; }
     bool refused() const { return refused_; }  // the crowd was full when it joined
@@ -78,13 +78,18 @@ private:
     bool movingTo_ = false;  // the crowd has our destination as its target
     bool arrived_ = false;   // reached the destination; no new walk until a new one
     Vec3 written_{};         // the position we last gave the object
-    // The length of the path to the destination, searched while the crowd has
-    // not planned it yet, for the spot it was searched from.
+    // The length of the path to the destination while the crowd has not
+    // planned it yet, for the spot it was asked from. Not searched (only known
+    // to be longer than the stopping distance) until someone asks for it.
     struct WaitingPath {
         Vec3 from{}, to{};
         float length = 0;
         bool valid = false;
+        bool searched = false;
     };
+    bool waitingPathKept(Vec3 at) const {
+        return waitingPath_.valid && distance(at, waitingPath_.from) <= 0.01f && waitingPath_.to == destination_;
+    }
     mutable WaitingPath waitingPath_;
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
 };

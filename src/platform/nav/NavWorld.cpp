@@ -308,6 +308,21 @@ bool NavWorld::nearestPoint(Vec3 p, Vec3* out, float range) const {
     return true;
 }
 
+float NavWorld::pathLengthAtLeast(Vec3 from, Vec3 to) const {
+    const float straight = distance(from, to);
+    if (!query_) return straight;
+    libclock::Scope timed(libclock::totals().detour);
+    const float ext[3] = {2.0f, 2.0f, 2.0f};
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    dtPolyRef a = 0, b = 0;
+    Vec3 pa, pb;
+    query_->findNearestPoly(&from.x, ext, filter, &a, &pa.x);
+    query_->findNearestPoly(&to.x, ext, filter, &b, &pb.x);
+    if (!a || !b) return straight;
+    // The path's corners run from pa to pb: their sum is at least the line.
+    return std::min(straight, distance(pa, pb));
+}
+
 bool NavWorld::findPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const {
     if (!query_) return false;
     libclock::Scope timed(libclock::totals().detour);

@@ -87,6 +87,11 @@ public:
     // Straight-line corners of the path from `from` to `to` (both snapped to
     // the mesh); false when no path reaches.
     bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const;
+    // A length no path between the two is shorter than, found without the
+    // search: the straight line between the ends findPath snaps to the mesh,
+    // or between `from` and `to` themselves (as findPath's callers count a
+    // walk that no path reaches), whichever is shorter.
+    float pathLengthAtLeast(Vec3 from, Vec3 to) const;
 
     dtCrowd* crowd() { return crowd_; }
     int crowdCapacity() const { return capacity_; }  // 0 without a mesh

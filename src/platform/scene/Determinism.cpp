@@ -20,7 +20,7 @@ State& state() {
     return s;
 }
 
-const bool g_registered = [] {
+const bool g_streamsReset = [] {
     processstate::onReset([] { state().streams.clear(); });
     return true;
 }();

@@ -6,11 +6,13 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,69 +97,72 @@ Bitmap roundButton(int size, Color disc, const Sdf& icon) {
 }
 
 void drawBuiltIns() {
-    auto add = [](const char* name, const Bitmap& b, float border = 0) { addSprite(name, b, border); };
+    SpriteBatch batch;
+    auto add = [&](const char* name, std::function<Bitmap()> paint, float border = 0) {
+        batch.add(name, std::move(paint), border);
+    };
     // 64 px panels with a 20 px corner radius: sliced, they make any size of panel or button.
-    add("panel", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.6f); }), 24);
-    add("panel_outline", drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }), 24);
+    add("panel", [&] { return drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.6f); }); }, 24);
+    add("panel_outline", [&] { return drawSdf(64, [](float x, float y) { return std::fabs(roundBox(x, y, 0.94f, 0.55f)) - 0.06f; }); }, 24);
     // The game pad's focus: a bold rounded line (tinted by the image) edged in
     // dark on both sides, so it reads on light panels and dark ones alike.
-    add("focus_frame", paint(64, [](float fx, float fy, float px) {
+    add("focus_frame", [&] { return paint(64, [](float fx, float fy, float px) {
         float d = std::fabs(roundBox(fx, fy, 0.7f, 0.45f));
         float line = cover((d - 0.07f) / px);
         float edge = 0.7f * cover((d - 0.14f) / px);
         float a = line + edge * (1 - line);
         float white = a > 0 ? line / a : 0;
         return Rgba{white, white, white, a};
-    }), 24);
-    add("pill", drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }), 31);
-    add("circle", drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }));
-    add("ring", drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }));
-    add("glow", paint(128, [](float x, float y, float) {
+    }); }, 24);
+    add("pill", [&] { return drawSdf(64, [](float x, float y) { return roundBox(x, y, 1, 0.99f); }); }, 31);
+    add("circle", [&] { return drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); }); });
+    add("ring", [&] { return drawSdf(128, [](float x, float y) { return std::fabs(circle(x, y, 0.86f)) - 0.12f; }); });
+    add("glow", [&] { return paint(128, [](float x, float y, float) {
         float a = std::clamp(1 - std::sqrt(x * x + y * y), 0.0f, 1.0f);
         return Rgba{1, 1, 1, a * a};
-    }));
-    add("star", drawSdf(128, [](float x, float y) { return star(x, y + 0.06f, 0.98f, 0.45f); }));
-    add("heart", drawSdf(128, [](float x, float y) {
+    }); });
+    add("star", [&] { return drawSdf(128, [](float x, float y) { return star(x, y + 0.06f, 0.98f, 0.45f); }); });
+    add("heart", [&] { return drawSdf(128, [](float x, float y) {
         y = y * 1.15f + 0.1f;
         float ax = std::fabs(x);
         // Two circles over a downward point.
         float lobes = circle(ax - 0.42f, y - 0.3f, 0.45f);
         float point = segment(ax, y, 0.7f, 0.15f, 0, -0.85f, 0) * (y < 0.15f && ax < 0.7f - (0.15f - y) * 0.8f ? -1 : 1);
         return std::min(lobes, point);
-    }));
-    add("arrow_right", drawSdf(128, [](float x, float y) {
+    }); });
+    add("arrow_right", [&] { return drawSdf(128, [](float x, float y) {
         return std::min(segment(x, y, -0.3f, 0.6f, 0.35f, 0, 0.14f), segment(x, y, -0.3f, -0.6f, 0.35f, 0, 0.14f));
-    }));
-    add("arrow_left", drawSdf(128, [](float x, float y) {
+    }); });
+    add("arrow_left", [&] { return drawSdf(128, [](float x, float y) {
         return std::min(segment(-x, y, -0.3f, 0.6f, 0.35f, 0, 0.14f), segment(-x, y, -0.3f, -0.6f, 0.35f, 0, 0.14f));
-    }));
-    add("pause", drawSdf(128, [](float x, float y) { return std::min(box(x - 0.32f, y, 0.16f, 0.7f), box(x + 0.32f, y, 0.16f, 0.7f)); }));
-    add("play", drawSdf(128, [](float x, float y) {
+    }); });
+    add("pause", [&] { return drawSdf(128, [](float x, float y) { return std::min(box(x - 0.32f, y, 0.16f, 0.7f), box(x + 0.32f, y, 0.16f, 0.7f)); }); });
+    add("play", [&] { return drawSdf(128, [](float x, float y) {
         const float vx[3] = {-0.45f, 0.75f, -0.45f}, vy[3] = {0.75f, 0, -0.75f};
         return polygon(x, y, vx, vy, 3);
-    }));
+    }); });
     // A padlock: a tall shackle whose open loop shows through above a wide body
     // with a keyhole. The hole and the keyhole are what keep it from reading as
     // a bag with a handle at icon size.
-    add("lock", drawSdf(128, [](float x, float y) {
+    add("lock", [&] { return drawSdf(128, [](float x, float y) {
         float body = box(x, y + 0.42f, 0.64f - 0.14f, 0.46f - 0.14f) - 0.14f;
         const float cy = 0.3f, r = 0.38f, half = 0.12f;
         float arc = y > cy ? std::fabs(circle(x, y - cy, r)) - half : 1e3f;
         float legs = std::min(box(x - r, y - (cy - 0.15f), half, 0.15f), box(x + r, y - (cy - 0.15f), half, 0.15f));
         float keyhole = std::min(circle(x, y + 0.34f, 0.12f), box(x, y + 0.52f, 0.05f, 0.16f));
         return std::min(std::max(body, -keyhole), std::min(arc, legs));
-    }));
-    add("gear", drawSdf(128, [](float x, float y) {
+    }); });
+    add("gear", [&] { return drawSdf(128, [](float x, float y) {
         float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
         float teeth = 0.72f + 0.16f * std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
         return std::max(r - teeth, 0.28f - r);
-    }));
-    add("lightning", drawSdf(128, [](float x, float y) {
+    }); });
+    add("lightning", [&] { return drawSdf(128, [](float x, float y) {
         return std::min(segment(x, y, 0.25f, 0.85f, -0.25f, 0.0f, 0.1f),
                         std::min(segment(x, y, -0.25f, 0.0f, 0.25f, 0.0f, 0.1f), segment(x, y, 0.25f, 0.0f, -0.25f, -0.85f, 0.1f)));
-    }));
+    }); });
     // The coin keeps its own colours: gold face, darker rim, a bright glint.
-    add("coin", [] {
+    add("coin", [&] { return [] {
         Bitmap b = drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); });
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) {
@@ -171,11 +176,11 @@ void drawBuiltIns() {
                 p[2] = uint8_t(std::min(255.0f, 40 * shade));
             }
         return b;
-    }());
+    }(); });
     // The publisher hub's own token: a cut gem in its own colours (rose crown,
     // deeper pavilion facets, a glint), so its balance never reads as the
     // game's round gold coin.
-    add("gem", [] {
+    add("gem", [&] { return [] {
         const float vx[5] = {-0.5f, 0.5f, 0.95f, 0, -0.95f}, vy[5] = {0.72f, 0.72f, 0.28f, -0.9f, 0.28f};
         Bitmap b = drawSdf(128, [&](float x, float y) { return polygon(x, y, vx, vy, 5); });
         for (int y = 0; y < 128; ++y)
@@ -190,46 +195,46 @@ void drawBuiltIns() {
                 p[2] = uint8_t(std::min(255.0f, 190 * shade));
             }
         return b;
-    }());
+    }(); });
     // Icons of the level's interface.
-    add("wheel", drawSdf(128, [](float x, float y) {
+    add("wheel", [&] { return drawSdf(128, [](float x, float y) {
         float rim = std::fabs(circle(x, y, 0.84f)) - 0.12f;
         float hub = circle(x, y, 0.2f);
         float spokes = std::min(segment(x, y, -0.8f, 0.05f, 0.8f, 0.05f, 0.09f), segment(x, y, 0, 0, 0, -0.8f, 0.09f));
         return std::min(rim, std::min(hub, spokes));
-    }));
-    add("home", drawSdf(128, [](float x, float y) {
+    }); });
+    add("home", [&] { return drawSdf(128, [](float x, float y) {
         const float vx[3] = {-0.85f, 0, 0.85f}, vy[3] = {0.05f, 0.8f, 0.05f};
         float roof = polygon(x, y, vx, vy, 3);
         float walls = box(x, y + 0.4f, 0.55f, 0.45f);
         float door = box(x, y + 0.6f, 0.16f, 0.26f);
         return std::max(std::min(roof, walls), -door);
-    }));
-    add("restart", drawSdf(128, [](float x, float y) {
+    }); });
+    add("restart", [&] { return drawSdf(128, [](float x, float y) {
         float a = std::atan2(y, x);
         float arc = std::fabs(circle(x, y, 0.62f)) - 0.13f;
         if (a > 0.9f && a < 1.75f) arc = 1e3f;  // the gap where the arrow head sits
         const float vx[3] = {0.05f, 0.6f, 0.1f}, vy[3] = {0.95f, 0.6f, 0.25f};
         return std::min(arc, polygon(x, y, vx, vy, 3));
-    }));
+    }); });
     // Quit: the power sign, a ring open at the top with a bar through the gap.
-    add("power", drawSdf(128, [](float x, float y) {
+    add("power", [&] { return drawSdf(128, [](float x, float y) {
         float ring = std::fabs(circle(x, y + 0.06f, 0.62f)) - 0.12f;
         if (y > 0.1f && std::fabs(x) < 0.34f) ring = 1e3f;  // the gap the bar stands in
         return std::min(ring, segment(x, y, 0, 0.05f, 0, 0.82f, 0.12f));
-    }));
-    add("clock", drawSdf(128, [](float x, float y) {
+    }); });
+    add("clock", [&] { return drawSdf(128, [](float x, float y) {
         float face = std::fabs(circle(x, y, 0.8f)) - 0.11f;
         float hands = std::min(segment(x, y, 0, 0, 0, 0.5f, 0.08f), segment(x, y, 0, 0, 0.38f, -0.12f, 0.08f));
         return std::min(face, hands);
-    }));
-    add("car", drawSdf(128, carSide));
+    }); });
+    add("car", [&] { return drawSdf(128, carSide); });
     // The pick-up: a car raised over an arrow pointing up.
-    add("car_lift", drawSdf(128, [](float x, float y) {
+    add("car_lift", [&] { return drawSdf(128, [](float x, float y) {
         return std::min(carSide(x / 0.72f, (y - 0.32f) / 0.72f) * 0.72f, upArrow(x / 0.42f, (y + 0.5f) / 0.42f) * 0.42f);
-    }));
+    }); });
     // The throw: a car flying off nose up, speed lines behind it.
-    add("car_throw", drawSdf(128, [](float x, float y) {
+    add("car_throw", [&] { return drawSdf(128, [](float x, float y) {
         const float c = 0.94f, s = 0.34f;  // turned 20 degrees
         float cx = x - 0.18f, cy = y - 0.08f;
         float car = carSide((c * cx + s * cy) / 0.72f, (-s * cx + c * cy) / 0.72f) * 0.72f;
@@ -239,43 +244,44 @@ void drawBuiltIns() {
             lines = std::min(lines, segment(x, y, -0.95f + 0.12f * float(i), ly, -0.62f + 0.12f * float(i), ly, 0.06f));
         }
         return std::min(car, lines);
-    }));
-    add("robot", drawSdf(128, [](float x, float y) {
+    }); });
+    add("robot", [&] { return drawSdf(128, [](float x, float y) {
         float head = box(x, y - 0.6f, 0.22f, 0.2f) - 0.03f;
         float torso = box(x, y - 0.02f, 0.42f, 0.34f) - 0.04f;
         float arms = std::min(box(x - 0.62f, y + 0.05f, 0.12f, 0.34f), box(x + 0.62f, y + 0.05f, 0.12f, 0.34f));
         float legs = std::min(box(x - 0.22f, y + 0.66f, 0.13f, 0.3f), box(x + 0.22f, y + 0.66f, 0.13f, 0.3f));
         return std::min(std::min(head, torso), std::min(arms, legs));
-    }));
-    add("fist", drawSdf(128, fist));
+    }); });
+    add("fist", [&] { return drawSdf(128, fist); });
     // A key standing on its bit: the bow a ring at the top, the shaft, two teeth.
-    add("key", drawSdf(128, [](float x, float y) {
+    add("key", [&] { return drawSdf(128, [](float x, float y) {
         float bow = std::fabs(circle(x, y - 0.48f, 0.3f)) - 0.11f;
         float shaft = box(x, y + 0.28f, 0.1f, 0.52f);
         float teeth = std::min(box(x - 0.2f, y + 0.72f, 0.14f, 0.08f), box(x - 0.17f, y + 0.42f, 0.1f, 0.07f));
         return std::min(bow, std::min(shaft, teeth));
-    }));
-    add("check", drawSdf(128, [](float x, float y) {
+    }); });
+    add("check", [&] { return drawSdf(128, [](float x, float y) {
         return std::min(segment(x, y, -0.6f, 0.02f, -0.18f, -0.45f, 0.15f), segment(x, y, -0.18f, -0.45f, 0.62f, 0.5f, 0.15f));
-    }));
+    }); });
     // The one-image buttons of the level's controls, at about their size on a
     // phone so they stay crisp there.
-    add("button_attack", roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist));
-    add("button_fly", roundButton(224, {0.1f, 0.62f, 0.92f, 0.94f}, jet));
-    add("button_fly_up", roundButton(224, {0.18f, 0.7f, 0.4f, 0.94f}, upArrow));
-    add("button_fly_down", roundButton(224, {0.93f, 0.55f, 0.12f, 0.94f},
-                                       [](float x, float y) { return upArrow(x, -y); }));
-    add("boost", drawSdf(128, [](float x, float y) {
+    add("button_attack", [&] { return roundButton(224, {0.9f, 0.28f, 0.22f, 0.94f}, fist); });
+    add("button_fly", [&] { return roundButton(224, {0.1f, 0.62f, 0.92f, 0.94f}, jet); });
+    add("button_fly_up", [&] { return roundButton(224, {0.18f, 0.7f, 0.4f, 0.94f}, upArrow); });
+    add("button_fly_down", [&] { return roundButton(224, {0.93f, 0.55f, 0.12f, 0.94f},
+                                       [](float x, float y) { return upArrow(x, -y); }); });
+    add("boost", [&] { return drawSdf(128, [](float x, float y) {
         const float ax[3] = {-0.7f, 0.05f, -0.7f}, ay[3] = {0.7f, 0, -0.7f};
         const float bx[3] = {-0.05f, 0.7f, -0.05f}, by[3] = {0.7f, 0, -0.7f};
         return std::min(polygon(x, y, ax, ay, 3), polygon(x, y, bx, by, 3));
-    }));
-    add("pedal", drawSdf(128, [](float x, float y) {
+    }); });
+    add("pedal", [&] { return drawSdf(128, [](float x, float y) {
         float plate = box(x, y, 0.42f, 0.78f) - 0.12f;
         float ribs = 1e3f;
         for (int i = -2; i <= 2; ++i) ribs = std::min(ribs, box(x, y - 0.26f * float(i), 0.3f, 0.045f));
         return std::max(plate, -ribs);
-    }));
+    }); });
+    batch.addAll();
 }
 
 // A sprite's file is sprites/NAME.png (.jpg, .jpeg) and nowhere else: a name
@@ -305,6 +311,21 @@ bool loadFromFile(const std::string& name) {
 }
 
 }  // namespace
+
+void SpriteBatch::addAll() {
+    std::vector<Bitmap> painted(jobs_.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs_.size();) painted[i] = jobs_[i].paint();
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < std::min(cores, 4u); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (size_t i = 0; i < jobs_.size(); ++i) addSprite(jobs_[i].name, painted[i], jobs_[i].border);
+    jobs_.clear();
+}
 
 bool addSprite(const std::string& name, const Bitmap& picture, float border) {
     Sprite s;

@@ -33,6 +33,25 @@ struct Sprite {
 void registerSprites();
 // Adds (or replaces) a sprite from a picture. False when the atlas is full.
 bool addSprite(const std::string& name, const Bitmap& picture, float border = 0);
+// Pictures painted on a few threads at once (the start waits for dozens of
+// them) and added with addSprite in the order they were given: the atlas
+// packs them in that order, so each lands where it always did. A painter may
+// read what its caller keeps until addAll() returns, and nothing shared.
+class SpriteBatch {
+public:
+    void add(std::string name, std::function<Bitmap()> paint, float border = 0) {
+        jobs_.push_back({std::move(name), std::move(paint), border});
+    }
+    void addAll();
+
+private:
+    struct Job {
+        std::string name;
+        std::function<Bitmap()> paint;
+        float border;
+    };
+    std::vector<Job> jobs_;
+};
 // Fetches a dropped picture again (see below). Called once per frame while
 // something shows the picture and it is away; gives the pixels once they are
 // back, null until then.

@@ -2,8 +2,13 @@
 // ends, no aliasing, no hiss, weight that survives a phone's speaker, blows
 // and rewards in balance, variety from take to take, and the two tracks.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +39,57 @@ Sound played(const char* name, float volume, float rate = 1, double seconds = 0)
     m->mix(stereo.data(), frames);
     for (int i = 0; i < frames; ++i) mono[size_t(i)] = stereo[size_t(i) * 2];
     return audiomeasure::monoSound(mono);
+}
+
+// Each clip as "name role takes hash" (FNV-1a over its sample bits), one a line.
+std::string fingerprints() {
+    std::string out;
+    for (const std::string& name : clipNames()) {
+        const Clip* c = findClip(name);
+        uint64_t h = 1469598103934665603ull;
+        for (float x : c->samples) {
+            uint32_t bits;
+            std::memcpy(&bits, &x, 4);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        out += name + " " + std::to_string(int(c->role)) + " " + std::to_string(c->takes.size()) + " " +
+               std::to_string(h) + "\n";
+    }
+    return out;
+}
+
+// A window run has its clips made by workers while the window opens: every
+// name is known before they are done, and each comes out bit for bit as made
+// at once (made here by a child process that has made none yet either).
+TEST(Clips, MadeByWorkersEveryClipIsNamedAtOnceAndComesOutTheSame) {
+    if (!clipNames().empty()) GTEST_SKIP() << "this process has made its clips already";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        registerSounds();
+        const std::string f = fingerprints();
+        _exit(write(pipeFds[1], f.data(), f.size()) == ssize_t(f.size()) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    makeLongClipsInBackground(true);
+    registerSounds();
+    const std::vector<std::string> named = clipNames();  // before any is waited for
+    std::string atOnce;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) atOnce.append(buf, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(named, clipNames());
+    EXPECT_EQ(fingerprints(), atOnce);
+    const Clip* hit = findClip("hit");
+    ASSERT_EQ(hit->takes.size(), 2u);
+    EXPECT_EQ(hit->takes[1], findClip("hit.3"));
+    makeLongClipsInBackground(false);
 }
 
 TEST(Clips, EveryOneShotStartsAndEndsWithoutAClick) {

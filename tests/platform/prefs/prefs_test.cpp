@@ -31,7 +31,7 @@ namespace mecha {
 namespace {
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
+std::string fileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -287,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest, ::testing::ValuesIn(kDamage),
 TEST_P(PrefsDamageTest, IsMovedAsideAndTheStoreStartsEmpty) {
     const DamageCase& c = GetParam();
     c.make(file());
-    const std::string original = readAll(file());
-    const std::string originalWal = readAll(file().string() + "-wal");
+    const std::string original = fileText(file());
+    const std::string originalWal = fileText(file().string() + "-wal");
     logcapture::clear();
     logcapture::setEcho(false);
     const auto before = std::time(nullptr);
@@ -308,9 +308,9 @@ TEST_P(PrefsDamageTest, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
     // Byte for byte, and no EXPECT_EQ: a mismatch would print kilobytes of garbage.
-    EXPECT_TRUE(readAll(aside[0]) == original) << "moved file differs from the damaged one";
+    EXPECT_TRUE(fileText(aside[0]) == original) << "moved file differs from the damaged one";
     if (c.withWal) {
-        EXPECT_TRUE(readAll(aside[0].string() + "-wal") == originalWal) << "-wal not moved along intact";
+        EXPECT_TRUE(fileText(aside[0].string() + "-wal") == originalWal) << "-wal not moved along intact";
         EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
     }
 
@@ -363,7 +363,7 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(path.empty() ? "''" : path), std::string::npos) << errors[0];
     }
-    EXPECT_EQ(readAll(dir_ / "plain-file"), "x");
+    EXPECT_EQ(fileText(dir_ / "plain-file"), "x");
     EXPECT_TRUE(fs::is_directory(dir_ / "a-dir"));
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;

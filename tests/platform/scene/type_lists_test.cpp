@@ -19,9 +19,9 @@ using namespace mecha;
 
 namespace {
 
-class Marker : public Component {};
-class RedMarker final : public Marker {};
-class BlueMarker final : public Marker {};
+class ListedMarker : public Component {};
+class RedMarker final : public ListedMarker {};
+class BlueMarker final : public ListedMarker {};
 
 // Runs its action in its update: changes made while the frame walks the world.
 class Mid final : public Component {
@@ -71,12 +71,12 @@ std::vector<ui::Canvas*> walkRootCanvases(const Engine& e) {
 
 void expectListsMatchWalk(const Engine& e, const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(e.findObjectOfType<Marker>(), walkFindObjectOfType<Marker>(e));
+    EXPECT_EQ(e.findObjectOfType<ListedMarker>(), walkFindObjectOfType<ListedMarker>(e));
     EXPECT_EQ(e.findObjectOfType<RedMarker>(), walkFindObjectOfType<RedMarker>(e));
     EXPECT_EQ(e.findObjectOfType<ui::Canvas>(), walkFindObjectOfType<ui::Canvas>(e));
-    auto all = e.allOfType<Marker>();
-    EXPECT_EQ(std::set<Marker*>(all.begin(), all.end()), walkAllOfType<Marker>(e));
-    EXPECT_EQ(all.size(), walkAllOfType<Marker>(e).size()) << "a component listed twice";
+    auto all = e.allOfType<ListedMarker>();
+    EXPECT_EQ(std::set<ListedMarker*>(all.begin(), all.end()), walkAllOfType<ListedMarker>(e));
+    EXPECT_EQ(all.size(), walkAllOfType<ListedMarker>(e).size()) << "a component listed twice";
     EXPECT_EQ(ui::rootCanvases(), walkRootCanvases(e));
 }
 
@@ -113,7 +113,7 @@ struct TypeLists : ::testing::Test {
 TEST_F(TypeLists, MatchAWalkAfterEachChange) {
     Engine& e = *engine;
     expectListsMatchWalk(e, "as built");
-    ASSERT_EQ(e.findObjectOfType<Marker>(), hud->get<RedMarker>());
+    ASSERT_EQ(e.findObjectOfType<ListedMarker>(), hud->get<RedMarker>());
     ASSERT_EQ(ui::rootCanvases().size(), 3u);
 
     // Destroyed in the middle of a frame: skipped at once, gone after the frame.
@@ -123,7 +123,7 @@ TEST_F(TypeLists, MatchAWalkAfterEachChange) {
     };
     e.frame(1.0f / 60);
     expectListsMatchWalk(e, "destroyed, after the frame");
-    EXPECT_EQ(e.findObjectOfType<Marker>(), popup->get<BlueMarker>());
+    EXPECT_EQ(e.findObjectOfType<ListedMarker>(), popup->get<BlueMarker>());
 
     // Moved across canvases: under another canvas it is no longer a root; moved
     // to the top it is one again, ordered by its place in the object list.
@@ -181,7 +181,7 @@ TEST_F(TypeLists, MatchAWalkAfterEachChange) {
     for (SceneObject* r : e.roots()) e.destroy(r);
     e.frame(1.0f / 60);
     expectListsMatchWalk(e, "all destroyed");
-    EXPECT_TRUE(e.allOfType<Marker>().empty());
+    EXPECT_TRUE(e.allOfType<ListedMarker>().empty());
 }
 
 TEST(TypeCheck, AnswersAsTheLanguageDoesForClassesAndMixins) {
@@ -196,9 +196,9 @@ TEST(TypeCheck, AnswersAsTheLanguageDoesForClassesAndMixins) {
         EXPECT_EQ(componentAs<ui::Graphic>(button), nullptr);
         EXPECT_EQ(componentAs<ui::PointerHandler>(button), dynamic_cast<ui::PointerHandler*>(button));
         EXPECT_EQ(componentAs<ui::PointerHandler>(text), nullptr);
-        EXPECT_EQ(componentAs<Marker>(red), red);
+        EXPECT_EQ(componentAs<ListedMarker>(red), red);
         EXPECT_EQ(componentAs<BlueMarker>(red), nullptr);
-        EXPECT_EQ(o->get<Marker>(), red);
+        EXPECT_EQ(o->get<ListedMarker>(), red);
         EXPECT_EQ(o->getAll<Component>().size(), 3u);
     }
 }

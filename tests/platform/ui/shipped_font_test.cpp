@@ -10,7 +10,7 @@
 namespace mecha::ui {
 namespace {
 
-std::u32string decodeUtf8(const std::string& s) {
+std::u32string codepointsOf(const std::string& s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
@@ -34,7 +34,7 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterTheGameShowsAndIsTheOneInUse) {
     std::string all, line;
     while (std::getline(in, line))
         if (!line.starts_with("#")) all += line;
-    const std::u32string chars = decodeUtf8(all);
+    const std::u32string chars = codepointsOf(all);
     ASSERT_GT(chars.size(), 500u);
     Font font(dir + "/ui.ttf");
     std::string missing;
