@@ -297,6 +297,7 @@ public:
         return writePng(path, b, error);
     }
     const FrameStats& stats() const override { return stats_; }
+    GlRenderer* renderer() override { return renderer_.get(); }
     int width() const override { return w_; }
     int height() const override { return h_; }
 

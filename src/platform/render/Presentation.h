@@ -20,6 +20,8 @@
 
 namespace mecha {
 
+class GlRenderer;
+
 struct PresentationOptions {
     bool headless = false;
     int width = 1280, height = 720;  // window size (pixels) or headless screen size
@@ -76,6 +78,8 @@ public:
     virtual const FrameStats& stats() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The window's renderer (null headless), for profiling tools.
+    virtual GlRenderer* renderer() = 0;
 
     // ---- the 3D view's quality (platform/render/Quality.h)
     virtual Quality quality() const = 0;
