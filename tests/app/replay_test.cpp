@@ -53,9 +53,23 @@ bool have(const char* tool) {
 // A window session runs on a display of its own: the suite's display is shared
 // by the tests running beside it, whose windows can lie over this one, and X
 // keeps no pixels of a covered window (Xvfb has no backing store), and a click
-// reaches whichever window is on top.
+// reaches whichever window is on top. Xvfb picks a free display itself
+// (-displayfd): xvfb-run -a guesses a number from the lock files, and two runs
+// started together (beside tests, other checkouts on the machine) can guess
+// the same one and fail.
 int runOnOwnDisplay(const std::string& script, int seconds) {
-    return std::system(("timeout " + std::to_string(seconds) + " xvfb-run -a -s '-screen 0 1280x720x24' sh " + script).c_str());
+    const std::string number = script + ".display";
+    const std::string wrapper = script + ".own";
+    std::ofstream(wrapper) << "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>" << number
+                           << " 2>/dev/null & x=$!\n"
+                           << "trap 'kill $x 2>/dev/null' EXIT INT TERM\n"
+                           << "for i in $(seq 100); do [ -s " << number << " ] && break; sleep 0.1; done\n"
+                           << "[ -s " << number << " ] || exit 7\n"
+                           << "DISPLAY=:$(cat " << number << ") sh " << script << "\n";
+    const int status = std::system(("timeout " + std::to_string(seconds) + " sh " + wrapper).c_str());
+    fs::remove(wrapper);
+    fs::remove(number);
+    return status;
 }
 
 // A window's picture as xwd dumps it (ZPixmap, 32 bits a pixel, 8-bit channels
@@ -222,7 +236,7 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 // by xdotool on the test display, stopped by a signal: the file
 // replays headless, identically, up to its last whole second.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     const std::string rec = tempFile("window.rec");
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
@@ -233,8 +247,10 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "seconds() { s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
         "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
         "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge $1 ] && break; done; }; "
-        // This process's window: other tests may have theirs on the same display.
-        "for i in $(seq 100); do wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
+        // This process's window, once shown (--all: xdotool matches any one
+        // condition unless told). A slow build takes seconds to open it: the
+        // wait ends when it is there.
+        "for i in $(seq 300); do wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; "
         // The menu is up and its frames run before the drag, or the drag would
         // land while the scene still loads.
@@ -287,7 +303,7 @@ TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
 // paused: the same picture a while later, and the same as the picture of that
 // moment, until the window is closed.
 TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
-    if (!have("xvfb-run") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs xvfb-run, xdotool and xwd";
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     const std::string out = tempFile("until.out"), held = tempFile("held");
     std::string shot;
     const test::RunResult& pictured = momentShot(shot);
@@ -298,8 +314,8 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         " >" + out + " 2>&1 & pid=$!; "
         "for i in $(seq 600); do grep -q '^replay: ' " + out + " && break; kill -0 $pid 2>/dev/null || exit 3; sleep 0.1; done; "
         "sleep 0.5; kill -0 $pid 2>/dev/null || exit 4; "
-        // This process's window: other tests may have theirs on the same display.
-        "wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
+        // This process's window, shown (--all: every condition, not any).
+        "wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
