@@ -400,14 +400,38 @@ bool getHeader(In& in, Header& h, std::string& error) {
 
 // A checkpoint's change in the file: u8 0 and the bytes, or u8 1, the length
 // and the bytes deflated (zlib), which most scene loads shrink several times.
+// One deflate stream, reset for each checkpoint: zlib's state is a few
+// hundred kilobytes, and making it anew each second takes it from (and gives
+// it back to) the heap the game's frames share. The bytes are compress2's.
+class Deflater {
+public:
+    Deflater() { ready_ = deflateInit(&z_, 6) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&z_);
+    }
+    bool run(const std::string& raw, std::string& out) {
+        if (!ready_ || deflateReset(&z_) != Z_OK) return false;
+        out.resize(deflateBound(&z_, uLong(raw.size())));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        z_.avail_in = uInt(raw.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
+        out.resize(out.size() - z_.avail_out);
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ready_ = false;
+};
+
 std::string packed(const std::string& raw) {
     Out o;
     if (raw.size() >= 128) {
-        uLongf size = compressBound(uLong(raw.size()));
-        std::string z(size, '\0');
-        if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                      uLong(raw.size()), 6) == Z_OK && size < raw.size()) {
-            z.resize(size);
+        static Deflater deflater;
+        std::string z;
+        if (deflater.run(raw, z) && z.size() < raw.size()) {
             o.u8(1);
             o.var(raw.size());
             o.str(z);
