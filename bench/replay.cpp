@@ -45,6 +45,17 @@ double g_game = 0, g_frames = 0, g_plain = 0, g_recorded = 0;
 std::vector<double> g_replayCpu;
 bool g_failed = false;
 
+// The figures run in a shuffled order: the replay makes the recording itself
+// when the overhead's runs have not made it yet.
+bool haveRecording() {
+    std::FILE* f = std::fopen(kFile.c_str(), "rb");
+    if (f) {
+        std::fclose(f);
+        return true;
+    }
+    return cpuOf(kBot + " --record " + kFile) > 0;
+}
+
 void record_overhead(benchmark::State& state) {
     for (auto _ : state) {
         double plain = 1e9, recorded = 1e9;
@@ -66,7 +77,8 @@ void record_overhead(benchmark::State& state) {
 void replay_speed(benchmark::State& state) {
     replay::Recording rec;
     std::string error;
-    if (!replay::read(kFile, rec, error)) {
+    if (!haveRecording()) error = "the bot's recorded run failed";
+    if (!error.empty() || !replay::read(kFile, rec, error)) {
         g_failed = true;
         state.SkipWithError(error.c_str());
         return;

@@ -14,6 +14,11 @@
 // xvfb-run -a -s "-screen 0 2400x1080x24"); without one it says so and
 // reports nothing. MECHA_WINDOW_SCENES=MainMenu,Level6 and
 // MECHA_WINDOW_SIZES=2400x1080 measure a subset while working on a scene.
+// MECHA_WINDOW_PASSES=1 then also times 200 more frames pass by pass (the
+// renderer waits for the driver after each one) and prints where they went,
+// in wall time and in the processor time of all threads (which, on the
+// software renderer, holds still on a busy machine);
+// MECHA_WINDOW_SHOTS=DIR writes each scene's last frame there as a PNG.
 #include <benchmark/benchmark.h>
 
 #include "Figures.h"
@@ -31,6 +36,7 @@
 #include "platform/host/Runtime.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Presentation.h"
 #include "platform/render/Quality.h"
 
@@ -106,9 +112,34 @@ void window_fps(benchmark::State& state, std::string scene, Size size, bool high
             last = now;
         }
     }
+    const std::string key = scene + "_" + size.name() + (high ? "_high" : "");
+    if (const char* passes = std::getenv("MECHA_WINDOW_PASSES"); passes && *passes == '1' && p.renderer()) {
+        GlRenderer& r = *p.renderer();
+        r.setPassTiming(true);
+        h.frames(200);
+        const GlRenderer::PassTimes t = r.passTimes();
+        r.setPassTiming(false);
+        static const char* names[] = {"other", "shadow", "mesh", "sky", "faded", "upscale", "ui"};
+        const int n = std::max(t.frames, 1);
+        double cpu = 0;
+        std::printf("passes %s (%s, wall ms a frame):", key.c_str(), qualityName(p.quality()));
+        for (int i = 0; i < GlRenderer::PassTimes::count; ++i) std::printf(" %s %.2f", names[i], t.ms[i] / n);
+        std::printf("\npasses %s (%s, cpu ms a frame, all threads):", key.c_str(), qualityName(p.quality()));
+        for (int i = 0; i < GlRenderer::PassTimes::count; ++i) {
+            std::printf(" %s %.1f", names[i], t.cpuMs[i] / n);
+            cpu += t.cpuMs[i] / n;
+        }
+        std::printf(" total %.1f\n", cpu);
+        std::printf("passes %s: shadow %.0f instances %.0f vertices, view %.0f instances %.0f vertices\n", key.c_str(),
+                    t.instances[1] / n, t.vertices[1] / n, t.instances[2] / n, t.vertices[2] / n);
+    }
+    if (const char* dir = std::getenv("MECHA_WINDOW_SHOTS"); dir && *dir) {
+        std::string error;
+        if (!h.screenshot(std::string(dir) + "/" + key + ".png", error)) std::printf("screenshot: %s\n", error.c_str());
+    }
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     const double median = ms[ms.size() / 2];
-    g_fps[scene + "_" + size.name() + (high ? "_high" : "")] = {1000.0 / median, p.quality()};
+    g_fps[key] = {1000.0 / median, p.quality()};
     state.counters["fps"] = 1000.0 / median;
     state.counters["drawn_w"] = p.width();
 }

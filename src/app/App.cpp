@@ -4,6 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -338,6 +341,24 @@ bool startCapture(const AppOptions& o) {
     return false;
 }
 
+replay::Header headerOf(const AppOptions& o);
+
+// Where a scenario's replay goes: beside its log when the report is written to
+// a file (run.log: run.log.rec), else in the temporary folder.
+std::string replayBesideLog(const AppOptions& o) {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/fd/1", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = 0;
+        struct stat st{};
+        if (buf[0] == '/' && ::stat(buf, &st) == 0 && S_ISREG(st.st_mode)) return std::string(buf) + ".rec";
+    }
+    std::error_code ec;
+    const std::string stem = std::filesystem::path(o.script).stem().string();
+    return (std::filesystem::temp_directory_path(ec) / ("mecha-" + stem + "-" + std::to_string(::getpid()) + ".rec"))
+        .string();
+}
+
 int runScript(const AppOptions& o, const std::string& assetDir) {
     Harness h(assetDir, /*keepPrefs=*/!o.prefsPath.empty(), /*window=*/o.render, o.width, o.height);
     if (!h.engine().fatalError().empty()) {  // a broken build list
@@ -354,12 +375,37 @@ int runScript(const AppOptions& o, const std::string& assetDir) {
     }
     if (!startCapture(o)) return 1;
     ScriptRunner runner(h, std::cout);
+    // The run is kept as a recording (its inputs from the start, its
+    // checkpoints for the last minute): a failed expectation or a crash leaves
+    // it beside the log, to be replayed to that point. Like any recorded run it
+    // takes background readings at fixed points and its wall clock runs on the
+    // frames' time.
+    run::setFixedOrder(true);
+    const int64_t now = wallclock::nowUnixMs();
+    wallclock::setZone(wallclock::zoneOffsetSeconds(now));
+    if (!wallclock::isSet()) wallclock::set(now);
+    replay::Header header = headerOf(o);
     // A script starts from the first scene of the build list unless it loads another.
     const std::string first = o.scene.empty() && !h.engine().buildList().empty() ? h.engine().buildList()[0] : o.scene;
     if (!first.empty() && !h.load(first)) {
         std::cerr << h.engine().fatalError() << "\n";
         return 1;
     }
+    header.firstScene = first;
+    header.width = h.runtime().presentation().width();
+    header.height = h.runtime().presentation().height();
+    replay::Recorder recorder(h.runtime(), std::move(header), "");
+    const std::string kept = replayBesideLog(o);
+    recorder.writeOnCrash(kept);
+    runner.setActionTap([&](const std::vector<std::string>& action) { recorder.noteAction(action); });
+    runner.setFirstFailure([&] {
+        std::string error;
+        if (recorder.writeKept(kept, error))
+            std::cerr << "replay: the run to this failure (" << recorder.frames() << " frames) is in " << kept
+                      << "; mecha --replay " << kept << " plays it again\n";
+        else
+            std::cerr << "replay: the run to this failure could not be kept: " << error << "\n";
+    });
     return runner.runFile(o.script);
 }
 
@@ -420,8 +466,9 @@ void holdPaused(Runtime& runtime) {
     }
 }
 
-int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptions& o, std::ostream& out) {
-    replay::Player player(runtime, rec);
+int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptions& o, std::ostream& out,
+                  replay::Player::ActionHandler onAction = nullptr) {
+    replay::Player player(runtime, rec, std::move(onAction));
     Engine& engine = runtime.engine();
     Presentation& presentation = runtime.presentation();
     bool shot = false;
@@ -455,6 +502,35 @@ int playRecording(Runtime& runtime, const replay::Recording& rec, const AppOptio
     out << player.verdict() << std::endl;
     if (o.until) holdPaused(runtime);
     return player.diverged() ? 1 : 0;
+}
+
+// A scenario's recording replays on the harness it ran on, its actions done
+// by the scenario runner's own hands.
+int replayScenario(const AppOptions& o, const replay::Recording& rec) {
+    const std::string assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    setPrefs(storeOf(rec.header));
+    Harness h(assetDir, /*keepPrefs=*/true, /*window=*/!o.headless, o.width, o.height, /*shown=*/true,
+              /*replayDownloads=*/true);
+    if (!h.engine().fatalError().empty()) {
+        std::cerr << h.engine().fatalError() << "\n";
+        return 1;
+    }
+    applySettings(o);
+    if (o.publisherSim) {
+        auto sim = std::make_unique<SimulatedPublisher>();
+        for (auto& [method, answer] : o.simAnswers) sim->setAnswer(method, answer);
+        h.native().passTo(std::move(sim));
+    }
+    run::setFixedOrder(true);
+    wallclock::setZone(rec.header.zoneOffset);
+    wallclock::set(rec.header.wallClockMs);
+    run::setSeed(rec.header.seed);
+    if (!rec.header.firstScene.empty() && !h.load(rec.header.firstScene)) {
+        std::cerr << h.engine().fatalError() << "\n";
+        return 1;
+    }
+    return playRecording(h.runtime(), rec, o, std::cout,
+                         [&h](const std::vector<std::string>& action) { ScriptRunner::perform(h, action); });
 }
 
 int runGame(const AppOptions& o, const RunPlan& plan) {
@@ -639,8 +715,18 @@ int runApp(const AppOptions& o) {
                   << "); it would play differently. --replay-any-build plays it all the same\n";
         return 2;
     }
-    // The run as it was made: its own command line, played from the file.
-    auto made = parseOptions(rec.header.args, error);
+    // The run as it was made: its own command line, played from the file. A
+    // scenario's script is not read again (its actions are in the file, and
+    // the file may be played where the script is not).
+    std::vector<std::string> args = rec.header.args;
+    bool scenario = false;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--script") {
+            scenario = true;
+            args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+            break;
+        }
+    auto made = parseOptions(args, error);
     if (!made) {
         std::cerr << "--replay: the recorded command line does not read here: " << error << "\n";
         return 2;
@@ -662,6 +748,7 @@ int runApp(const AppOptions& o) {
     r.height = rec.header.height > 0 ? rec.header.height : r.height;
     crosspromo::HostOverrides::promoServer = r.promoServer;
     crosspromo::HostOverrides::jsonHost = r.jsonHost;
+    if (scenario) return replayScenario(r, rec);
     return runGame(r, {.replaying = true, .recording = &rec});
 }
 

@@ -5,6 +5,7 @@
 #include "app/GameComponents.h"
 #include "platform/host/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/net/Http.h"
 #include "platform/native/Links.h"
 #include "platform/native/NativeHost.h"
 #include "platform/prefs/Prefs.h"
@@ -24,7 +25,8 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window)
 Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height)
     : Harness(std::move(assetDir), keepPrefs, window, width, height, false) {}
 
-Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown) {
+Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown,
+                 bool replayDownloads) {
     registerAllComponents();
     processstate::resetAll();
     if (!keepPrefs) setPrefs(Prefs::inMemory());
@@ -42,6 +44,7 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, i
     options.presentation = {.headless = !window, .width = width, .height = height, .vsync = false, .audio = false,
                             .hidden = !shown};
     options.renderSmoothing = false;  // the same frames as headless
+    if (replayDownloads) options.downloads.source = net::HttpOptions::Source::Replay;
     std::string error;
     runtime_ = Runtime::create(options, error);
     if (!runtime_) {  // no display: headless, which cannot fail

@@ -33,7 +33,9 @@ public:
     Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height);
     // shown: the window is mapped on the display, as a player's is (the
     // window benchmarks pay for showing every frame, as the game does).
-    Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown);
+    // replayDownloads: no transfer starts; a replay hands each request its recorded answer.
+    Harness(std::string assetDir, bool keepPrefs, bool window, int width, int height, bool shown,
+            bool replayDownloads = false);
     ~Harness();
 
     Engine& engine() { return *engine_; }

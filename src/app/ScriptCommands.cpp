@@ -10,6 +10,10 @@
 
 #include "app/ScriptRunner.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterBase.h"
+#include "platform/clock/WallClock.h"
+#include "platform/native/NativeHost.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/audio/Mixer.h"
 #include "platform/input/Input.h"
 #include "platform/json/Json.h"
@@ -133,6 +137,56 @@ FieldTarget fieldTarget(Harness& h, const std::string& path, const std::string& 
 
 }  // namespace
 
+bool ScriptRunner::perform(Harness& h, const std::vector<std::string>& a, std::string* error) {
+    auto failed = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const std::string verb = a.empty() ? "" : a[0];
+    const size_t n = a.size();
+    if (verb == "load" && n == 2) return h.load(a[1]);
+    if (verb == "tap" && n == 2) return h.tap(a[1]);
+    if (verb == "set-pref" && n == 4) {
+        long long v;
+        if (a[2] == "i" && wholeNumber(a[3], v)) prefs().setInt(a[1], int(v));
+        else prefs().setString(a[1], a[3]);
+        return true;
+    }
+    if (verb == "native-callback" && n == 4) {
+        nativeHost().post({a[1], a[2], a[3]});
+        return true;
+    }
+    if (verb == "kill" && n == 2) {
+        SceneObject* o = h.find(a[1]);
+        auto* character = o ? o->get<CharacterBase>() : nullptr;
+        if (!character) return failed("no character on " + a[1]);
+        character->kill();
+        return true;
+    }
+    if (verb == "place" && n == 3) {
+        SceneObject* o = h.find(a[1]);
+        SceneObject* at = h.find(a[2]);
+        if (!o || !at) return failed(!o ? "no " + a[1] : "no " + a[2]);
+        o->setPosition(at->position());
+        return true;
+    }
+    if (verb == "set-field" && n == 4) {
+        FieldTarget t = fieldTarget(h, a[1], a[2]);
+        JsonResult value = parseJson(a[3]);
+        if (t.error.empty() && !value.ok()) t.error = "not a value: " + a[3];
+        if (t.error.empty()) writeField(*t.component, t.field, value.value, t.error);
+        return t.error.empty() || failed(t.error);
+    }
+    if (verb == "set-clock" && (n == 2 || n == 3)) {
+        long long ms, zone;
+        if (!wholeNumber(a[1], ms)) return failed("not a time: " + a[1]);
+        if (n == 3 && !a[2].empty() && wholeNumber(a[2], zone)) wallclock::setZone(int(zone));
+        wallclock::set(ms);
+        return true;
+    }
+    return failed("not an action: " + verb);
+}
+
 void ScriptRunner::addInputCommands() {
     addCommand("hold", 2, 2, false, [](ScriptRunner& r, Args a) {
         Key k;
@@ -193,7 +247,7 @@ void ScriptRunner::addWorldCommands() {
         const std::string expected = a[1] + " on " + a[0] + " to take " + a[2];
         json now;
         if (t.error.empty()) readField(*t.component, t.field, now, t.error);
-        if (t.error.empty()) writeField(*t.component, t.field, scriptValue(a[2], r.quoted(2), now), t.error);
+        if (t.error.empty()) r.act({"set-field", a[0], a[1], scriptValue(a[2], r.quoted(2), now).dump()}, &t.error);
         r.expect(t.error.empty(), expected, t.error);
     });
     addCommand("expect-static", 2, 2, true, [](ScriptRunner& r, Args a) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -121,6 +123,12 @@ void ScriptRunner::expect(bool ok, const std::string& expected, const std::strin
     }
     ++failed_;
     out_ << "line " << line_ << ": expected " << expected << ", found " << found << "\n";
+    if (failed_ == 1 && firstFailure_) firstFailure_();
+}
+
+bool ScriptRunner::act(const std::vector<std::string>& action, std::string* error) {
+    if (actionTap_) actionTap_(action);
+    return perform(harness_, action, error);
 }
 
 bool ScriptRunner::parse(const std::string& text, std::vector<Line>& lines) {
@@ -211,7 +219,7 @@ void ScriptRunner::addBuiltins() {
     auto bad = [](const std::string& msg) { throw std::invalid_argument(msg); };
 
     addCommand("load", 1, 1, false, [](ScriptRunner& r, Args a) {
-        r.expect(r.harness().load(a[0]), "scene " + a[0] + " to load", r.harness().engine().fatalError().empty()
+        r.expect(r.act({"load", a[0]}), "scene " + a[0] + " to load", r.harness().engine().fatalError().empty()
                                                                              ? "it missing from the build"
                                                                              : r.harness().engine().fatalError());
     });
@@ -230,7 +238,7 @@ void ScriptRunner::addBuiltins() {
     });
     addCommand("tap", 1, 1, false, [](ScriptRunner& r, Args a) {
         bool found = r.harness().find(a[0]) != nullptr;
-        bool ok = r.harness().tap(a[0]);
+        bool ok = r.act({"tap", a[0]});
         r.expect(ok, "a tap on " + a[0] + " to press a button", found ? "nothing pressable" : "no such object");
         r.harness().frames(1);
     });
@@ -268,8 +276,7 @@ void ScriptRunner::addBuiltins() {
     addCommand("set-pref", 1, 2, true, [](ScriptRunner& r, Args a) {
         int v;
         std::string value = a.size() > 1 ? a[1] : "";
-        if (!r.quoted(1) && parseInt(value, v)) prefs().setInt(a[0], v);
-        else prefs().setString(a[0], value);
+        r.act({"set-pref", a[0], !r.quoted(1) && parseInt(value, v) ? "i" : "s", value});
     });
     // An integer matches only a stored integer and a text only a stored text.
     addCommand("expect-pref", 1, 2, true, [](ScriptRunner& r, Args a) {
@@ -320,7 +327,7 @@ void ScriptRunner::addBuiltins() {
         r.expect(n == 0, "no native call " + a[0], std::to_string(n) + " of them");
     });
     addCommand("native-callback", 2, 3, true, [](ScriptRunner& r, Args a) {
-        nativeHost().post({a[0], a[1], a.size() > 2 ? a[2] : ""});
+        r.act({"native-callback", a[0], a[1], a.size() > 2 ? a[2] : ""});
         r.harness().frames(1);
     });
     addCommand("expect-log", 1, 1, true, [](ScriptRunner& r, Args a) {
@@ -332,14 +339,14 @@ void ScriptRunner::addBuiltins() {
         auto* character = o ? o->get<CharacterBase>() : nullptr;
         r.expect(character && !character->dead(), "a living character on " + a[0],
                  !o ? "no such object" : character ? "a dead one" : "none");
-        if (character) character->kill();
+        if (character) r.act({"kill", a[0]});
         r.harness().frames(1);
     });
     addCommand("place", 2, 2, false, [](ScriptRunner& r, Args a) {
         SceneObject* o = r.harness().find(a[0]);
         SceneObject* at = r.harness().find(a[1]);
         r.expect(o && at, a[0] + " and " + a[1], !o ? "no " + a[0] : "no " + a[1]);
-        if (o && at) o->setPosition(at->position());
+        if (o && at) r.act({"place", a[0], a[1]});
         r.harness().frames(1);
     });
     // A picture of the frame drawn last (the run needs --render and a display).
@@ -348,18 +355,26 @@ void ScriptRunner::addBuiltins() {
         bool ok = r.harness().screenshot(a[0], error);
         r.expect(ok, "a screenshot in " + a[0], error);
     });
+    // The process ends as a fault in the game would end it (SIGSEGV): for
+    // trying what a crash leaves behind (the replay beside the log).
+    addCommand("crash", 0, 0, false, [](ScriptRunner&, Args) {
+        std::fflush(nullptr);
+        std::raise(SIGSEGV);
+    });
     // The wall clock: set-clock 2024-10-01T09:30:00+08:00 [ZONE]. The time's own
     // offset becomes the device's zone unless ZONE names another; the clock then
     // runs on with the frames.
-    addCommand("set-clock", 1, 2, false, [bad](ScriptRunner&, Args a) {
+    addCommand("set-clock", 1, 2, false, [bad](ScriptRunner& r, Args a) {
         std::string why;
         std::optional<int> zone;
         if (a.size() > 1 && !(zone = wallclock::parseZone(a[1], why))) bad("set-clock: " + why);
         auto given = wallclock::parseTime(a[0], why);
         if (!given) bad("set-clock: " + why);
         if (!zone) zone = given->zoneOffset;
+        // The zone first: a time without an offset reads on it.
         if (zone) wallclock::setZone(*zone);
-        wallclock::set(wallclock::parseTime(a[0], why)->unixMs);
+        const int64_t ms = wallclock::parseTime(a[0], why)->unixMs;
+        r.act({"set-clock", std::to_string(ms), zone ? std::to_string(*zone) : ""});
     });
 }
 

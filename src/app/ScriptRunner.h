@@ -38,6 +38,19 @@ public:
 
     // For commands: record an expectation.
     void expect(bool ok, const std::string& expected, const std::string& found);
+    // For commands that reach into the world themselves rather than through
+    // the input queue (a tap by path, a stored value, a field): done through
+    // here so a recording of the run can do them again. False when it did
+    // nothing (no such object, nothing pressable), with `error` when given.
+    bool act(const std::vector<std::string>& action, std::string* error = nullptr);
+    // An action done on a harness: "load SCENE", "tap PATH", "set-pref KEY i|s
+    // VALUE", "native-callback OBJECT METHOD TEXT", "kill PATH", "place PATH
+    // AT", "set-field PATH Component.field JSON", "set-clock UNIX_MS [ZONE_S]".
+    static bool perform(Harness& harness, const std::vector<std::string>& action, std::string* error = nullptr);
+    // Sees each action before it is done (a recording of the run).
+    void setActionTap(std::function<void(const std::vector<std::string>&)> tap) { actionTap_ = std::move(tap); }
+    // Called at the first failed expectation, after its line is printed.
+    void setFirstFailure(std::function<void()> onFailure) { firstFailure_ = std::move(onFailure); }
     Harness& harness() { return harness_; }
     // Whether argument i of the running command was written in quotes ("12" is a text, 12 a number).
     bool quoted(size_t i) const { return i < quoted_.size() && quoted_[i]; }
@@ -66,6 +79,8 @@ private:
 
     Harness& harness_;
     std::ostream& out_;
+    std::function<void(const std::vector<std::string>&)> actionTap_;
+    std::function<void()> firstFailure_;
     std::map<std::string, CommandShape> commands_;
     size_t logStart_ = 0;
     int line_ = 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -45,8 +46,30 @@ replay::Recording load(const std::string& path) {
     return rec;
 }
 
-bool haveDisplayAnd(const char* tool) {
-    return std::getenv("DISPLAY") && std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A window session runs on a display of its own: the suite's display is shared
+// by the tests running beside it, whose windows can lie over this one, and X
+// keeps no pixels of a covered window (Xvfb has no backing store), and a click
+// reaches whichever window is on top. Xvfb picks a free display itself
+// (-displayfd): xvfb-run -a guesses a number from the lock files, and two runs
+// started together (beside tests, other checkouts on the machine) can guess
+// the same one and fail.
+int runOnOwnDisplay(const std::string& script, int seconds) {
+    const std::string number = script + ".display";
+    const std::string wrapper = script + ".own";
+    std::ofstream(wrapper) << "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>" << number
+                           << " 2>/dev/null & x=$!\n"
+                           << "trap 'kill $x 2>/dev/null' EXIT INT TERM\n"
+                           << "for i in $(seq 100); do [ -s " << number << " ] && break; sleep 0.1; done\n"
+                           << "[ -s " << number << " ] || exit 7\n"
+                           << "DISPLAY=:$(cat " << number << ") sh " << script << "\n";
+    const int status = std::system(("timeout " + std::to_string(seconds) + " sh " + wrapper).c_str());
+    fs::remove(wrapper);
+    fs::remove(number);
+    return status;
 }
 
 // A window's picture as xwd dumps it (ZPixmap, 32 bits a pixel, 8-bit channels
@@ -211,11 +234,9 @@ TEST(Replay, NotARecordingIsRefusedWithItsName) {
 
 // A window session as a tester plays it (a drag on the menu, a key), driven
 // by xdotool on the test display, stopped by a signal: the file
-// replays headless, identically, up to its last whole second. The window is
-// found by the game's pid: other tests' windows share the display and title.
+// replays headless, identically, up to its last whole second.
 TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs a display (xvfb-run) and xdotool";
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     const std::string rec = tempFile("window.rec");
     const std::string script =
         "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(MECHA_BINARY) + " --record " + rec +
@@ -226,7 +247,10 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "seconds() { s=$(stat -c %s " + rec + " 2>/dev/null || echo 0); n=0; "
         "for i in $(seq 400); do sleep 0.25; t=$(stat -c %s " + rec + " 2>/dev/null || echo 0); "
         "[ \"$t\" != \"$s\" ] && { s=$t; n=$((n+1)); }; [ $n -ge $1 ] && break; done; }; "
-        "for i in $(seq 100); do wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
+        // This process's window, once shown (--all: xdotool matches any one
+        // condition unless told). A slow build takes seconds to open it: the
+        // wait ends when it is there.
+        "for i in $(seq 300); do wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' 2>/dev/null | head -1); "
         "[ -n \"$wid\" ] && break; sleep 0.1; done; "
         // The menu is up and its frames run before the drag, or the drag would
         // land while the scene still loads.
@@ -236,7 +260,7 @@ TEST(Replay, AWindowSessionDrivenByXdotoolReplaysHeadless) {
         "kill -TERM $pid; wait $pid; true";
     const std::string file = tempFile("window.sh");
     std::ofstream(file) << script << "\n";
-    ASSERT_NE(std::system(("timeout 150 sh " + file).c_str()), -1);
+    ASSERT_NE(runOnOwnDisplay(file, 150), -1);
     fs::remove(file);
     replay::Recording made = load(rec);
     ASSERT_GT(made.checkpoints.size(), 0u);
@@ -279,7 +303,7 @@ TEST(Replay, AScreenshotAtAMomentIsThatFrameAndTheReplayEndsThere) {
 // paused: the same picture a while later, and the same as the picture of that
 // moment, until the window is closed.
 TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
-    if (!haveDisplayAnd("xdotool") || !haveDisplayAnd("xwd")) GTEST_SKIP() << "needs a display (xvfb-run), xdotool and xwd";
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd")) GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     const std::string out = tempFile("until.out"), held = tempFile("held");
     std::string shot;
     const test::RunResult& pictured = momentShot(shot);
@@ -290,12 +314,13 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
         " >" + out + " 2>&1 & pid=$!; "
         "for i in $(seq 600); do grep -q '^replay: ' " + out + " && break; kill -0 $pid 2>/dev/null || exit 3; sleep 0.1; done; "
         "sleep 0.5; kill -0 $pid 2>/dev/null || exit 4; "
-        "wid=$(xdotool search --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
+        // This process's window, shown (--all: every condition, not any).
+        "wid=$(xdotool search --all --onlyvisible --pid $pid --name 'Mecha City' | head -1); [ -n \"$wid\" ] || exit 5; "
         "xwd -silent -id $wid >" + held + "1 && sleep 0.5 && xwd -silent -id $wid >" + held + "2 || exit 6; "
         "kill -0 $pid 2>/dev/null || exit 4; kill -TERM $pid; wait $pid; exit 0";
     const std::string file = tempFile("until.sh");
     std::ofstream(file) << script << "\n";
-    const int status = std::system(("timeout 120 sh " + file).c_str());
+    const int status = runOnOwnDisplay(file, 120);
     fs::remove(file);
     std::ifstream o(out);
     const std::string said((std::istreambuf_iterator<char>(o)), {});
@@ -310,4 +335,124 @@ TEST(Replay, UntilLeavesTheGamePausedInTheWindowOnThatFrame) {
     EXPECT_EQ(meanDifference(first, later), 0.0) << "the game stands still while held";
     EXPECT_LT(meanDifference(first, moment), 1.0) << "the window shows the frame of that moment";
     for (const std::string& f : {out, held + "1", held + "2"}) fs::remove(f);
+}
+
+namespace {
+
+// Into level 1 from a launch, with the scenario's own hands (taps by path, a
+// kill, the hero carried to the key) and keys through the input, for more
+// than the minute a kept run holds checkpoints for.
+const char* kIntoLevelOne =
+    "wait 3.1\n"
+    "tap /Splash/policy/Box/Agree\n"
+    "wait 2.7\n"
+    "tap /Canvas/Menu/PlayGroup/Play\n"
+    "wait 3.1\n"
+    "tap /Canvas/Play\n"
+    "frames 1\n"
+    "tap /Canvas/Levels/Level1\n"
+    "wait 4\n"
+    "frames 1\n"
+    "tap /Canvas/InstructionPanel/Box/Continue\n"
+    "set-pref ReplayTestMark \"marked\"\n"
+    "kill /Levels/Level1/Enemies/Enemy1\n"
+    "hold W 1.5\n";
+
+std::string scriptFile(const std::string& name, const std::string& text) {
+    const std::string path = tempFile(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// "... is in PATH;" or "... in the replay PATH (": the file a run says it left.
+std::string keptFile(const std::string& out, const std::string& before, const std::string& after) {
+    const size_t at = out.find(before);
+    if (at == std::string::npos) return {};
+    const size_t from = at + before.size(), to = out.find(after, from);
+    return to == std::string::npos ? std::string() : out.substr(from, to - from);
+}
+
+size_t actionsIn(const replay::Recording& rec) {
+    size_t n = 0;
+    for (const replay::Frame& f : rec.frames)
+        for (const replay::Outside& x : f.outside) n += x.kind == replay::Outside::Kind::Action;
+    return n;
+}
+
+}  // namespace
+
+// A failed expectation leaves the run to that frame beside the log: replayed,
+// it comes out the same, checkpoint for checkpoint over its last minute.
+TEST(Replay, AFailedExpectationLeavesTheRunToThatPointAndItReplaysIdentically) {
+    const std::string script = scriptFile(
+        "fails.txt", std::string(kIntoLevelOne) + (mecha::testing::kSanitizedBuild ? "wait 10\n" : "wait 50\n") +
+                         "place /Players/Blaze /Levels/Level1/Key\nwait 6.2\nexpect-pref Level1 2\nwait 1\n");
+    auto run = test::runMecha("--script " + script);
+    ASSERT_EQ(run.status, 1) << run.out;
+    const std::string kept = keptFile(run.out, "frames) is in ", ";");
+    ASSERT_FALSE(kept.empty()) << run.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex("the run to this failure \\(([0-9]+) frames\\)"))) << run.out;
+    const long frames = std::stol(m[1]);
+
+    const replay::Recording rec = load(kept);
+    EXPECT_TRUE(rec.ended);
+    EXPECT_EQ(rec.frames.size(), size_t(frames));
+    EXPECT_GE(actionsIn(rec), 8u) << "the taps, the stored value, the kill and the place";
+    EXPECT_LE(rec.checkpoints.size(), replay::Recorder::kRecentSeconds);
+    EXPECT_GE(rec.checkpoints.size(), mecha::testing::kSanitizedBuild ? 20u : 60u);
+
+    auto r = test::runMecha("--replay " + kept);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("replay: identical, " + std::to_string(frames) + " frames, " +
+                         std::to_string(rec.checkpoints.size()) + " checkpoints"),
+              std::string::npos)
+        << r.out;
+
+    // The scenario's own hands are played again: without the kill, the enemy lives on.
+    replay::Recording edited = rec;
+    for (replay::Frame& f : edited.frames)
+        std::erase_if(f.outside, [](const replay::Outside& x) {
+            return x.kind == replay::Outside::Kind::Action && x.action[0] == "kill";
+        });
+    ASSERT_EQ(actionsIn(edited) + 1, actionsIn(rec));
+    const std::string without = tempFile("nokill.rec");
+    std::string error;
+    ASSERT_TRUE(replay::write(without, edited, error)) << error;
+    auto diverged = test::runMecha("--replay " + without);
+    EXPECT_EQ(diverged.status, 1) << diverged.out;
+    EXPECT_NE(diverged.out.find("replay: diverged at frame "), std::string::npos) << diverged.out;
+    fs::remove(without);
+    fs::remove(script);
+    fs::remove(kept);
+}
+
+// A crash leaves the run to its last whole second beside the log (the report
+// written to run.log: run.log.rec), and that replays the same.
+TEST(Replay, ACrashLeavesTheRunBesideTheLogAndItReplaysIdentically) {
+    const std::string script = scriptFile("crashes.txt", std::string(kIntoLevelOne) + "wait 3\ncrash\n");
+    const std::string dir = tempFile("log");
+    fs::create_directories(dir);
+    const std::string log = dir + "/run.log";
+    const int status = std::system(("timeout 60 " + std::string(MECHA_BINARY) + " --script " + script + " >" + log + " 2>&1").c_str());
+    // Killed by the signal (or, under a sanitizer, ended by its report of it).
+    EXPECT_NE(status, 0);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("mecha: the game crashed; its last 60 s are in the replay " + log + ".rec"), std::string::npos)
+        << said;
+    ASSERT_TRUE(fs::exists(log + ".rec")) << said;
+
+    const replay::Recording rec = load(log + ".rec");
+    EXPECT_FALSE(rec.ended) << "cut where it crashed";
+    EXPECT_GE(rec.checkpoints.size(), 15u);
+    EXPECT_GE(actionsIn(rec), 7u) << "the taps, the stored value and the kill";
+    auto r = test::runMecha("--replay " + log + ".rec");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("replay: identical, " + std::to_string(rec.frames.size()) + " frames, " +
+                         std::to_string(rec.checkpoints.size()) + " checkpoints"),
+              std::string::npos)
+        << r.out;
+    fs::remove(script);
+    fs::remove_all(dir);
 }

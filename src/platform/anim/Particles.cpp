@@ -20,12 +20,17 @@ struct Look {
     float up;              // m/s added upwards
     float gravity;         // m/s^2 down (negative: rises)
     float drag;            // 1/s
+    Color fade;            // the colour it turns to by the end of its life (alpha 0: keeps its own)
+    float spin;            // degrees a second it tumbles, at most
 };
 constexpr Look kLooks[] = {
-    /* Dust  */ {{0.74f, 0.7f, 0.62f, 1}, 0.25f, 0.5f, 0.8f, 0.35f, 1.1f, 1.5f, 3.0f, 0.6f, 0, 3.0f},
-    /* Spark */ {{1, 0.82f, 0.3f, 1}, 1.0f, 0.22f, 0.38f, 0.14f, 0.02f, 4.0f, 7.5f, 1.5f, 14, 1.0f},
-    /* Trail */ {{0.4f, 0.9f, 1, 1}, 1.0f, 0.22f, 0.32f, 0.34f, 0.04f, 0.1f, 0.5f, 0, 0, 2.0f},
-    /* Smoke */ {{0.24f, 0.24f, 0.26f, 1}, 0.0f, 1.4f, 2.0f, 0.5f, 1.7f, 0.2f, 0.6f, 1.4f, -0.3f, 0.6f},
+    /* Dust  */ {{0.74f, 0.7f, 0.62f, 1}, 0.25f, 0.5f, 0.8f, 0.35f, 1.1f, 1.5f, 3.0f, 0.6f, 0, 3.0f, {0, 0, 0, 0}, 90},
+    /* Spark */ {{1, 0.82f, 0.3f, 1}, 1.0f, 0.22f, 0.38f, 0.14f, 0.02f, 4.0f, 7.5f, 1.5f, 14, 1.0f, {0, 0, 0, 0}, 0},
+    /* Trail */ {{0.4f, 0.9f, 1, 1}, 1.0f, 0.22f, 0.32f, 0.34f, 0.04f, 0.1f, 0.5f, 0, 0, 2.0f, {0, 0, 0, 0}, 0},
+    // Smoke leaves the wreck dark and pales as it rises, spreads and tumbles,
+    // so the puffs read as a plume thinning into the sky, not a stack of blocks.
+    /* Smoke */ {{0.2f, 0.2f, 0.22f, 1}, 0.0f, 1.6f, 2.2f, 0.5f, 1.5f, 0.4f, 0.9f, 1.0f, -0.25f, 0.7f,
+                 {0.74f, 0.74f, 0.76f, 1}, 60},
 };
 }  // namespace
 
@@ -86,11 +91,15 @@ int ParticleField::emit(Puff kind, Vec3 at, int count, Vec3 dir, Color tint) {
         p.gravity = look.gravity;
         p.drag = look.drag;
         p.live = true;
-        p.mesh->color = tint.a > 0 ? tint : look.color;
+        p.color = tint.a > 0 ? tint : look.color;
+        p.fade = look.fade;
+        p.spin = {look.spin * (random() * 2 - 1), look.spin * (random() * 2 - 1), look.spin * (random() * 2 - 1)};
+        p.mesh->color = p.color;
         p.mesh->emission = look.emission;
         p.mesh->shininess = 0;
         o->setLocalPosition(object().inverseTransformPoint(at));
         o->setLocalScale({p.size0, p.size0, p.size0});
+        if (look.spin > 0) o->setLocalRotation(Quat::euler(random() * 90, random() * 90, random() * 90));
         o->setActive(true);
         ++started;
         ++startedThisFrame_;
@@ -124,6 +133,11 @@ void ParticleField::update() {
         const float s = p.size0 + (p.size1 - p.size0) * t;
         o->setLocalPosition(object().inverseTransformPoint(p.pos));
         o->setLocalScale({s, s, s});
+        if (p.fade.a > 0)
+            p.mesh->color = {p.color.r + (p.fade.r - p.color.r) * t, p.color.g + (p.fade.g - p.color.g) * t,
+                             p.color.b + (p.fade.b - p.color.b) * t, 1};
+        if (p.spin.x != 0 || p.spin.y != 0 || p.spin.z != 0)
+            o->setLocalRotation(o->localRotation() * Quat::euler(p.spin.x * dt, p.spin.y * dt, p.spin.z * dt));
     }
 }
 

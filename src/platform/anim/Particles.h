@@ -47,7 +47,8 @@ private:
     struct Particle {
         ObjectRef object;
         MeshRenderer* mesh = nullptr;
-        Vec3 pos{}, vel{};
+        Vec3 pos{}, vel{}, spin{};
+        Color color{}, fade{};
         float age = 0, life = 0, size0 = 0, size1 = 0, gravity = 0, drag = 0;
         bool live = false;
     };

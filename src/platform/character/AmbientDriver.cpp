@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "platform/character/CharacterBase.h"
+#include "platform/character/LoopRoute.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
 namespace mecha {
 
 void AmbientDriver::start() {
-    length_ = 0;
-    for (size_t i = 0; i < route.size(); ++i) length_ += (route[(i + 1) % route.size()] - route[i]).length();
+    length_ = loop::length(route);
     along_ = length_ > 0 ? std::fmod(std::max(offset, 0.0f), length_) : 0;
     pace_ = std::max(speed, 0.0f);
     if (route.size() >= 2) {
@@ -21,18 +21,7 @@ void AmbientDriver::start() {
     }
 }
 
-Vec3 AmbientDriver::pointAt(float along) const {
-    if (route.empty() || length_ <= 0) return route.empty() ? Vec3{} : route[0];
-    along = std::fmod(along, length_);
-    if (along < 0) along += length_;
-    for (size_t i = 0; i < route.size(); ++i) {
-        const Vec3 a = route[i], b = route[(i + 1) % route.size()];
-        const float l = (b - a).length();
-        if (along <= l && l > 0) return a + (b - a) * (along / l);
-        along -= l;
-    }
-    return route[0];
-}
+Vec3 AmbientDriver::pointAt(float along) const { return loop::pointAt(route, length_, along); }
 
 bool AmbientDriver::someoneAhead(Vec3 pos, Vec3 fwd) const {
     auto inTheRoad = [&](const SceneObject& o) {

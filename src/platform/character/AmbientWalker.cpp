@@ -5,18 +5,16 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/character/CharacterBase.h"
+#include "platform/character/LoopRoute.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
 namespace mecha {
 
 void AmbientWalker::start() {
-    length_ = 0;
+    length_ = loop::length(route);
     middle_ = {};
-    for (size_t i = 0; i < route.size(); ++i) {
-        length_ += (route[(i + 1) % route.size()] - route[i]).length();
-        middle_ = middle_ + route[i] * (1.0f / float(route.size()));
-    }
+    for (const Vec3& corner : route) middle_ = middle_ + corner * (1.0f / float(route.size()));
     along_ = length_ > 0 ? std::fmod(std::max(offset, 0.0f), length_) : 0;
     pace_ = std::max(speed, 0.0f);
     animator_ = object().get<Animator>();
@@ -27,18 +25,7 @@ void AmbientWalker::start() {
     }
 }
 
-Vec3 AmbientWalker::pointAt(float along) const {
-    if (route.empty() || length_ <= 0) return route.empty() ? Vec3{} : route[0];
-    along = std::fmod(along, length_);
-    if (along < 0) along += length_;
-    for (size_t i = 0; i < route.size(); ++i) {
-        const Vec3 a = route[i], b = route[(i + 1) % route.size()];
-        const float l = (b - a).length();
-        if (along <= l && l > 0) return a + (b - a) * (along / l);
-        along -= l;
-    }
-    return route[0];
-}
+Vec3 AmbientWalker::pointAt(float along) const { return loop::pointAt(route, length_, along); }
 
 bool AmbientWalker::inTheWay(Vec3 at, Vec3 pos, Vec3 fwd, float reach) const {
     Vec3 to = at - pos;

@@ -1,6 +1,9 @@
 #include "platform/host/Replay.h"
 
+#include <fcntl.h>
 #include <link.h>
+#include <signal.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -258,12 +261,16 @@ void putOutside(Out& o, const Outside& x) {
             }
             break;
         }
+        case Outside::Kind::Action:
+            o.var(x.action.size());
+            for (const std::string& w : x.action) o.str(w);
+            break;
     }
 }
 
 bool getOutside(In& in, Outside& x) {
     uint8_t kind = in.u8();
-    if (kind > uint8_t(Outside::Kind::Image)) return false;
+    if (kind > uint8_t(Outside::Kind::Action)) return false;
     x = {};
     x.kind = Outside::Kind(kind);
     switch (x.kind) {
@@ -292,6 +299,12 @@ bool getOutside(In& in, Outside& x) {
                 b->rgba.assign(px.begin(), px.end());
                 x.image.image = std::move(b);
             }
+            break;
+        }
+        case Outside::Kind::Action: {
+            const uint64_t n = in.var();
+            if (n > uint64_t(in.end - in.p)) return false;
+            for (uint64_t i = 0; i < n && !in.bad; ++i) x.action.push_back(in.str());
             break;
         }
     }
@@ -590,14 +603,15 @@ struct Values {
     uint32_t has = 0;  // bit per field (bodies alone have velocities)
 };
 
-Values valuesOf(const SceneObject& o) {
+// body: the object's rigid body (its first), or nullptr.
+Values valuesOf(const SceneObject& o, const Rigidbody* body) {
     Values r;
     const Vec3 p = o.localPosition(), s = o.localScale();
     const Quat q = o.localRotation();
     const float base[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, o.activeSelf() ? 1.0f : 0.0f};
     std::memcpy(r.v, base, sizeof base);
     r.has = (1u << 11) - 1;
-    if (const Rigidbody* body = o.get<Rigidbody>()) {
+    if (body) {
         const Vec3 v = body->velocity(), w = body->angularVelocity();
         const float more[] = {v.x, v.y, v.z, w.x, w.y, w.z};
         std::memcpy(r.v + 11, more, sizeof more);
@@ -629,6 +643,19 @@ struct Hash {
 
 std::string floatText(float f) { return processstate::shortest(f); }
 
+// An object's id and fields as one number: a product per word with no chain
+// between them (the walk over every object stays bound by memory, not by a
+// multiply after each word), then mixed whole.
+uint64_t objectHash(uint32_t id, const Values& v) {
+    uint64_t h = (uint64_t(id) + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull ^ uint64_t(v.has) * 0x94d049bb133111ebull;
+    for (int f = 0; f < kFields; ++f)
+        h += (uint64_t(bitsOf(v.v[f])) + 0x2545f4914f6cdd1dull * uint64_t(f + 1)) * (0x9fb21c651e98df25ull + 2 * uint64_t(f));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
 }  // namespace
 
 struct StateDigest::Impl {
@@ -636,9 +663,17 @@ struct StateDigest::Impl {
         uint32_t generation = 0, engine = 0;
         uint32_t id = 0;  // 0: empty
         uint64_t seen = 0;
+        uint64_t hash = 0;  // objectHash of `last`
         Values last;
     };
     std::vector<Slot> slots;
+    // Each object's rigid body in this take, by the object's slot: read from
+    // the bodies' own list rather than by walking every object's components.
+    struct BodyMark {
+        uint64_t epoch = 0;
+        const Rigidbody* body = nullptr;
+    };
+    std::vector<BodyMark> bodies;
     uint32_t nextId = 1;
     uint64_t epoch = 0;
     std::vector<std::string> statics;  // by registration order of named holders
@@ -687,12 +722,46 @@ Checkpoint StateDigest::take(Engine& engine) {
         ++objCount;
         m.before[std::to_string(slot.id) + " (the object)"] = "present";
     };
-    for (SceneObject* o : engine.liveObjects()) {
+    for (const Rigidbody* body : engine.allOfType<Rigidbody>()) {
+        const uint32_t index = body->object().ref().index;
+        if (index >= m.bodies.size()) m.bodies.resize(index + 1);
+        Impl::BodyMark& mark = m.bodies[index];
+        // An object's first body, in the order its components were attached.
+        if (mark.epoch == m.epoch && mark.body) {
+            for (const auto& c : body->object().components())
+                if (c.get() == mark.body || c.get() == body) {
+                    mark.body = static_cast<const Rigidbody*>(c.get());
+                    break;
+                }
+            continue;
+        }
+        mark = {m.epoch, body};
+    }
+    const std::vector<SceneObject*>& objects = engine.liveObjects();
+    for (size_t k = 0; k < objects.size(); ++k) {
+        // The walk is bound by fetching each object (and its slot here) from
+        // memory: the objects a little ahead are asked for while this one is
+        // read, and the slots of the nearer ones, whose numbers are in by then.
+        if (k + 16 < objects.size()) {
+            const SceneObject* ahead = objects[k + 16];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->localPosition());
+            __builtin_prefetch(&ahead->localScale());
+        }
+        if (k + 8 < objects.size()) {
+            const uint32_t index = objects[k + 8]->ref().index;
+            if (index < m.slots.size()) {
+                __builtin_prefetch(&m.slots[index]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&m.slots[index]) + 64);
+            }
+        }
+        SceneObject* o = objects[k];
         if (!o || o->destroying()) continue;
         const ObjectRef ref = o->ref();
         if (ref.index >= m.slots.size()) m.slots.resize(ref.index + 1);
         Impl::Slot& slot = m.slots[ref.index];
-        const Values v = valuesOf(*o);
+        const Impl::BodyMark* mark = ref.index < m.bodies.size() ? &m.bodies[ref.index] : nullptr;
+        const Values v = valuesOf(*o, mark && mark->epoch == m.epoch ? mark->body : nullptr);
         if (slot.id == 0 || slot.generation != ref.generation || slot.engine != ref.engine) {
             if (slot.id != 0) gone(slot);  // the slot's old object went without a checkpoint seeing it go
             slot = {};
@@ -701,6 +770,7 @@ Checkpoint StateDigest::take(Engine& engine) {
             slot.engine = ref.engine;
             slot.seen = m.epoch;
             slot.last = v;
+            slot.hash = objectHash(slot.id, v);
             m.paths.push_back(o->path());
             m.slotOf.push_back(ref.index);
             Hash one;
@@ -716,15 +786,16 @@ Checkpoint StateDigest::take(Engine& engine) {
             continue;
         }
         slot.seen = m.epoch;
-        hash.word(slot.id);
-        hash.word(v.has);
+        // Most of a city stands still: the same bits, the same hash, nothing to say.
+        const bool still = v.has == slot.last.has && std::memcmp(v.v, slot.last.v, sizeof v.v) == 0;
+        if (!still) slot.hash = objectHash(slot.id, v);
+        hash.word(uint32_t(slot.hash));
+        hash.word(uint32_t(slot.hash >> 32));
+        if (still) continue;
         uint32_t changed = 0;
-        for (int f = 0; f < kFields; ++f) {
-            if (!(v.has >> f & 1)) continue;
-            hash.word(bitsOf(v.v[f]));
-            if (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])) changed |= 1u << f;
-        }
-        if (changed == 0 && v.has == slot.last.has) continue;
+        for (int f = 0; f < kFields; ++f)
+            if ((v.has >> f & 1) && (!(slot.last.has >> f & 1) || bitsOf(slot.last.v[f]) != bitsOf(v.v[f])))
+                changed |= 1u << f;
         objs.var(uint64_t(slot.id) << 1);
         const bool body = v.has >> kFirstBodyField & 1;
         objs.var(uint64_t(changed) << 2 | uint64_t(body) << 1 | 1);  // the low bit set: a live object
@@ -918,10 +989,71 @@ std::string StateDigest::firstDifference(const std::string& recorded, const std:
 
 // ------------------------------------------------------------------ recorder
 
+namespace {
+
+// What a fatal signal writes: set on the main thread, read by the handler.
+struct CrashFile {
+    char path[4096];
+    char said[4200];  // the line for stderr
+    size_t saidLength;
+    std::atomic<const std::string*> image{nullptr};
+};
+CrashFile g_crash;
+std::atomic<bool> g_crashHandlers{false};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_before[5];  // what each signal did before: it still does, after the file is written
+
+void writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+// Only calls safe in a signal handler: open, write, close. Then the signal
+// does what it did before (the default, or a sanitizer's report): a fault
+// comes again when the handler returns to the instruction that made it; a
+// signal sent (raise, abort, kill) is sent again, to be taken on return.
+void onFatalSignal(int sig, siginfo_t* info, void*) {
+    if (const std::string* image = g_crash.image.exchange(nullptr)) {
+        const int fd = ::open(g_crash.path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            writeAll(fd, image->data(), image->size());
+            ::close(fd);
+            writeAll(2, g_crash.said, g_crash.saidLength);
+        }
+    }
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == sig) ::sigaction(sig, &g_before[i], nullptr);
+    if (!info || info->si_code <= 0) ::raise(sig);
+}
+
+void installCrashHandlers() {
+    if (g_crashHandlers.exchange(true)) return;
+    // A stack of its own: a stack overflow's SIGSEGV has none left to run on.
+    static char altStack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = altStack;
+    ss.ss_size = sizeof altStack;
+    ::sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_sigaction = onFatalSignal;
+    sa.sa_flags = SA_ONSTACK | SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], &sa, &g_before[i]);
+}
+
+}  // namespace
+
 Recorder::Recorder(Runtime& runtime, Header header, std::string path)
     : runtime_(runtime), header_(std::move(header)), path_(std::move(path)) {
     headerChunk_ = chunk(kHeader, headerPayload(header_));
-    chunks_.push_back(headerChunk_);
+    keeping_ = path_.empty();
     if (!path_.empty()) {
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_) {
@@ -958,6 +1090,7 @@ Recorder::Recorder(Runtime& runtime, Header header, std::string path)
 }
 
 Recorder::~Recorder() {
+    if (crashArmed_) g_crash.image.store(nullptr);  // the bytes go with this recorder
     runtime_.setFrameWatcher(nullptr);
     input().setDeliverHook(nullptr);
     NativeHost::setDeliveryTap(nullptr);
@@ -965,9 +1098,18 @@ Recorder::~Recorder() {
     if (file_) std::fclose(file_);
 }
 
+void Recorder::noteAction(std::vector<std::string> words) { actions_.push_back(std::move(words)); }
+
 void Recorder::beforeFrame(float& realDt) {
     current_ = {};
     current_.dt = realDt;
+    for (auto& words : actions_) {
+        Outside x;
+        x.kind = Outside::Kind::Action;
+        x.action = std::move(words);
+        current_.outside.push_back(std::move(x));
+    }
+    actions_.clear();
 }
 
 void Recorder::afterFrame() {
@@ -988,15 +1130,69 @@ void Recorder::afterFrame() {
 
 void Recorder::flushChunk(const Checkpoint* cp) {
     if (chunkFrames_ == 0 && !cp) return;
-    std::string c = chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, cp));
+    Second s;
+    s.first = chunkFirst_;
+    s.count = chunkFrames_;
+    s.chunk = chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, cp));
     if (file_) {
-        std::fwrite(c.data(), 1, c.size(), file_);
+        std::fwrite(s.chunk.data(), 1, s.chunk.size(), file_);
         std::fflush(file_);
     }
-    chunks_.push_back(std::move(c));
-    pending_.clear();
     chunkFirst_ += chunkFrames_;
     chunkFrames_ = 0;
+    if (keeping_) {
+        s.frames = std::move(pending_);
+        keep(std::move(s));
+    }
+    pending_.clear();
+}
+
+void Recorder::keep(Second s) {
+    if (outgrown_) return;
+    recent_.push_back(std::move(s));
+    while (recent_.size() > kRecentSeconds) {
+        // Out of the last minute: its frames stay, its checkpoint goes.
+        const Second& old = recent_.front();
+        older_ += chunk(kSecond, secondPayload(old.first, old.frames, old.count, nullptr));
+        recent_.pop_front();
+    }
+    size_t kept = older_.size();
+    for (const Second& r : recent_) kept += r.chunk.size();
+    if (kept > kMaxKept) {
+        // A run that long keeps nothing more: no crash file beats a wrong one.
+        outgrown_ = true;
+        if (crashArmed_) g_crash.image.store(nullptr);
+        older_.clear();
+        older_.shrink_to_fit();
+        recent_.clear();
+        return;
+    }
+    if (crashArmed_) publishCrashImage();
+}
+
+void Recorder::publishCrashImage() {
+    // The image not shown is made anew, then shown: a signal in between finds
+    // the previous second's whole file.
+    const int next = shown_ == 0 ? 1 : 0;
+    std::string& image = images_[next];
+    image.assign(kMagic, 8);
+    image += headerChunk_;
+    image += older_;
+    for (const Second& r : recent_) image += r.chunk;
+    g_crash.image.store(&image);
+    shown_ = next;
+}
+
+void Recorder::writeOnCrash(const std::string& path) {
+    if (!keeping_ || path.size() >= sizeof g_crash.path) return;
+    std::memcpy(g_crash.path, path.c_str(), path.size() + 1);
+    const std::string said = "mecha: the game crashed; its last " + std::to_string(kRecentSeconds) +
+                             " s are in the replay " + path + " (send it with your report)\n";
+    g_crash.saidLength = std::min(said.size(), sizeof g_crash.said);
+    std::memcpy(g_crash.said, said.data(), g_crash.saidLength);
+    crashArmed_ = true;
+    if (!outgrown_) publishCrashImage();
+    installCrashHandlers();
 }
 
 void Recorder::finish() {
@@ -1010,14 +1206,25 @@ void Recorder::finish() {
     }
 }
 
-bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
+bool Recorder::writeKept(const std::string& path, std::string& error) const {
+    if (!keeping_ || outgrown_) {
+        error = keeping_ ? "the run outgrew what is kept of it" : "the run is written to its own file";
+        return false;
+    }
+    std::string data(kMagic, 8);
+    data += headerChunk_;
+    data += older_;
+    for (const Second& r : recent_) data += r.chunk;
+    // The frames of the second under way, without a checkpoint: the replay
+    // plays them all, to this frame.
+    if (chunkFrames_ > 0) data += chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, nullptr));
+    data += chunk(kEnd, {});
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(kMagic, 1, 8, f) == 8;
-    for (const std::string& c : chunks_) ok = ok && std::fwrite(c.data(), 1, c.size(), f) == c.size();
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     if (std::fclose(f) != 0 || !ok) {
         error = path + ": could not be written";
         return false;
@@ -1027,8 +1234,8 @@ bool Recorder::writeSoFar(const std::string& path, std::string& error) const {
 
 // ------------------------------------------------------------------ player
 
-Player::Player(Runtime& runtime, const Recording& recording)
-    : runtime_(runtime), rec_(recording) {
+Player::Player(Runtime& runtime, const Recording& recording, ActionHandler onAction)
+    : runtime_(runtime), rec_(recording), onAction_(std::move(onAction)) {
     runtime_.setFrameWatcher(this);
     // The frame's events are the recorded ones, whatever the window sends.
     input().setDeliverHook([this](std::deque<InputEvent>& q) {
@@ -1036,8 +1243,9 @@ Player::Player(Runtime& runtime, const Recording& recording)
         q.clear();
         if (next_ < rec_.frames.size()) q.assign(rec_.frames[next_].input.begin(), rec_.frames[next_].input.end());
     });
-    // Both runs take the whole state once before the first frame: the
-    // checkpoints are the changes from there.
+    // Both runs take the whole state once before the first frame, and then
+    // once a second of game time: the checkpoints are the changes from there.
+    lastSecond_ = (long long)std::floor(runtime_.engine().time());
     digest_.take(runtime_.engine());
 }
 
@@ -1050,8 +1258,13 @@ void Player::beforeFrame(float& realDt) {
     if (next_ >= rec_.frames.size()) return;
     const Frame& f = rec_.frames[next_];
     realDt = f.dt;
-    // What came from outside reaches the game where it did: in the inbox's turn.
+    // What came from outside reaches the game where it did: a scenario's
+    // actions before the frame, the rest in the inbox's turn.
     for (const Outside& x : f.outside) {
+        if (x.kind == Outside::Kind::Action) {
+            if (onAction_) onAction_(x.action);
+            continue;
+        }
         Runtime* rt = &runtime_;
         runtime_.inbox().post([rt, x] {
             switch (x.kind) {
@@ -1060,6 +1273,7 @@ void Player::beforeFrame(float& realDt) {
                     break;
                 case Outside::Kind::Text: rt->downloads().answerText(x.request, x.text); break;
                 case Outside::Kind::Image: rt->downloads().answerImage(x.request, x.image); break;
+                case Outside::Kind::Action: break;
             }
         });
     }
@@ -1067,9 +1281,16 @@ void Player::beforeFrame(float& realDt) {
 
 void Player::afterFrame() {
     const uint64_t frame = next_++;
-    if (nextCheckpoint_ >= rec_.checkpoints.size() || rec_.checkpoints[nextCheckpoint_].frame != frame) return;
-    const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
+    // The state is taken when the recorder took it, whether or not the file
+    // kept that checkpoint (a crash file keeps only its last minute's).
+    const long long second = (long long)std::floor(runtime_.engine().time());
+    const bool due = second > lastSecond_;
+    const bool kept = nextCheckpoint_ < rec_.checkpoints.size() && rec_.checkpoints[nextCheckpoint_].frame == frame;
+    if (!due && !kept) return;
+    if (due) lastSecond_ = second;
     Checkpoint got = digest_.take(runtime_.engine());
+    if (!kept) return;
+    const Checkpoint& want = rec_.checkpoints[nextCheckpoint_++];
     if (got.hash == want.hash && got.delta == want.delta) {
         ++matched_;
         return;

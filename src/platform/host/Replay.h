@@ -17,9 +17,11 @@
 // cut off mid-way leaves a file that replays up to its last whole chunk.
 //
 // Main thread only.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,13 +59,17 @@ struct Header {
 };
 
 // One thing from outside the game, in the order it was delivered in its frame.
+// An action is a scenario's command that reaches into the world itself (a tap
+// on a button by its path, a stored value set, a field written), done just
+// before the frame: its words, as the scenario runner reads them back.
 struct Outside {
-    enum class Kind : uint8_t { Message, Text, Image };
+    enum class Kind : uint8_t { Message, Text, Image, Action };
     Kind kind = Kind::Message;
     CallbackMessage message;
     uint64_t request = 0;  // Text, Image: the download's number
     net::Response text;
     net::ImageResponse image;
+    std::vector<std::string> action;
 };
 
 struct Frame {
@@ -112,27 +118,50 @@ private:
 
 // Writes a run as it goes: installs itself on the runtime and the input, the
 // native host and the downloads, and writes each second's chunk when it ends.
-// It also keeps the run in memory for writeSoFar (a crash or a failed
-// expectation writes it next to the log): a replay needs the run from its
-// start, and a whole run's inputs are small (the bot's twenty levels: under 2 MB).
+//
+// Without a file it keeps the recent run in memory instead, for a crash or a
+// failed expectation to leave: a replay plays from the run's start (nothing
+// else holds the game's whole state), so every second's frames are kept, but
+// checkpoints only for the last kRecentSeconds, which are most of the bytes.
+// The inputs of an hour take a few hundred kilobytes; past kMaxKept the
+// oldest frames are no longer kept and the crash file is not made.
 class Recorder final : public FrameWatcher {
 public:
-    // path empty: nothing is written as the run goes; the recent seconds are kept.
+    static constexpr size_t kRecentSeconds = 60;
+    static constexpr size_t kMaxKept = size_t(32) << 20;
+
+    // path empty: nothing is written as the run goes; the recent run is kept.
     Recorder(Runtime& runtime, Header header, std::string path);
     ~Recorder() override;
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Writes the end chunk: the run is over.
     void finish();
-    // The run up to its last whole second, as a file that replays.
-    bool writeSoFar(const std::string& path, std::string& error) const;
+    // A scenario's action, done before the next frame.
+    void noteAction(std::vector<std::string> words);
+    // The kept run up to this frame (the second under way too, without its
+    // checkpoint), as a file that replays. False with `error` when it cannot
+    // be written or the run outgrew kMaxKept.
+    bool writeKept(const std::string& path, std::string& error) const;
+    // From now on a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
+    // writes the kept run up to its last whole second to `path` before the
+    // process dies, and says so on stderr. The bytes are made ready each
+    // second, so the signal's handler only opens, writes and closes.
+    void writeOnCrash(const std::string& path);
     uint64_t frames() const { return frameIndex_; }
 
     void beforeFrame(float& realDt) override;
     void afterFrame() override;
 
 private:
+    struct Second {
+        uint64_t first = 0, count = 0;
+        std::string frames;
+        std::string chunk;  // with its checkpoint
+    };
     void flushChunk(const Checkpoint* cp);
+    void keep(Second s);
+    void publishCrashImage();
 
     Runtime& runtime_;
     Header header_;
@@ -146,7 +175,16 @@ private:
     float lastDt_ = 0;
     long long lastSecond_ = 0;
     std::string headerChunk_;
-    std::vector<std::string> chunks_;  // every whole chunk so far, header first
+    std::vector<std::vector<std::string>> actions_;  // noted since the last frame
+    // Kept without a file: older seconds' chunks without their checkpoints,
+    // then the recent seconds whole.
+    bool keeping_ = false, outgrown_ = false;
+    std::string older_;
+    std::deque<Second> recent_;
+    // The crash file's bytes, made anew each second into the one not shown.
+    bool crashArmed_ = false;
+    std::string images_[2];
+    int shown_ = -1;
     bool finished_ = false;
 };
 
@@ -155,7 +193,9 @@ private:
 // checkpoint the state is compared.
 class Player final : public FrameWatcher {
 public:
-    Player(Runtime& runtime, const Recording& recording);
+    using ActionHandler = std::function<void(const std::vector<std::string>&)>;
+    // onAction does a recorded scenario action (a run without them needs none).
+    Player(Runtime& runtime, const Recording& recording, ActionHandler onAction = nullptr);
     ~Player() override;
     // Frames left to play, and no difference seen yet.
     bool more() const { return !diverged_ && next_ < rec_.frames.size(); }
@@ -174,7 +214,9 @@ public:
 private:
     Runtime& runtime_;
     const Recording& rec_;
+    ActionHandler onAction_;
     StateDigest digest_;
+    long long lastSecond_ = 0;
     size_t next_ = 0, nextCheckpoint_ = 0, matched_ = 0;
     bool diverged_ = false;
     bool windowClosed_ = false;

@@ -7,12 +7,15 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ProgramCache.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/Atlas.h"
 #include "platform/ui/Sprites.h"
@@ -59,8 +62,10 @@ bool linked(unsigned id) {
 
 // From the cache when it holds this program for this driver, else compiled,
 // linked and (with a cache) written to it.
-bool GlRenderer::compile(Program& p, const char* name, const char* vs, const char* fs, std::string& error) {
-    const std::string head = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
+bool GlRenderer::compile(Program& p, const std::string& name, const char* vs, const char* fs, const std::string& defines,
+                         std::string& error) {
+    const std::string head =
+        (gles_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n") + defines;
     const std::string vsText = head + vs, fsText = head + fs;
     std::string path;
     uint64_t key = 0;
@@ -81,7 +86,7 @@ bool GlRenderer::compile(Program& p, const char* name, const char* vs, const cha
                 }
                 glDeleteProgram(p.id);
                 p.id = 0;
-                logLine(std::string("render: program cache: the driver refused ") + name + "; compiled again");
+                logLine("render: program cache: the driver refused " + name + "; compiled again");
                 break;
             case programcache::Read::damaged:
                 logError(std::string("render: program cache: ") + path + " is damaged; ignored, compiled again");
@@ -125,6 +130,18 @@ bool GlRenderer::compile(Program& p, const char* name, const char* vs, const cha
     return true;
 }
 
+bool GlRenderer::meshProgram(bool soft, int pattern, std::string& error) {
+    Program& p = mesh_[soft][pattern];
+    if (p.id) return true;
+    if (compile(p, std::string("mesh-") + kPatternNames[pattern] + (soft ? "" : "-1tap"), shaders::kMeshVertex,
+                shaders::kMeshFragment,
+                "#define PATTERN " + std::to_string(pattern) + "\n#define SOFT_SHADOWS " + (soft ? "1" : "0") + "\n", error))
+        return true;
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    return false;
+}
+
 bool GlRenderer::init(bool gles, std::string& error) {
     gles_ = gles;
     int formats = 0;
@@ -137,10 +154,11 @@ bool GlRenderer::init(bool gles, std::string& error) {
         }
     }
     glGetError();
-    if (!compile(mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !compile(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-        !compile(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !compile(ui_, "ui", shaders::kUiVertex, shaders::kUiFragment, error))
+    for (int pattern = 0; pattern < kPatternCount; ++pattern)
+        if (!meshProgram(true, pattern, error)) return false;
+    if (!compile(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment, "", error) ||
+        !compile(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
+        !compile(ui_, "ui", shaders::kUiVertex, shaders::kUiFragment, "", error))
         return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -160,12 +178,11 @@ bool GlRenderer::init(bool gles, std::string& error) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
         glGenBuffers(1, &shapeEbo_[s]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shapeEbo_[s]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 2), m.indices.data(), GL_STATIC_DRAW);
         shapeIndexCount_[s] = int(m.indices.size());
+        shapeVertexCount_[s] = int(m.vertices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(unsigned(a));
@@ -216,8 +233,11 @@ bool GlRenderer::init(bool gles, std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
-    if (!mesh_.id) return;
-    for (Program* p : {&mesh_, &depth_, &sky_, &ui_}) glDeleteProgram(p->id);
+    if (!mesh_[1][0].id) return;
+    for (const auto& set : mesh_)
+        for (const Program& p : set)
+            if (p.id) glDeleteProgram(p.id);
+    for (Program* p : {&depth_, &sky_, &ui_}) glDeleteProgram(p->id);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
@@ -236,40 +256,72 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiEbo_);
 }
 
+// Every list into one buffer: the view's and the see-through instances
+// grouped by pattern (each group in the list's own order, so still nearest
+// first), the shadow casters by shape.
 void GlRenderer::uploadInstances(const SceneFrame& scene) {
-    size_t total = 0;
-    for (int s = 0; s < kShapeCount; ++s) total += scene.view_[s].size() + scene.shadow_[s].size() + scene.faded_[s].size();
+    staged_.clear();
+    const auto byPattern = [this](const std::vector<MeshInstance>* lists, Runs* runs) {
+        for (int pattern = 0; pattern < kPatternCount; ++pattern)
+            for (int s = 0; s < kShapeCount; ++s) {
+                Run& run = runs[pattern][s];
+                run.offset = staged_.size() * sizeof(MeshInstance);
+                for (const MeshInstance& m : lists[s])
+                    if (std::clamp(int(m.params[2]), 0, kPatternCount - 1) == pattern) staged_.push_back(m);
+                run.count = staged_.size() - run.offset / sizeof(MeshInstance);
+            }
+    };
+    byPattern(scene.view_, viewRuns_);
+    byPattern(scene.faded_, fadedRuns_);
+    for (int s = 0; s < kShapeCount; ++s) {
+        shadowRuns_[s] = {staged_.size() * sizeof(MeshInstance), scene.shadow_[s].size()};
+        staged_.insert(staged_.end(), scene.shadow_[s].begin(), scene.shadow_[s].end());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t bytes = std::max<size_t>(total, 1) * sizeof(MeshInstance);
+    size_t bytes = std::max<size_t>(staged_.size(), 1) * sizeof(MeshInstance);
     if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 3 / 2;
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    size_t at = 0;
-    for (int s = 0; s < kShapeCount; ++s)
-        for (int pass = 0; pass < 3; ++pass) {
-            const auto& list = pass == 0 ? scene.view_[s] : pass == 1 ? scene.shadow_[s] : scene.faded_[s];
-            (pass == 0 ? viewOffset_ : pass == 1 ? shadowOffset_ : fadedOffset_)[s] = at;
-            if (list.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(list.size() * sizeof(MeshInstance)), list.data());
-            at += list.size() * sizeof(MeshInstance);
-        }
+    if (!staged_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(staged_.size() * sizeof(MeshInstance)), staged_.data());
 }
 
-void GlRenderer::drawShapes(const std::vector<MeshInstance>* lists, size_t offsets[], const Program& p, bool shaded,
-                            bool cullClosed) {
+void GlRenderer::drawShapes(const Runs& runs, const Program& p, bool shaded, bool cullClosed) {
     for (int s = 0; s < kShapeCount; ++s) {
-        if (lists[s].empty()) continue;
+        if (runs[s].count == 0) continue;
         if (!shaded) (cullClosed && Shape(s) != Shape::Plane ? glEnable : glDisable)(GL_CULL_FACE);
         glBindVertexArray(shapeVao_[s]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t stride = sizeof(MeshInstance), base = offsets[s];
+        const size_t stride = sizeof(MeshInstance), base = runs[s].offset;
         for (int a = 0; a < 4; ++a)
             glVertexAttribPointer(unsigned(2 + a), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + size_t(a) * 16));
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
         if (shaded) glUniform3f(p.loc("uShapeHalf"), shapeHalf_[s][0], shapeHalf_[s][1], shapeHalf_[s][2]);
-        glDrawElementsInstanced(GL_TRIANGLES, shapeIndexCount_[s], GL_UNSIGNED_SHORT, nullptr, GLsizei(lists[s].size()));
+        glDrawElementsInstanced(GL_TRIANGLES, shapeIndexCount_[s], GL_UNSIGNED_SHORT, nullptr, GLsizei(runs[s].count));
         ++drawCalls_;
+        if (timing_) {
+            const int pass = shaded ? PassTimes::mesh : PassTimes::shadow;
+            passTimes_.instances[pass] += double(runs[s].count);
+            passTimes_.vertices[pass] += double(runs[s].count) * shapeVertexCount_[s];
+        }
+    }
+}
+
+void GlRenderer::drawLit(const Runs* byPattern, const SceneFrame& scene, const Mat4& viewProj) {
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+        bool any = false;
+        for (const Run& r : byPattern[pattern]) any |= r.count > 0;
+        if (!any) continue;
+        // Four shadow taps at full size, one below it.
+        bool soft = scale_ >= 1 || oneTapBroken_;
+        if (!soft && !meshProgram(false, pattern, meshError_)) {
+            logError("render: " + meshError_ + "; the view is drawn with soft shadows");
+            oneTapBroken_ = soft = true;
+        }
+        const Program& p = mesh_[soft][pattern];
+        useMeshProgram(p, scene, viewProj);
+        drawShapes(byPattern[pattern], p, true);
     }
 }
 
@@ -371,23 +423,23 @@ void GlRenderer::bindPicture(int texture, int& w, int& h) {
     h = pic->height;
 }
 
-void GlRenderer::useMeshProgram(const SceneFrame& scene, const Mat4& viewProj) {
-    glUseProgram(mesh_.id);
-    setMat(mesh_.loc("uViewProj"), viewProj);
-    setMat(mesh_.loc("uLightViewProj"), scene.lightViewProj);
-    setVec3(mesh_.loc("uToLight"), scene.toLight);
-    setVec3(mesh_.loc("uLightColor"), scene.lightColor);
-    setColor(mesh_.loc("uAmbient"), scene.ambient);
-    setColor(mesh_.loc("uGroundAmbient"), scene.groundAmbient);
-    setVec3(mesh_.loc("uCameraPos"), scene.cameraPos);
-    setColor(mesh_.loc("uFogColor"), scene.fogColor);
-    glUniform3f(mesh_.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
-    glUniform1f(mesh_.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
-    glUniform1f(mesh_.loc("uShadowTexel"), 1.0f / kShadowSize);
-    glUniform1f(mesh_.loc("uNight"), scene.night);
+void GlRenderer::useMeshProgram(const Program& p, const SceneFrame& scene, const Mat4& viewProj) {
+    glUseProgram(p.id);
+    setMat(p.loc("uViewProj"), viewProj);
+    setMat(p.loc("uLightViewProj"), scene.lightViewProj);
+    setVec3(p.loc("uToLight"), scene.toLight);
+    setVec3(p.loc("uLightColor"), scene.lightColor);
+    setColor(p.loc("uAmbient"), scene.ambient);
+    setColor(p.loc("uGroundAmbient"), scene.groundAmbient);
+    setVec3(p.loc("uCameraPos"), scene.cameraPos);
+    setColor(p.loc("uFogColor"), scene.fogColor);
+    glUniform3f(p.loc("uFog"), scene.fogStart, scene.fogEnd, scene.fog ? 1.f : 0.f);
+    glUniform1f(p.loc("uShadowOn"), scene.shadows ? 1.f : 0.f);
+    glUniform1f(p.loc("uShadowTexel"), 1.0f / kShadowSize);
+    glUniform1f(p.loc("uNight"), scene.night);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(mesh_.loc("uShadow"), 0);
+    glUniform1i(p.loc("uShadow"), 0);
 }
 
 void GlRenderer::drawReferenceQuad(const SceneFrame& lighting, int width, int height) {
@@ -416,8 +468,7 @@ void GlRenderer::drawReferenceQuad(const SceneFrame& lighting, int width, int he
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    useMeshProgram(lighting, Mat4{});
-    drawShapes(quad.view_, viewOffset_, mesh_, true);
+    drawLit(viewRuns_, lighting, Mat4{});
     glDisable(GL_CULL_FACE);
 }
 
@@ -433,19 +484,33 @@ void GlRenderer::drawFaded(const SceneFrame& scene) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    useMeshProgram(scene, scene.viewProj);
     glDepthFunc(GL_LEQUAL);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    drawShapes(scene.faded_, fadedOffset_, mesh_, true);
+    drawLit(fadedRuns_, scene, scene.viewProj);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    drawShapes(scene.faded_, fadedOffset_, mesh_, true);
+    drawLit(fadedRuns_, scene, scene.viewProj);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+void GlRenderer::markPass(PassTimes::Pass pass) {
+    if (!timing_) return;
+    glFinish();
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const double cpuNow = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+    if (passMark_ > 0) {
+        passTimes_.ms[pass] += now - passMark_;
+        passTimes_.cpuMs[pass] += cpuNow - passCpuMark_;
+    }
+    passMark_ = now;
+    passCpuMark_ = cpuNow;
 }
 
 // The offscreen colour and depth the scaled 3D view is drawn into, made (or
@@ -478,6 +543,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
     const int sw = std::max(1, int(std::lround(float(width) * scale_)));
     const int sh = std::max(1, int(std::lround(float(height) * scale_)));
     const bool scaled = scene.hasCamera && (sw < width || sh < height) && sceneTarget(sw, sh);
+    markPass(PassTimes::other);
     if (scaled) {
         drawScene(scene, sceneFbo_, sw, sh);
         // Brought up to the window's size with a bilinear stretch: edges stay
@@ -488,6 +554,7 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        markPass(PassTimes::upscale);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     } else {
@@ -495,6 +562,8 @@ void GlRenderer::draw(const SceneFrame& scene, const ui::UiFrame& ui, int width,
     }
     drawInterface(ui, width, height);
     glBindVertexArray(0);
+    markPass(PassTimes::ui);
+    passTimes_.frames += timing_;
 }
 
 // The 3D view into framebuffer `target` (0: the window's), width x height.
@@ -526,9 +595,10 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
             glPolygonOffset(1.5f, 3.0f);
             glUseProgram(depth_.id);
             setMat(depth_.loc("uLightViewProj"), scene.lightViewProj);
-            drawShapes(scene.shadow_, shadowOffset_, depth_, false, shadowCulling_);
+            drawShapes(shadowRuns_, depth_, false, shadowCulling_);
             glDisable(GL_CULL_FACE);
             glDisable(GL_POLYGON_OFFSET_FILL);
+            markPass(PassTimes::shadow);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
         }
@@ -536,8 +606,8 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // see Mat4::view: the world is mirrored into GL's view space
-        useMeshProgram(scene, scene.viewProj);
-        drawShapes(scene.view_, viewOffset_, mesh_, true);
+        drawLit(viewRuns_, scene, scene.viewProj);
+        markPass(PassTimes::mesh);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
         // The sky last, behind everything (depth 0.9999): only the pixels that
@@ -556,7 +626,9 @@ void GlRenderer::drawScene(const SceneFrame& scene, unsigned target, int width, 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
         glDepthMask(GL_TRUE);
+        markPass(PassTimes::sky);
         drawFaded(scene);
+        markPass(PassTimes::faded);
     }
 }
 

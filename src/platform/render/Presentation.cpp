@@ -158,6 +158,7 @@ public:
             SDL_GL_GetDrawableSize(window_, &w_, &h_);
             while (SDL_PollEvent(&e)) {
                 if (lifecycle(e)) continue;
+                if (options_.hidden && e.type != SDL_QUIT) continue;  // no player's input: see PresentationOptions
                 if (pads_) pads_->handle(e);
                 InputEvent ie;
                 if (translateSdlEvent(e, ww, wh, w_, h_, ie)) input().push(ie);
@@ -296,6 +297,7 @@ public:
         return writePng(path, b, error);
     }
     const FrameStats& stats() const override { return stats_; }
+    GlRenderer* renderer() override { return renderer_.get(); }
     int width() const override { return w_; }
     int height() const override { return h_; }
 

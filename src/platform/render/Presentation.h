@@ -20,13 +20,19 @@
 
 namespace mecha {
 
+class GlRenderer;
+
 struct PresentationOptions {
     bool headless = false;
     int width = 1280, height = 720;  // window size (pixels) or headless screen size
     std::string title = "Mecha City";
     bool vsync = true;
     bool audio = true;  // false: the silent mixer even with a window (the runtime reads it)
-    bool hidden = false;  // a window that is never shown (off-screen pictures)
+    // A window that is never shown (off-screen pictures). Nobody plays in it:
+    // keys, pointers and pads that reach it from the display (another program
+    // on a shared test display sending to a window by its title) are dropped,
+    // so what it draws follows its driver alone. Its lifecycle and a quit still count.
+    bool hidden = false;
     // An OpenGL ES 3.0 context made through EGL, as on a phone, instead of
     // desktop OpenGL 3.3 core. Always on for Android builds.
     bool gles = false;
@@ -72,6 +78,8 @@ public:
     virtual const FrameStats& stats() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The window's renderer (null headless), for profiling tools.
+    virtual GlRenderer* renderer() = 0;
 
     // ---- the 3D view's quality (platform/render/Quality.h)
     virtual Quality quality() const = 0;

@@ -10,6 +10,10 @@
 namespace mecha {
 namespace {
 
+// How far the shadow map's projection reaches towards and away from the sun
+// from the shadowed region's centre, metres.
+constexpr float kShadowDepth = 200;
+
 // Radius of the shape's bounding sphere at unit scale.
 constexpr float kRadius[kShapeCount] = {0.87f, 1.12f, 0.5f, 1.0f, 7.08f, 0.87f, 0.71f};
 
@@ -82,11 +86,18 @@ void sortNearestFirst(std::vector<MeshInstance>& list, Vec3 eye) {
 
 }  // namespace
 
+static_assert(int(Pattern::Panels) + 1 == kPatternCount);
+
 int SceneFrame::drawCalls() const {
     int n = hasCamera ? 1 : 0;  // sky
+    const auto patterns = [](const std::vector<MeshInstance>& list) {
+        bool seen[kPatternCount] = {};
+        for (const MeshInstance& m : list) seen[std::clamp(int(m.params[2]), 0, kPatternCount - 1)] = true;
+        return int(std::count(seen, seen + kPatternCount, true));
+    };
     for (int s = 0; s < kShapeCount; ++s) {
-        n += !view_[s].empty();
-        n += 2 * !faded_[s].empty();  // its depth, then its colour
+        n += patterns(view_[s]);
+        n += 2 * patterns(faded_[s]);  // its depth, then its colour
         n += shadows && !shadow_[s].empty();
     }
     return n;
@@ -122,8 +133,11 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
 
     DirectionalLight* light = DirectionalLight::main();
     f.shadows = false;
-    Vec3 shadowCenter;
     float shadowR = 0;
+    // The shadow map's box in the light's view: x and y within shadowR of the
+    // snapped centre, z over the depth range of its projection.
+    Mat4 lightView;
+    Vec3 boxCenter;
     if (light) {
         f.toLight = -light->object().forward();
         f.lightColor = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
@@ -131,15 +145,16 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         shadowR = f.shadowExtent = std::max(light->shadowDistance, 5.0f) * 0.5f;
         // The shadowed region: a sphere ahead of the camera, snapped to whole
         // shadow-map texels in light space so edges do not crawl as the camera moves.
-        shadowCenter = f.cameraPos + fwd * shadowR;
+        const Vec3 shadowCenter = f.cameraPos + fwd * shadowR;
         Vec3 up = std::fabs(f.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-        Mat4 lv = Mat4::lookAt({0, 0, 0}, -f.toLight, up);
-        Vec3 c = lv.transformPoint(shadowCenter);
+        lightView = Mat4::lookAt({0, 0, 0}, -f.toLight, up);
+        Vec3 c = lightView.transformPoint(shadowCenter);
         float texel = 2 * shadowR / float(kShadowMapSize);
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
-        Mat4 proj = Mat4::ortho(c.x - shadowR, c.x + shadowR, c.y - shadowR, c.y + shadowR, -c.z - 200, -c.z + 200);
-        f.lightViewProj = proj * lv;
+        Mat4 proj = Mat4::ortho(c.x - shadowR, c.x + shadowR, c.y - shadowR, c.y + shadowR, -c.z - kShadowDepth, -c.z + kShadowDepth);
+        f.lightViewProj = proj * lightView;
+        boxCenter = c;
     } else {
         f.toLight = Vec3{0.3f, 0.8f, 0.2f}.normalized();
         f.lightColor = {0.9f, 0.9f, 0.9f};
@@ -153,10 +168,21 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     // So the cost per mesh stays what it is for a small city.
     std::vector<MeshRenderer::Gathered>& gathered = MeshRenderer::gathered();
     const size_t count = gathered.size();
-    const float shadowReach = shadowR * 1.45f;
+    // A mesh casts into the map when its bounds reach into that box: only
+    // there does it darken anything the view shows (however far towards the
+    // sun it stands), and the map's fill and vertices are spent on nothing else.
+    // (The light's view turns about the origin: its rows are its axes.)
+    const Vec3 lx{lightView.at(0, 0), lightView.at(0, 1), lightView.at(0, 2)};
+    const Vec3 ly{lightView.at(1, 0), lightView.at(1, 1), lightView.at(1, 2)};
+    const Vec3 lz{lightView.at(2, 0), lightView.at(2, 1), lightView.at(2, 2)};
+    const auto castsInto = [&](Vec3 center, float radius) {
+        const float reach = shadowR + radius;
+        return std::fabs(dot(lx, center) - boxCenter.x) < reach && std::fabs(dot(ly, center) - boxCenter.y) < reach &&
+               std::fabs(dot(lz, center) - boxCenter.z) < kShadowDepth + radius;
+    };
     struct Candidate {
         uint32_t index;
-        bool inView;
+        bool inView, nearShadow;
     };
     static std::vector<Candidate> candidates;  // main thread only; kept to spare allocations
     candidates.clear();
@@ -175,12 +201,12 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         if (g.gone) continue;
         ++f.meshes;
         const bool inView = planes.sphereVisible(g.center, g.radius);
-        const bool nearShadow = f.shadows && distance(g.center, shadowCenter) < shadowReach + g.radius;
+        const bool nearShadow = f.shadows && castsInto(g.center, g.radius);
         if (!inView && !nearShadow) {
             ++f.culled;
             continue;
         }
-        candidates.push_back({uint32_t(i), inView});
+        candidates.push_back({uint32_t(i), inView, nearShadow});
     }
     // Then the meshes that may be drawn, each asked for a few meshes ahead:
     // their renderers and objects lie all over the heap, and a large city's
@@ -196,8 +222,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         const bool inView = candidates[k].inView;
         const Vec3 pos = g.center;
         MeshRenderer* mr = g.renderer;
-        const bool casts = f.shadows && mr->castShadows &&
-                           distance(pos, shadowCenter) < shadowReach + g.radius;
+        const bool casts = candidates[k].nearShadow && mr->castShadows;
         if (!inView && !casts) {
             ++f.culled;
             continue;

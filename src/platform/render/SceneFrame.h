@@ -18,10 +18,13 @@ namespace mecha {
 // fill and memory of 2048.
 inline constexpr int kShadowMapSize = 1024;
 
+// The surface patterns the mesh shader draws (Pattern in RenderComponents.h).
+inline constexpr int kPatternCount = 5;
+
 struct MeshInstance {
     float model[16];
     float color[4];  // rgb, opacity
-    float params[4];  // shininess, emission, pattern, per-object seed
+    float params[4];  // shininess, emission, pattern (0 .. kPatternCount - 1), per-object seed
 };
 
 struct SceneFrame {
@@ -43,7 +46,8 @@ struct SceneFrame {
     int meshes = 0;  // enabled renderers considered
     int culled = 0;
 
-    // Calls the GL backend will make for this frame's 3D part (sky included).
+    // Calls the GL backend will make for this frame's 3D part (sky included):
+    // one per shape and pattern drawn, in each pass.
     int drawCalls() const;
 };
 

@@ -4,7 +4,6 @@ namespace mecha::shaders {
 
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aM0;
 layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
@@ -14,9 +13,7 @@ layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec3 vLocal;
-out vec3 vLocalN;
 out vec3 vScale;
 out vec4 vColor;
 out vec4 vParams;
@@ -26,10 +23,7 @@ void main() {
     vec3 s = vec3(length(aM0.xyz), length(aM1.xyz), length(aM2.xyz));
     vec4 w = M * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    // Inverse-transpose of rotation * scale without a matrix inverse.
-    vNormal = mat3(M) * (aNormal / max(s * s, vec3(1e-8)));
     vLocal = aPos * s;
-    vLocalN = aNormal;
     vScale = s;
     vColor = aColor;
     vParams = aParams;
@@ -40,9 +34,7 @@ void main() {
 
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec3 vLocal;
-in vec3 vLocalN;
 in vec3 vScale;
 in vec4 vColor;
 in vec4 vParams;
@@ -85,21 +77,40 @@ float shadowAt() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    float s = 0.0;
     float z = p.z - 0.0012;
+#if SOFT_SHADOWS
+    // Four filtered taps: a soft edge at the window's own resolution.
+    float s = 0.0;
     s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(0.6, -0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(-0.6, 0.6) * uShadowTexel, z));
     s += texture(uShadow, vec3(p.xy + vec2(0.6, 0.6) * uShadowTexel, z));
     return s * 0.25;
+#else
+    // One filtered tap (2 x 2 texels) for a view drawn below the window's
+    // size: its pixels are larger than the map's texels, and the stretch to
+    // the window softens the edge again.
+    return texture(uShadow, vec3(p.xy, z));
+#endif
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
+    // The face's normal from how its position changes across the pixel: every
+    // face is flat, so this is exact, and the mesh's corners need no normal of
+    // their own. In the object's axes too (scaled, then back to the unit
+    // shape's, where the patterns tell walls from roofs). Only faces towards
+    // the camera are drawn, which settles the sign.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    float facing = dot(n, uCameraPos - vWorld) < 0.0 ? -1.0 : 1.0;
+    n *= facing;
+    vec3 localN = normalize(cross(dFdx(vLocal), dFdy(vLocal)) * vScale) * facing;
     vec3 base = vColor.rgb;
     float shine = vParams.x;
     float glow = 0.0;
-    int pattern = int(vParams.z + 0.5);
+    // Each program draws one pattern (PATTERN, set when it is compiled): the
+    // software renderer runs both sides of every branch, so a pattern's cost
+    // would otherwise fall on every pixel of every other.
+    const int pattern = PATTERN;
     vec3 half_ = uShapeHalf * vScale;
     // Footprints taken before any branch: derivatives are only defined in
     // uniform control flow.
@@ -107,8 +118,8 @@ void main() {
     vec2 dWorld = fwidth(vWorld.xz);
     if (pattern == 1) {
         // Building: rows of windows on the walls, some lit; a darker roof.
-        if (abs(vLocalN.y) < 0.5) {
-            bool sideX = abs(vLocalN.x) > 0.5;
+        if (abs(localN.y) < 0.5) {
+            bool sideX = abs(localN.x) > 0.5;
             float u = sideX ? vLocal.z : vLocal.x;
             float du = sideX ? dLocal.z : dLocal.x;
             float v = vLocal.y + half_.y;
@@ -122,7 +133,7 @@ void main() {
             // into sparkles), and the seed is kept small so sin() stays precise.
             float seed = floor(vParams.w + 0.5);
             vec2 key = floor(cell) + vec2(mod(seed, 61.0) * 7.31,
-                                          floor(seed / 61.0) * 1.7 + round(vLocalN.x) * 3.0 + round(vLocalN.z) * 5.0);
+                                          floor(seed / 61.0) * 1.7 + round(localN.x) * 3.0 + round(localN.z) * 5.0);
             float r = hash(key);
             // One window in five is lit by day, more than half at night, and brighter.
             float litShare = mix(0.2, 0.55, uNight);
@@ -161,7 +172,7 @@ void main() {
         // on the two axes that lie in the face.
         vec3 g = vLocal * 1.25 + 0.5;
         vec3 dg = dLocal * 1.25;
-        vec3 on = vec3(abs(vLocalN.x) > 0.5 ? 0.0 : 1.0, abs(vLocalN.y) > 0.5 ? 0.0 : 1.0, abs(vLocalN.z) > 0.5 ? 0.0 : 1.0);
+        vec3 on = vec3(abs(localN.x) > 0.5 ? 0.0 : 1.0, abs(localN.y) > 0.5 ? 0.0 : 1.0, abs(localN.z) > 0.5 ? 0.0 : 1.0);
         vec3 c = vec3(pulseFiltered(g.x, 0.475, 0.525, dg.x), pulseFiltered(g.y, 0.475, 0.525, dg.y),
                       pulseFiltered(g.z, 0.475, 0.525, dg.z)) * on;
         float seam = 1.0 - (1.0 - c.x) * (1.0 - c.y) * (1.0 - c.z);

@@ -1,6 +1,8 @@
 #include "platform/render/Shapes.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/scene/Math.h"
 
@@ -9,12 +11,29 @@ namespace mecha {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-// Adds a flat triangle; the normal comes from its winding (counter-clockwise out).
+// Adds a triangle, counter-clockwise seen from outside; weld() later makes
+// its corners shared.
 void tri(MeshData& m, Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 n = cross(b - a, c - a).normalized();
-    uint16_t base = uint16_t(m.vertices.size());
-    for (Vec3 p : {a, b, c}) m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
-    for (int i = 0; i < 3; ++i) m.indices.push_back(uint16_t(base + i));
+    for (Vec3 p : {a, b, c}) {
+        m.indices.push_back(uint16_t(m.vertices.size()));
+        m.vertices.push_back({p.x, p.y, p.z});
+    }
+}
+
+// One vertex per place: corners within a hundred-thousandth of each other
+// are the same (where a ring closes, its last corner comes round through
+// sin and cos by another path than its first).
+MeshData weld(const MeshData& loose) {
+    MeshData m;
+    std::map<std::tuple<long, long, long>, uint16_t> at;
+    for (uint16_t i : loose.indices) {
+        const MeshVertex& v = loose.vertices[i];
+        const auto key = std::make_tuple(std::lround(v.px * 1e5f), std::lround(v.py * 1e5f), std::lround(v.pz * 1e5f));
+        auto [it, added] = at.try_emplace(key, uint16_t(m.vertices.size()));
+        if (added) m.vertices.push_back(v);
+        m.indices.push_back(it->second);
+    }
+    return m;
 }
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {  // counter-clockwise
     tri(m, a, b, c);
@@ -102,16 +121,16 @@ const char* shapeName(Shape s) { return kShapeNames[int(s)]; }
 
 MeshData buildShape(Shape s) {
     switch (s) {
-        case Shape::Box: return box();
-        case Shape::Wedge: return wedge();
-        case Shape::Plane: return plane();
-        case Shape::Cylinder: return lathe({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, 14);
-        case Shape::Cone: return lathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 14);
-        case Shape::Sphere: return sphereLike(0.5f, 0, 8, 14);
-        case Shape::Capsule: return sphereLike(0.5f, 0.5f, 8, 14);
+        case Shape::Box: return weld(box());
+        case Shape::Wedge: return weld(wedge());
+        case Shape::Plane: return weld(plane());
+        case Shape::Cylinder: return weld(lathe({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, 14));
+        case Shape::Cone: return weld(lathe({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 14));
+        case Shape::Sphere: return weld(sphereLike(0.5f, 0, 8, 14));
+        case Shape::Capsule: return weld(sphereLike(0.5f, 0.5f, 8, 14));
         case Shape::Count: break;
     }
-    return box();
+    return weld(box());
 }
 
 }  // namespace mecha

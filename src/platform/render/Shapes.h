@@ -1,6 +1,9 @@
 #pragma once
-// The procedural low-poly meshes every MeshRenderer draws. Flat normals (one
-// per face) give the faceted look the game's art direction asks for. Sizes
+// The procedural low-poly meshes every MeshRenderer draws. Each corner is one
+// vertex shared by every face that meets there: the faceted look (one normal
+// per face) comes from the fragment shader, which takes the face's normal
+// from the screen-space slope of its position, so a box is 8 vertices to
+// transform, not 36. Sizes
 // follow the usual primitives: box, sphere, cylinder 1 across (cylinder and
 // capsule 2 tall, capsule 1 across), plane 10 x 10 facing up, wedge a box cut
 // diagonally (a ramp rising towards +z), cone 1 across and 1 tall.
@@ -21,9 +24,9 @@ const char* shapeName(Shape s);
 
 struct MeshVertex {
     float px, py, pz;
-    float nx, ny, nz;
 };
 
+// Triangles wind counter-clockwise seen from outside.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint16_t> indices;

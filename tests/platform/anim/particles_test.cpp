@@ -2,6 +2,8 @@
 // however much is asked, particles die away, and the moments that ask for
 // them (a hard landing, a blow that lands, a crash) do, while a soft step
 // does not.
+#include <cmath>
+
 #include "platform/GameplayFixture.h"
 #include "platform/anim/Debris.h"
 #include "platform/anim/Particles.h"
@@ -45,6 +47,26 @@ TEST_F(Particles, TheBudgetHoldsHoweverMuchIsAsked) {
     steps(150);
     EXPECT_EQ(f->alive(), 0);
     EXPECT_EQ(shown(*f), 0);
+}
+
+// Smoke over a wreck reads as a plume, not a stack of blocks: each puff
+// leaves dark, pales as it rises and tumbles as it goes.
+TEST_F(Particles, SmokePalesAndTumblesAsItRises) {
+    ParticleField* f = field(4, 4);
+    steps(1);
+    ASSERT_EQ(particles::emit(Puff::Smoke, {0, 1, 0}, 1, {0, 1, 0}), 1);
+    SceneObject* puff = nullptr;
+    for (SceneObject* c : f->object().children())
+        if (c->activeSelf()) puff = c;
+    ASSERT_NE(puff, nullptr);
+    const float dark = puff->get<MeshRenderer>()->color.r;
+    const Quat turned = puff->localRotation();
+    const float low = puff->position().y;
+    steps(60);
+    EXPECT_GT(puff->get<MeshRenderer>()->color.r, dark + 0.2f);
+    EXPECT_GT(puff->position().y, low + 0.5f);
+    const Quat now = puff->localRotation();
+    EXPECT_LT(std::fabs(now.x * turned.x + now.y * turned.y + now.z * turned.z + now.w * turned.w), 0.9999f);
 }
 
 TEST_F(Particles, AHardLandingRaisesDustASoftOneDoesNot) {

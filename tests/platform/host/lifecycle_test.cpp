@@ -1,6 +1,7 @@
 // A phone's app sent to the background and brought back, on the desktop: SDL
 // delivers the same lifecycle events here when they are posted, and a lost GL
-// context is made by destroying it, as a phone may on resume. Needs a display
+// context is made by destroying it, as a phone may on resume; a hidden window
+// takes no player's input from the display. Needs a display
 // (a hidden window): the suite runs under xvfb-run; elsewhere it skips.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/host/Runtime.h"
 #include "platform/image/Bitmap.h"
+#include "platform/input/Input.h"
 #include "platform/render/Presentation.h"
 
 namespace mecha {
@@ -94,6 +96,32 @@ TEST_F(AppLifecycle, ALostGlContextIsMadeAgainAndTheNextFrameLooksAsBefore) {
     ASSERT_EQ(before.height, after.height);
     EXPECT_LT(differingPixels(before, after), before.width * before.height / 200)
         << "the frame after the lost context differs from the one before";
+}
+
+// A hidden window draws pictures for its driver and nobody plays in it: keys
+// and the mouse that reach it from the display (another program on a shared
+// test display picks windows by their title, and every one of ours is called
+// the same) change nothing; a shown window takes them as the player's.
+TEST_F(AppLifecycle, AHiddenWindowTakesNoKeysOrPointerFromTheDisplay) {
+    for (bool shown : {false, true}) {
+        Harness h(defaultAssetDir(), false, /*window=*/true, 1280, 720, shown);
+        ASSERT_FALSE(h.runtime().presentation().headless());
+        ASSERT_TRUE(h.load("MainMenu"));
+        h.frames(1);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_SPACE;
+        ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+        SDL_Event mouse{};
+        mouse.type = SDL_MOUSEBUTTONDOWN;
+        mouse.button.button = SDL_BUTTON_LEFT;
+        mouse.button.x = 4;  // a corner of the menu with no button under it
+        mouse.button.y = 4;
+        ASSERT_EQ(SDL_PushEvent(&mouse), 1) << SDL_GetError();
+        h.frames(1);
+        EXPECT_EQ(input().key(Key::Space), shown) << (shown ? "shown" : "hidden");
+        EXPECT_EQ(input().touches().size(), shown ? 1u : 0u) << (shown ? "shown" : "hidden");
+    }
 }
 
 }  // namespace

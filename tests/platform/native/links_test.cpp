@@ -103,7 +103,9 @@ TEST(LinksSpawn, TheAddressIsOneArgumentOfXdgOpenAndNoShellReadsIt) {
     const bool ok = openLink(url);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(ok);
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The opener runs detached: a loaded machine or a sanitizer build may take
+    // seconds to start a shell, so the wait is long and ends when the file is there.
+    for (int i = 0; i < 1000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::stringstream got;
     got << std::ifstream(out).rdbuf();
     EXPECT_EQ(got.str(), "1|" + url + "|");

@@ -187,6 +187,36 @@ TEST_F(Picture, SceneShowsSkyGroundALitBoxAndItsShadow) {
     EXPECT_GT(darker, 5) << "a shadow beside the box";
 }
 
+// Each surface pattern is drawn by a program of its own, the meshes grouped
+// by pattern: windows on the tower that has them and only there, however the
+// two are ordered in the frame.
+TEST_F(Picture, EachPatternShowsOnItsOwnMeshesOnly) {
+    auto rt = window("/nonexistent", R"([
+        {"name": "Settings", "components": [{"type": "RenderSettings", "fog": false}]},
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "DirectionalLight", "shadowDistance": 40}]},
+        {"name": "Eye", "position": [0, 6, -25], "components": [{"type": "Camera", "fieldOfView": 50}]},
+        {"name": "Plain", "position": [5, 6, 0], "scale": [6, 12, 6],
+         "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.8, 0.8, 0.75, 1], "shininess": 0}]},
+        {"name": "Tower", "position": [-5, 6, 0], "scale": [6, 12, 6],
+         "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.8, 0.8, 0.75, 1], "shininess": 0,
+                         "pattern": "windows"}]}])");
+    Bitmap b = shoot(rt.get(), 2);
+    ASSERT_EQ(b.width, 640);
+    // Pixels of each tower's front face far from the colour at its middle.
+    auto strayShare = [&](int x0) {
+        const Rgb mid = pixel(b, x0 + 40, 120);
+        int stray = 0, all = 0;
+        for (int y = 100; y < 200; ++y)
+            for (int x = x0; x < x0 + 80; ++x, ++all) {
+                const Rgb p = pixel(b, x, y);
+                stray += std::abs(p.r - mid.r) + std::abs(p.g - mid.g) + std::abs(p.b - mid.b) > 60;
+            }
+        return double(stray) / all;
+    };
+    EXPECT_GT(strayShare(195), 0.2) << "rows of windows on the tower";
+    EXPECT_LT(strayShare(640 - 195 - 80), 0.01) << "a plain wall beside it";
+}
+
 // Below high quality the 3D view is drawn smaller and stretched to the window,
 // the interface over it at the window's own pixels: the same sharp label edge
 // at every quality, the view softened but in place. The choice is stored and

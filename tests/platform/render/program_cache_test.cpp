@@ -84,10 +84,12 @@ TEST(ProgramCache, ASecondStartSkipsCompilingAndABadEntryIsMadeAgain) {
         EXPECT_TRUE(r->init(false, why)) << why;
         return r;
     };
+    // A mesh program per surface pattern, and the depth, sky and interface programs.
+    const int programs = kPatternCount + 3;
     EXPECT_EQ(fresh()->programsFromCache(), 0) << "an empty cache";
-    const std::string mesh = dir + "/mesh-gl.bin";
+    const std::string mesh = dir + "/mesh-windows-gl.bin";
     ASSERT_TRUE(std::filesystem::exists(mesh));
-    EXPECT_EQ(fresh()->programsFromCache(), 4) << "every program from the cache";
+    EXPECT_EQ(fresh()->programsFromCache(), programs) << "every program from the cache";
 
     std::string bytes;
     ASSERT_TRUE(pc::readFile(mesh, bytes));
@@ -95,8 +97,8 @@ TEST(ProgramCache, ASecondStartSkipsCompilingAndABadEntryIsMadeAgain) {
     bytes[bytes.size() / 2] ^= 0x5a;
     ASSERT_TRUE(pc::writeFile(mesh, bytes));
     logcapture::clear();
-    EXPECT_EQ(fresh()->programsFromCache(), 3) << "the damaged one compiled";
-    EXPECT_TRUE(logcapture::contains("mesh-gl.bin is damaged")) << "and said so";
+    EXPECT_EQ(fresh()->programsFromCache(), programs - 1) << "the damaged one compiled";
+    EXPECT_TRUE(logcapture::contains("mesh-windows-gl.bin is damaged")) << "and said so";
     ASSERT_TRUE(pc::readFile(mesh, bytes));
     EXPECT_EQ(bytes, whole) << "and written again whole";
 
@@ -105,8 +107,8 @@ TEST(ProgramCache, ASecondStartSkipsCompilingAndABadEntryIsMadeAgain) {
     std::vector<uint8_t> binary;
     ASSERT_EQ(pc::unpack(whole, pc::keyOf("", "", ""), format, binary), pc::Read::stale);
     ASSERT_TRUE(pc::writeFile(mesh, pc::pack(pc::keyOf("another driver", "", ""), 0x1234, {1, 2, 3})));
-    EXPECT_EQ(fresh()->programsFromCache(), 3);
-    EXPECT_EQ(fresh()->programsFromCache(), 4) << "made again for this driver";
+    EXPECT_EQ(fresh()->programsFromCache(), programs - 1);
+    EXPECT_EQ(fresh()->programsFromCache(), programs) << "made again for this driver";
 }
 
 }  // namespace
