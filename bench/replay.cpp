@@ -103,13 +103,7 @@ BENCHMARK(record_overhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 BENCHMARK(replay_speed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv) {
-    // The replay plays the recording the first benchmark makes: they run in
-    // that order, never interleaved.
-    static char inOrder[] = "--benchmark_enable_random_interleaving=false";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, inOrder);
-    int n = int(args.size());
-    bench::initialize(n, args.data());
+    bench::initialize(argc, argv);
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::remove(kFile.c_str());
