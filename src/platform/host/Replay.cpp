@@ -681,7 +681,13 @@ struct StateDigest::Impl {
     // For naming a difference: every object's path and slot by id, and what
     // the last take found before its changes ("id field", "static name",
     // "store key" -> the text before).
-    std::vector<std::string> paths{""};
+    // Paths end to end in one text, with where each ends: a run sees hundreds
+    // of thousands of objects, and a string each would be as many blocks on
+    // the heap beside the game's own, for as long as the run lasts.
+    std::string pathText;
+    std::vector<size_t> pathEnd{0};  // id -> the end of its path in pathText (id 0: none)
+    size_t pathCount() const { return pathEnd.size(); }
+    std::string pathOf(size_t id) const { return pathText.substr(pathEnd[id - 1], pathEnd[id] - pathEnd[id - 1]); }
     std::vector<uint32_t> slotOf{0};
     // Objects' fields are kept as numbers, made text only when a difference is named.
     struct Prior {
@@ -771,10 +777,12 @@ Checkpoint StateDigest::take(Engine& engine) {
             slot.seen = m.epoch;
             slot.last = v;
             slot.hash = objectHash(slot.id, v);
-            m.paths.push_back(o->path());
+            const size_t from = m.pathText.size();
+            m.pathText += o->path();
+            m.pathEnd.push_back(m.pathText.size());
             m.slotOf.push_back(ref.index);
             Hash one;
-            one.add(m.paths.back());
+            one.add(std::string_view(m.pathText).substr(from));
             one.word(v.has);
             for (int f = 0; f < kFields; ++f)
                 if (v.has >> f & 1) one.word(bitsOf(v.v[f]));
@@ -935,7 +943,7 @@ std::string StateDigest::firstDifference(const std::string& recorded, const std:
         const std::string head = key.substr(0, space);
         if (head == "static" || head == "store") return key;
         const size_t id = size_t(std::stoul(head));
-        return (id < m.paths.size() ? m.paths[id] : "object #" + head) + key.substr(space);
+        return (id > 0 && id < m.pathCount() ? m.pathOf(id) : "object #" + head) + key.substr(space);
     };
     std::map<std::pair<uint32_t, int>, std::string> priorField;
     for (const Impl::Prior& p : m.priorFields) priorField[{p.id, p.field}] = p.had ? floatText(p.value) : "absent";
@@ -974,7 +982,7 @@ std::string StateDigest::firstDifference(const std::string& recorded, const std:
     for (size_t i = 0; i < common; ++i)
         if (rec.fresh[i] != rep.fresh[i]) {
             const size_t id = rep.firstFresh + i;
-            return (id < m.paths.size() ? m.paths[id] : "a new object") +
+            return (id > 0 && id < m.pathCount() ? m.pathOf(id) : "a new object") +
                    " (the object) recorded another (its path or place at its start), replayed this one";
         }
     if (rec.fresh.size() != rep.fresh.size())
