@@ -1,7 +1,9 @@
 // Recordings of the QA bot's twenty levels, through the game's binary:
 //   replay_speed     the recording played back headless: game seconds
-//                    replayed per second of wall time (a multiple of real
-//                    time), the process's start included.
+//                    replayed per second of the process's CPU time (a
+//                    multiple of real time; waiting for a core on a busy
+//                    machine is not the replay's), its start included; the
+//                    median of three plays.
 //   record_overhead  the CPU time a recording adds to the bot's frames: the
 //                    run with --record against the same run without, each the
 //                    least of three (the figure is a share of the frame).
@@ -9,12 +11,13 @@
 #include <sys/resource.h>
 
 #include "Figures.h"
+#include "Robust.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/host/Replay.h"
 
@@ -39,6 +42,7 @@ double cpuOf(const std::string& command) {
 }
 
 double g_game = 0, g_frames = 0, g_plain = 0, g_recorded = 0;
+std::vector<double> g_replayCpu;
 bool g_failed = false;
 
 // The figures run in a shuffled order: the replay makes the recording itself
@@ -82,13 +86,14 @@ void replay_speed(benchmark::State& state) {
     g_frames = double(rec.frames.size());
     g_game = rec.checkpoints.empty() ? 0 : rec.checkpoints.back().second;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system((std::string(MECHA_RUN_BINARY) + " --replay " + kFile + " >/dev/null 2>&1").c_str()) != 0) {
+        const double cpu = cpuOf(std::string(MECHA_RUN_BINARY) + " --replay " + kFile);
+        if (cpu < 0) {
             g_failed = true;
             state.SkipWithError("the replay did not come out identical");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        g_replayCpu.push_back(cpu);
+        state.SetIterationTime(cpu);
     }
 }
 
@@ -102,9 +107,10 @@ int main(int argc, char** argv) {
     bench::Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::remove(kFile.c_str());
-    const double wall = reporter.time["replay_speed/iterations:3/manual_time"] / 1000.0;
-    std::printf("figure: replay_speed = %.0f x real time (goal >= 150; %.0f s of game time, %.0f frames, in %.2f s)\n",
-                g_game / (wall > 0 ? wall : 1), g_game, g_frames, wall);
+    const double cpu = bench::median(g_replayCpu);
+    std::printf("figure: replay_speed = %.0f x real time (goal >= 150; median of %zu, CPU time; %.0f s of game time, "
+                "%.0f frames, in %.2f s)\n",
+                g_game / (cpu > 0 ? cpu : 1), g_replayCpu.size(), g_game, g_frames, cpu);
     std::printf("figure: record_overhead = %.1f %% of the frame's CPU time (goal <= 3; %.2f s with, %.2f s without)\n",
                 g_plain > 0 ? 100 * (g_recorded - g_plain) / g_plain : 0.0, g_recorded, g_plain);
     return g_failed ? 1 : 0;

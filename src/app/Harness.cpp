@@ -36,7 +36,8 @@ Harness::Harness(std::string assetDir, bool keepPrefs, bool window, int width, i
     setNativeHost(std::move(host));
     // Headless: no window or GL, but input is delivered each frame, the
     // interface is laid out at 1280x720 and the silent mixer advances. A
-    // windowed run draws the same frames into a window nobody sees.
+    // windowed run gathers the same frames for a window nobody sees, which
+    // draws the last one when its picture is taken.
     RuntimeOptions options;
     options.assetDir = assetDir;
     options.registerGameTypes = registerAllComponents;

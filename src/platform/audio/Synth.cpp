@@ -652,9 +652,10 @@ void makeAll() {
         });
         for (auto [name, track] : {std::pair{"music", &menuTrack}, std::pair{"fight", &fightTrack}}) {
             g_clips[name] = Clip{};
-            g_making.push_back({name, std::async(std::launch::async, [tables, track] {
+            // An init-capture: clang before 16 cannot capture a structured binding.
+            g_making.push_back({name, std::async(std::launch::async, [tables, make = track] {
                                     tables.wait();
-                                    return track();
+                                    return make();
                                 })});
         }
     } else {

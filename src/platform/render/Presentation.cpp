@@ -192,8 +192,17 @@ public:
         stats_.meshes = scene_.meshes;
         stats_.uiElements = ui_.elements;
         if (!renderer_) return;
+        if (options_.hidden) {  // drawn when its picture is taken
+            pending_ = true;
+            return;
+        }
+        draw();
+    }
+
+    void draw() {
         auto t1 = Clock::now();
         renderer_->draw(scene_, ui_, w_, h_);
+        pending_ = false;
         drewScene_ = scene_.hasCamera;
         stats_.submitMs = msSince(t1);
         stats_.drawCalls = renderer_->drawCalls();
@@ -257,7 +266,7 @@ public:
     // ---- Presentation
     bool headless() const override { return window_ == nullptr; }
     void present() override {
-        if (!window_ || suspended_) return;
+        if (!window_ || suspended_ || options_.hidden) return;
         SDL_GL_SwapWindow(window_);
         if (renderer_) measureQuality();
     }
@@ -283,7 +292,11 @@ public:
     }
     int contextResets() const override { return resets_; }
     bool pollQuit() override { return quit_ || engine_.quitRequested(); }
-    bool capture(Bitmap& out) override { return renderer_ && renderer_->readPixels(w_, h_, out); }
+    bool capture(Bitmap& out) override {
+        if (!renderer_) return false;
+        if (pending_) draw();
+        return renderer_->readPixels(w_, h_, out);
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         Bitmap b;
         if (!renderer_) {
@@ -322,6 +335,7 @@ private:
     QualityChooser chooser_;
     Clock::time_point lastShown_;
     bool shownBefore_ = false, drewScene_ = false;
+    bool pending_ = false;  // a hidden window's frame gathered and not yet drawn
     std::function<void(bool)> lifecycle_;
 };
 

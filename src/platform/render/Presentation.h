@@ -32,6 +32,10 @@ struct PresentationOptions {
     // keys, pointers and pads that reach it from the display (another program
     // on a shared test display sending to a window by its title) are dropped,
     // so what it draws follows its driver alone. Its lifecycle and a quit still count.
+    // Nobody sees its frames either: each is gathered as in a shown window,
+    // but only the last one is drawn, when its picture is taken (capture(),
+    // screenshot()), and none is swapped, so tests that step hundreds of
+    // frames to take one picture pay for one picture.
     bool hidden = false;
     // An OpenGL ES 3.0 context made through EGL, as on a phone, instead of
     // desktop OpenGL 3.3 core. Always on for Android builds.
@@ -72,7 +76,8 @@ public:
     virtual void present() = 0;
     // The window was closed (or the app asked to quit).
     virtual bool pollQuit() = 0;
-    // Writes the frame drawn last (call after engine.frame(), before present()).
+    // Writes the frame drawn last (call after engine.frame(), before present();
+    // a hidden window draws it now).
     virtual bool screenshot(const std::string& pngPath, std::string& error) = 0;
     virtual bool capture(Bitmap& out) = 0;
     virtual const FrameStats& stats() const = 0;
