@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 
+#include "platform/audio/ClipCache.h"
 #include "platform/scene/Registry.h"
 
 namespace mecha::audio {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 constexpr float kSr = float(kSampleRate);
-using Clips = std::map<std::string, Clip, std::less<>>;
+using Clips = ClipMap;
 Clips g_clips;  // every clip by name
 // The long tracks while a worker makes them (see makeLongClipsInBackground).
 struct Making {
@@ -659,11 +660,18 @@ void makeAll() {
                                 })});
         }
     } else {
+        // Made once per build and read back by every later process of it.
+        const std::string cache = clipcache::defaultPath();
+        if (!cache.empty() && clipcache::read(cache, g_clips)) {
+            linkTakes();
+            return;
+        }
         makeTables();
         makeEffects(g_clips);
-        linkTakes();
         g_clips["music"] = menuTrack();
         g_clips["fight"] = fightTrack();
+        if (!cache.empty()) clipcache::write(cache, g_clips);
+        linkTakes();
     }
 }
 

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AudioMeasure.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 
@@ -56,6 +59,40 @@ std::string fingerprints() {
                std::to_string(h) + "\n";
     }
     return out;
+}
+
+// A build's clips kept on disk read back as they were made, role and every
+// sample; a file damaged, cut short or of another kind reads as missing (and
+// is made again), never as sound.
+TEST(ClipCache, ReadsBackWhatWasWrittenAndTakesNothingFromADamagedFile) {
+    registerSounds();
+    ClipMap made;
+    for (const std::string& name : clipNames()) made[name] = *findClip(name);
+    const std::string path = ::testing::TempDir() + "clips-cache-test.bin";
+    ASSERT_TRUE(clipcache::write(path, made));
+    ClipMap back;
+    ASSERT_TRUE(clipcache::read(path, back));
+    ASSERT_EQ(back.size(), made.size());
+    for (const auto& [name, clip] : made) {
+        EXPECT_EQ(back[name].role, clip.role) << name;
+        EXPECT_TRUE(back[name].samples == clip.samples) << name;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    std::string flipped = whole;
+    flipped[flipped.size() / 2] ^= 0x10;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {{"a flipped bit", flipped}, {"cut in half", whole.substr(0, whole.size() / 2)},
+                   {"empty", ""}, {"another kind of file", "MCPB" + whole.substr(4)}};
+    for (const auto& d : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << d.bytes;
+        ClipMap untouched{{"kept", Clip{}}};
+        EXPECT_FALSE(clipcache::read(path, untouched)) << d.what;
+        EXPECT_EQ(untouched.size(), 1u) << d.what;
+    }
+    std::remove(path.c_str());
 }
 
 // A window run has its clips made by workers while the window opens: every
