@@ -15,6 +15,8 @@
 #include "scenes/ScenePaths.h"
 #include "support/Shots.h"
 #include "platform/input/Input.h"
+#include "platform/host/Runtime.h"
+#include "platform/render/Presentation.h"
 #include "platform/render/RenderComponents.h"
 
 namespace mecha::test {
@@ -102,6 +104,37 @@ TEST(HeroPictures, EveryAbilityReadsOnScreen) {
         shot.act(l);
         shoot(*l, shot.file);
     }
+}
+
+// The robot by the parked car on level 2, under its low sun: with shadows on,
+// the robot, the car, the tree and the lamp post each darken a patch of the
+// road, and the rest of the sunlit road stays as light as with shadows off.
+// (Towers a street or two towards the sun once reached into the shadow map
+// and shaded the whole region around the view, burying every one of them.)
+TEST(HeroPictures, TheRobotByTheCarShadowsOnlyItsPatchOfTheRoad) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    LevelInPlay l(2, 0, /*window=*/true);
+    nextToCar(l, "/Levels/Level2/PickCar1");
+    orbit(l, 150);
+    Bitmap shadowed, plain;
+    ASSERT_TRUE(l->capture(shadowed));
+    DirectionalLight* sun = DirectionalLight::main();
+    ASSERT_TRUE(sun && sun->shadows);
+    // The same moment drawn again with the shadows off (no step: the camera
+    // is still easing round to its new side).
+    sun->shadows = false;
+    l->runtime().presentation().render();
+    ASSERT_TRUE(l->capture(plain));
+    sun->shadows = true;
+    ASSERT_EQ(shadowed.rgba.size(), plain.rgba.size());
+    // Pixels of the view's lower half (the road and the pavements around the
+    // robot) that the shadows darken clearly.
+    const size_t half = plain.rgba.size() / 2;
+    int dark = 0, pixels = 0;
+    for (size_t i = half; i < plain.rgba.size(); i += 4, ++pixels) dark += shadowed.rgba[i + 1] + 20 < plain.rgba[i + 1];
+    EXPECT_GT(dark, pixels / 200) << "the casters' shadows are on the road";
+    EXPECT_LT(dark, pixels / 8) << "the sunlit road stays sunlit";
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     // The shadow map's box in the light's view: x and y within shadowR of the
     // snapped centre, z over the depth range of its projection.
     Mat4 lightView;
-    Vec3 boxCenter;
+    Vec3 boxCenter, shadowCenter;
     if (light) {
         f.toLight = -light->object().forward();
         f.lightColor = Vec3{light->color.r, light->color.g, light->color.b} * light->intensity;
@@ -145,7 +145,7 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
         shadowR = f.shadowExtent = std::max(light->shadowDistance, 5.0f) * 0.5f;
         // The shadowed region: a sphere ahead of the camera, snapped to whole
         // shadow-map texels in light space so edges do not crawl as the camera moves.
-        const Vec3 shadowCenter = f.cameraPos + fwd * shadowR;
+        shadowCenter = f.cameraPos + fwd * shadowR;
         Vec3 up = std::fabs(f.toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
         lightView = Mat4::lookAt({0, 0, 0}, -f.toLight, up);
         Vec3 c = lightView.transformPoint(shadowCenter);
@@ -168,14 +168,21 @@ void buildSceneFrame(SceneFrame& f, float aspect) {
     // So the cost per mesh stays what it is for a small city.
     std::vector<MeshRenderer::Gathered>& gathered = MeshRenderer::gathered();
     const size_t count = gathered.size();
-    // A mesh casts into the map when its bounds reach into that box: only
-    // there does it darken anything the view shows (however far towards the
-    // sun it stands), and the map's fill and vertices are spent on nothing else.
-    // (The light's view turns about the origin: its rows are its axes.)
+    // A mesh casts when it stands near the shadowed region and its bounds
+    // reach into the map's box (outside that box it darkens nothing the view
+    // shows, and the map's fill and vertices are spent on nothing else).
+    // Near, because the map covers only the region: a tower a street or two
+    // towards a low sun throws its shade over all of it, which would bury the
+    // robot's, the cars' and the trees' own shadows (what the player reads
+    // the ground by) and end in a hard edge at the region's rim that slides
+    // with the camera. (The light's view turns about the origin: its rows
+    // are its axes.)
+    const float shadowReach = shadowR * 1.45f;
     const Vec3 lx{lightView.at(0, 0), lightView.at(0, 1), lightView.at(0, 2)};
     const Vec3 ly{lightView.at(1, 0), lightView.at(1, 1), lightView.at(1, 2)};
     const Vec3 lz{lightView.at(2, 0), lightView.at(2, 1), lightView.at(2, 2)};
     const auto castsInto = [&](Vec3 center, float radius) {
+        if (distance(center, shadowCenter) >= shadowReach + radius) return false;
         const float reach = shadowR + radius;
         return std::fabs(dot(lx, center) - boxCenter.x) < reach && std::fabs(dot(ly, center) - boxCenter.y) < reach &&
                std::fabs(dot(lz, center) - boxCenter.z) < kShadowDepth + radius;
