@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/log/BuildId.h"
-
 namespace mecha::audio::clipcache {
 namespace {
 
@@ -60,13 +58,13 @@ struct Reader {
 
 }  // namespace
 
-std::string defaultPath() {
+std::string defaultPath(const std::string& key) {
     std::string dir;
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
         dir = std::string(x) + "/mecha-city/sounds";
     else if (const char* h = std::getenv("HOME"); h && *h)
         dir = std::string(h) + "/.cache/mecha-city/sounds";
-    return dir.empty() ? dir : dir + "/clips-" + programBuildId() + ".bin";
+    return dir.empty() ? dir : dir + "/clips-" + key + ".bin";
 }
 
 bool read(const std::string& path, ClipMap& out) {
@@ -135,8 +133,8 @@ bool write(const std::string& path, const ClipMap& clips) {
         fs::remove(tmp, ec);
         return false;
     }
-    // The newest few builds' files stay (a test suite runs two programs, each
-    // its own build); older ones go.
+    // The newest few builds' files stay (the default build's and a sanitizer
+    // build's, say); older ones go.
     std::vector<fs::directory_entry> kept;
     for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().extension() == ".bin" && e.path().filename().string().rfind("clips-", 0) == 0) kept.push_back(e);

@@ -10,6 +10,11 @@
 #include "platform/audio/ClipCache.h"
 #include "platform/scene/Registry.h"
 
+// The clip cache's key, made by CMakeLists.txt; a build without it keeps no cache.
+#ifndef MECHA_SYNTH_KEY
+#define MECHA_SYNTH_KEY ""
+#endif
+
 namespace mecha::audio {
 namespace {
 
@@ -661,7 +666,8 @@ void makeAll() {
         }
     } else {
         // Made once per build and read back by every later process of it.
-        const std::string cache = clipcache::defaultPath();
+        const std::string key = MECHA_SYNTH_KEY;
+        const std::string cache = key.empty() ? std::string() : clipcache::defaultPath(key);
         if (!cache.empty() && clipcache::read(cache, g_clips)) {
             linkTakes();
             return;
