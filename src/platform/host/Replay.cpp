@@ -472,6 +472,21 @@ std::string secondPayload(uint64_t first, const std::string& frames, uint64_t co
     return o.b;
 }
 
+// A recording written at once; false and `error` naming the path when it cannot be.
+bool writeWhole(const std::string& path, const std::string& data, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    if (std::fclose(f) != 0 || !ok) {
+        error = path + ": the recording could not be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ build id
@@ -563,17 +578,7 @@ bool write(const std::string& path, const Recording& r, std::string& error) {
     for (const Checkpoint& cp : r.checkpoints) emit(size_t(cp.frame) + 1, &cp);
     if (frame < r.frames.size()) emit(r.frames.size(), nullptr);
     if (r.ended) data += chunk(kEnd, {});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0 || !ok) {
-        error = path + ": the recording could not be written";
-        return false;
-    }
-    return true;
+    return writeWhole(path, data, error);
 }
 
 // ------------------------------------------------------------------ state
@@ -1217,17 +1222,7 @@ bool Recorder::writeKept(const std::string& path, std::string& error) const {
     // plays them all, to this frame.
     if (chunkFrames_ > 0) data += chunk(kSecond, secondPayload(chunkFirst_, pending_, chunkFrames_, nullptr));
     data += chunk(kEnd, {});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0 || !ok) {
-        error = path + ": could not be written";
-        return false;
-    }
-    return true;
+    return writeWhole(path, data, error);
 }
 
 // ------------------------------------------------------------------ player

@@ -34,6 +34,21 @@ std::map<std::string, bool, std::less<>>& failed() {
     return f;
 }
 
+// Colours a drawn square icon: each pixel the base colour times a shade of
+// its place (x right, y up, both -1 to 1), kept under white.
+template <class Shade>
+void tint(Bitmap& b, float r, float g, float bl, Shade shade) {
+    const float half = float(b.width) / 2;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const float s = shade((float(x) + 0.5f) / half - 1, 1 - (float(y) + 0.5f) / half);
+            uint8_t* p = b.at(x, y);
+            p[0] = uint8_t(std::min(255.0f, r * s));
+            p[1] = uint8_t(std::min(255.0f, g * s));
+            p[2] = uint8_t(std::min(255.0f, bl * s));
+        }
+}
+
 float fist(float x, float y) {
     // A fist seen from the front: four fingers curled side by side, their
     // knuckles rounded, over the thumb folded across them and the back of the
@@ -164,17 +179,11 @@ void drawBuiltIns() {
     // The coin keeps its own colours: gold face, darker rim, a bright glint.
     add("coin", [&] { return [] {
         Bitmap b = drawSdf(128, [](float x, float y) { return circle(x, y, 0.98f); });
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                float fx = (x + 0.5f) / 64 - 1, fy = 1 - (y + 0.5f) / 64;
-                float r = std::sqrt(fx * fx + fy * fy);
-                float shade = r > 0.78f ? 0.72f : (r > 0.68f ? 1.0f : 0.9f + 0.1f * fy);
-                if (circle(fx + 0.3f, fy - 0.35f, 0.14f) < 0) shade = 1.25f;
-                uint8_t* p = b.at(x, y);
-                p[0] = uint8_t(std::min(255.0f, 250 * shade));
-                p[1] = uint8_t(std::min(255.0f, 190 * shade));
-                p[2] = uint8_t(std::min(255.0f, 40 * shade));
-            }
+        tint(b, 250, 190, 40, [](float fx, float fy) {
+            float r = std::sqrt(fx * fx + fy * fy);
+            float shade = r > 0.78f ? 0.72f : (r > 0.68f ? 1.0f : 0.9f + 0.1f * fy);
+            return circle(fx + 0.3f, fy - 0.35f, 0.14f) < 0 ? 1.25f : shade;
+        });
         return b;
     }(); });
     // The publisher hub's own token: a cut gem in its own colours (rose crown,
@@ -183,17 +192,11 @@ void drawBuiltIns() {
     add("gem", [&] { return [] {
         const float vx[5] = {-0.5f, 0.5f, 0.95f, 0, -0.95f}, vy[5] = {0.72f, 0.72f, 0.28f, -0.9f, 0.28f};
         Bitmap b = drawSdf(128, [&](float x, float y) { return polygon(x, y, vx, vy, 5); });
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                float fx = (x + 0.5f) / 64 - 1, fy = 1 - (y + 0.5f) / 64;
-                float shade = fy > 0.28f ? 1.15f : (fx < -0.25f ? 0.95f : (fx > 0.25f ? 0.7f : 0.82f));
-                if (std::fabs(fy - 0.28f) < 0.035f) shade = 0.6f;  // the girdle
-                if (circle(fx + 0.3f, fy - 0.5f, 0.1f) < 0) shade = 1.6f;
-                uint8_t* p = b.at(x, y);
-                p[0] = uint8_t(std::min(255.0f, 220 * shade));
-                p[1] = uint8_t(std::min(255.0f, 70 * shade));
-                p[2] = uint8_t(std::min(255.0f, 190 * shade));
-            }
+        tint(b, 220, 70, 190, [](float fx, float fy) {
+            float shade = fy > 0.28f ? 1.15f : (fx < -0.25f ? 0.95f : (fx > 0.25f ? 0.7f : 0.82f));
+            if (std::fabs(fy - 0.28f) < 0.035f) shade = 0.6f;  // the girdle
+            return circle(fx + 0.3f, fy - 0.5f, 0.1f) < 0 ? 1.6f : shade;
+        });
         return b;
     }(); });
     // Icons of the level's interface.
